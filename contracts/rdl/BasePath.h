@@ -1,0 +1,69 @@
+#pragma once
+// Folders and files of the suite.
+//
+// Install root: read-only programs and resources. Found from the running
+// executable (the folder holding `resources/`, searched upwards from it), or
+// QV700_INSTALL_DIR.
+// Data root: per-user writable data. QV700_DATA_DIR, else the platform's
+// per-user application data folder. The store database lives in the data
+// folder option when the user set one, else in <data root>/DATABASE.
+//
+// Every out-buffer of a path holds QV700_PATH_BUF (261) bytes. Operations
+// answer 1 on success and 0 on failure (an out-buffer is then left empty or
+// untouched, as stated).
+
+#include <cstdint>
+
+#include "rdl/Export.h"
+
+class QV700RDL_API CBasePath {
+public:
+    static int GetInstallPath(char* out);
+    static int GetDataBasePath(char* out);          // store database folder
+    static int GetAppDataRootPath(char* out);       // data root
+    static int GetLocalTemporaryPath(char* out);    // <data root>/TEMP, created on demand
+    static int GetLangPath(char* out);              // <install>/resources/lang
+    static int GetModelsPath(char* out);            // <install>/resources/models
+
+    // Terminal paths holding one folder per model (named by its identifying name).
+    static int GetRegisterPath(char* out);          // <models>/ECR
+    static int GetOesPath(char* out);               // <models>/OES
+
+    // Folder names inside the database folder: "STORE%03d" of the store number
+    // (0 for numbers below 1 or above 999), and the terminal folder of a store.
+    static int CreateStoreNoDirName(int storeNo, char* out);
+    static int CreateModelNoDirName(char* out);     // "ECR"
+    static int CreateOesModelNoDirName(char* out);  // "OES"
+
+    // Last folder used for a system backup or restore ("" when none).
+    static int GetBackupFolder(char* out);
+    static int SetBackupFolder(const char* folder);
+
+    // Creates a new empty file named <prefix><unique><ext> in `folder` and
+    // gives its full path. `ext` may be empty or start with a dot.
+    static int CreateTempFileName(const char* folder, const char* prefix, const char* ext, char* out);
+};
+
+// Appends `more` to `path` (a QV700_PATH_BUF buffer) with exactly one
+// separator between them. A backslash inside `more` is a path separator.
+// Answers 0 and leaves `path` unchanged when the result would not fit.
+QV700RDL_API int AecrbsAddPath(char* path, const char* more);
+
+// Creates one folder (its parent must exist). 1 when it exists afterwards.
+QV700RDL_API int AecrbsMakeDirectory(const char* path);
+// Creates a folder with every missing level. 1 when it exists afterwards.
+QV700RDL_API int AecrbsMakeDirectoryEx(const char* path);
+
+// Local date and time as 12 characters "YYYYMMDDhhmm"; `out` holds 13 bytes.
+QV700RDL_API int AecrbsGetNowDateTime(char* out);
+
+QV700RDL_API int AecrbsGetQV700DataBasePath(char* out);
+QV700RDL_API int AecrbsGetQV700AppDataRootPath(char* out);
+
+// Per-user settings kept in the data root. The first argument is reserved
+// (callers pass 0). A missing text reads as "" and answers 0; a missing value
+// answers 0 and leaves *value untouched.
+QV700RDL_API int AecrbsGetRegistryCurrentUserSystemString(int reserved, const char* name, char* out, int size);
+QV700RDL_API int AecrbsSetRegistryCurrentUserSystemString(int reserved, const char* name, const char* value);
+QV700RDL_API int AecrbsGetRegistryCurrentUserSystemValueDW(int reserved, const char* name, uint32_t* value);
+QV700RDL_API int AecrbsSetRegistryCurrentUserSystemValueDW(int reserved, const char* name, uint32_t value);

@@ -1,0 +1,50 @@
+#include "support/TestDataRoot.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "rdl/BasePath.h"
+
+namespace qv700test {
+
+TempDataRoot::TempDataRoot()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv700-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary data root");
+    m_path = pattern;
+    setenv("QV700_DATA_DIR", m_path.c_str(), 1);
+}
+
+TempDataRoot::~TempDataRoot()
+{
+    unsetenv("QV700_DATA_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::filesystem::path DataRootTest::databasePath() const
+{
+    char path[QV700_PATH_BUF] = {};
+    CBasePath::GetDataBasePath(path);
+    return path;
+}
+
+std::filesystem::path sourceDir() { return QV700_SOURCE_DIR; }
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace qv700test

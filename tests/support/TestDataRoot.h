@@ -1,0 +1,44 @@
+#pragma once
+// A fresh, temporary data root for one test. Sets QV700_DATA_DIR for the life of
+// the object and removes the folder afterwards, so no test touches the real
+// data root or sees another test's files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace qv700test {
+
+class TempDataRoot {
+public:
+    TempDataRoot();
+    ~TempDataRoot();
+    TempDataRoot(const TempDataRoot&) = delete;
+    TempDataRoot& operator=(const TempDataRoot&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Test fixture giving each test its own data root.
+class DataRootTest : public ::testing::Test {
+protected:
+    const std::filesystem::path& dataRoot() const { return m_root.path(); }
+    // The store database folder of the data root.
+    std::filesystem::path databasePath() const;
+
+private:
+    TempDataRoot m_root;
+};
+
+// Source tree (for fixtures shipped with the tests).
+std::filesystem::path sourceDir();
+
+// Whole file as bytes / text helpers.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace qv700test
