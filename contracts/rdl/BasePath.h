@@ -19,15 +19,15 @@
 class QV700RDL_API CBasePath {
 public:
     static int GetInstallPath(char* out);
-    static int GetDataBasePath(char* out);          // store database folder
-    static int GetAppDataRootPath(char* out);       // data root
-    static int GetLocalTemporaryPath(char* out);    // <data root>/TEMP, created on demand
-    static int GetLangPath(char* out);              // <install>/resources/lang
-    static int GetModelsPath(char* out);            // <install>/resources/models
+    static int GetDataBasePath(char* out);        // store database folder
+    static int GetAppDataRootPath(char* out);     // data root
+    static int GetLocalTemporaryPath(char* out);  // <data root>/TEMP, created on demand
+    static int GetLangPath(char* out);            // <install>/resources/lang
+    static int GetModelsPath(char* out);          // <install>/resources/models
 
     // Terminal paths holding one folder per model (named by its identifying name).
-    static int GetRegisterPath(char* out);          // <models>/ECR
-    static int GetOesPath(char* out);               // <models>/OES
+    static int GetRegisterPath(char* out);  // <models>/ECR
+    static int GetOesPath(char* out);       // <models>/OES
 
     // Folder names inside the database folder: "STORE%03d" of the store number
     // (0 for numbers below 1 or above 999), and the terminal folder of a store.

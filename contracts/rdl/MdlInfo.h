@@ -10,13 +10,13 @@
 
 struct Machine_Information {
     int32_t ModelNo;
-    char IndentName[21];   // identifying name, also the name of the model's folders
-    char ViewName[41];     // name shown to the user
-    char Status;           // status character, not interpreted by the suite
-    char Update[13];       // update text
-    char RmCode[11];       // RM code
-    uint32_t Value;        // 32-bit value that follows the RM code
-    uint8_t IdCode;        // ID code
+    char IndentName[21];  // identifying name, also the name of the model's folders
+    char ViewName[41];    // name shown to the user
+    char Status;          // status character, not interpreted by the suite
+    char Update[13];      // update text
+    char RmCode[11];      // RM code
+    uint32_t Value;       // 32-bit value that follows the RM code
+    uint8_t IdCode;       // ID code
 };
 
 class QV700RDL_API CMdlInfo {
@@ -57,7 +57,7 @@ public:
     // User options, kept in the data root.
     static int GetConvertArabic();
     static int SetConvertArabic(int on);
-    static int GetDataFolder(char* out);            // "" when not set
+    static int GetDataFolder(char* out);  // "" when not set
     static int SetDataFolder(const char* folder);
     static int GetDefaultFont(char* out, int size);  // "" when not set
     static int SetDefaultFont(const char* font);

@@ -17,8 +17,8 @@ public:
     explicit CSplitData(std::vector<int> values);
 
     int GetCount() const;
-    int GetAt(int index) const;      // 0 when out of range
-    int Contains(int value) const;   // 1 when the value is in the list
+    int GetAt(int index) const;     // 0 when out of range
+    int Contains(int value) const;  // 1 when the value is in the list
     const std::vector<int>& Values() const { return m_values; }
 
 private:

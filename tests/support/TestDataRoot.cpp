@@ -32,7 +32,10 @@ std::filesystem::path DataRootTest::databasePath() const
     return path;
 }
 
-std::filesystem::path sourceDir() { return QV700_SOURCE_DIR; }
+std::filesystem::path sourceDir()
+{
+    return QV700_SOURCE_DIR;
+}
 
 std::string readFile(const std::filesystem::path& path)
 {

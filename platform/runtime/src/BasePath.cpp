@@ -21,7 +21,10 @@ namespace {
 
 constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 // Copies a path into a QV700_PATH_BUF buffer; fails when it does not fit.
 int putPath(const std::string& path, char* out)
@@ -74,7 +77,10 @@ int joinedPath(char* out, std::initializer_list<const char*> parts)
 
 }  // namespace
 
-int CBasePath::GetInstallPath(char* out) { return putPath(findInstallRoot(), out); }
+int CBasePath::GetInstallPath(char* out)
+{
+    return putPath(findInstallRoot(), out);
+}
 
 int CBasePath::GetAppDataRootPath(char* out)
 {
@@ -106,10 +112,22 @@ int CBasePath::GetLocalTemporaryPath(char* out)
     return 1;
 }
 
-int CBasePath::GetLangPath(char* out) { return joinedPath(out, {"resources", "lang"}); }
-int CBasePath::GetModelsPath(char* out) { return joinedPath(out, {"resources", "models"}); }
-int CBasePath::GetRegisterPath(char* out) { return joinedPath(out, {"resources", "models", "ECR"}); }
-int CBasePath::GetOesPath(char* out) { return joinedPath(out, {"resources", "models", "OES"}); }
+int CBasePath::GetLangPath(char* out)
+{
+    return joinedPath(out, {"resources", "lang"});
+}
+int CBasePath::GetModelsPath(char* out)
+{
+    return joinedPath(out, {"resources", "models"});
+}
+int CBasePath::GetRegisterPath(char* out)
+{
+    return joinedPath(out, {"resources", "models", "ECR"});
+}
+int CBasePath::GetOesPath(char* out)
+{
+    return joinedPath(out, {"resources", "models", "OES"});
+}
 
 int CBasePath::CreateStoreNoDirName(int storeNo, char* out)
 {
@@ -123,8 +141,14 @@ int CBasePath::CreateStoreNoDirName(int storeNo, char* out)
     return 1;
 }
 
-int CBasePath::CreateModelNoDirName(char* out) { return putPath("ECR", out); }
-int CBasePath::CreateOesModelNoDirName(char* out) { return putPath("OES", out); }
+int CBasePath::CreateModelNoDirName(char* out)
+{
+    return putPath("ECR", out);
+}
+int CBasePath::CreateOesModelNoDirName(char* out)
+{
+    return putPath("OES", out);
+}
 
 int CBasePath::GetBackupFolder(char* out)
 {
@@ -154,8 +178,8 @@ int CBasePath::CreateTempFileName(const char* folder, const char* prefix, const 
     static thread_local std::mt19937 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[64];
-        std::snprintf(name, sizeof name, "%.8s%06X%.16s", prefix ? prefix : "", static_cast<unsigned>(random() & 0xFFFFFF),
-                      extension.c_str());
+        std::snprintf(name, sizeof name, "%.8s%06X%.16s", prefix ? prefix : "",
+                      static_cast<unsigned>(random() & 0xFFFFFF), extension.c_str());
         char candidate[QV700_PATH_BUF];
         if (!putPath(folder, candidate) || !AecrbsAddPath(candidate, name))
             return 0;
@@ -233,8 +257,14 @@ int AecrbsGetNowDateTime(char* out)
     return 1;
 }
 
-int AecrbsGetQV700DataBasePath(char* out) { return CBasePath::GetDataBasePath(out); }
-int AecrbsGetQV700AppDataRootPath(char* out) { return CBasePath::GetAppDataRootPath(out); }
+int AecrbsGetQV700DataBasePath(char* out)
+{
+    return CBasePath::GetDataBasePath(out);
+}
+int AecrbsGetQV700AppDataRootPath(char* out)
+{
+    return CBasePath::GetAppDataRootPath(out);
+}
 
 int AecrbsGetRegistryCurrentUserSystemString(int, const char* name, char* out, int size)
 {

@@ -140,7 +140,10 @@ int CMdlInfo::InitMcnInfo(int kind)
     return count;
 }
 
-int CMdlInfo::InitECRInfo() { return InitMcnInfo(KindRegister); }
+int CMdlInfo::InitECRInfo()
+{
+    return InitMcnInfo(KindRegister);
+}
 
 int CMdlInfo::GetMcnInfo(int kind, int index, Machine_Information* out)
 {
@@ -169,7 +172,10 @@ int CMdlInfo::GetMcnInfoForRmCode(int kind, const char* rmCode, Machine_Informat
     return find(kind, out, [&](const CatalogModel& m) { return rmCode && std::strcmp(m.info.RmCode, rmCode) == 0; });
 }
 
-int CMdlInfo::GetDefaultActionECRId() { return catalog().defaultEcr; }
+int CMdlInfo::GetDefaultActionECRId()
+{
+    return catalog().defaultEcr;
+}
 
 int CMdlInfo::IsOESSupportECR(int modelNo)
 {
@@ -203,11 +209,23 @@ const char* CMdlInfo::GetCodePage(const char* indentName)
     return m ? m->codePage.c_str() : kDefaultCodePage;
 }
 
-int CMdlInfo::GetArabicRTLReading() { return catalog().rtlReading ? 1 : 0; }
-int CMdlInfo::GetOptionsAct() { return catalog().optionsAct ? 1 : 0; }
-int CMdlInfo::GetDetailSettingAct() { return catalog().detailSettingAct ? 1 : 0; }
+int CMdlInfo::GetArabicRTLReading()
+{
+    return catalog().rtlReading ? 1 : 0;
+}
+int CMdlInfo::GetOptionsAct()
+{
+    return catalog().optionsAct ? 1 : 0;
+}
+int CMdlInfo::GetDetailSettingAct()
+{
+    return catalog().detailSettingAct ? 1 : 0;
+}
 
-int CMdlInfo::GetConvertArabic() { return readSettingInt(SettingsFile::Settings, "Options", "ConvertArabic", 0) ? 1 : 0; }
+int CMdlInfo::GetConvertArabic()
+{
+    return readSettingInt(SettingsFile::Settings, "Options", "ConvertArabic", 0) ? 1 : 0;
+}
 
 int CMdlInfo::SetConvertArabic(int on)
 {

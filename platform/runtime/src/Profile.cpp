@@ -1,1 +1,484 @@
-// placeholder
+#include "rdl/Profile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "ProfileCache.h"
+
+namespace fs = std::filesystem;
+
+namespace qv700::rdl {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text helpers. The files are 8-bit; only ASCII letters fold for matching, every
+// other byte is compared and passed through as it is.
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string foldCase(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool isBlankLine(std::string_view line)
+{
+    return trim(line).empty();
+}
+
+// One pair of surrounding quotes goes, so that quoted values keep their blanks.
+std::string_view unquote(std::string_view v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// A parsed file. The lines are kept as they were read (without their line
+// break), so that a write changes only the line it concerns.
+
+struct Entry {
+    std::string key;    // trimmed, spelled as in the file
+    std::string value;  // trimmed and unquoted
+    size_t line = 0;
+};
+
+struct Section {
+    std::string name;                              // trimmed, spelled as in the file
+    size_t header = 0;                             // line of "[name]"
+    size_t end = 0;                                // first line after the section
+    size_t lastKeyLine = 0;                        // last key line, or the header when there is none
+    std::vector<Entry> entries;                    // every key line, in file order
+    std::vector<size_t> listed;                    // entries whose key is the first of its name
+    std::unordered_map<std::string, size_t> keys;  // folded key -> first entry
+};
+
+struct Document {
+    bool bom = false;
+    std::vector<std::string> lines;
+    std::vector<Section> sections;
+    std::vector<size_t> listed;                     // sections whose name is the first of its name
+    std::unordered_map<std::string, size_t> index;  // folded name -> first section
+
+    const Section* find(std::string_view name) const
+    {
+        const auto it = index.find(foldCase(trim(name)));
+        return it == index.end() ? nullptr : &sections[it->second];
+    }
+};
+
+const Entry* findKey(const Section& section, std::string_view key)
+{
+    const auto it = section.keys.find(foldCase(trim(key)));
+    return it == section.keys.end() ? nullptr : &section.entries[it->second];
+}
+
+// Header "[name]" (blanks allowed around it and the name; text after the
+// closing bracket is ignored). Answers false for any other line.
+bool parseHeader(std::string_view line, std::string_view& name)
+{
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[')
+        return false;
+    const size_t close = t.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    name = trim(t.substr(1, close - 1));
+    return true;
+}
+
+// Key line "key=value" with a non-empty key; comments are not key lines.
+bool parseKey(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';')
+        return false;
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = trim(t.substr(0, eq));
+    value = unquote(trim(t.substr(eq + 1)));
+    return !key.empty();
+}
+
+void indexLines(Document& doc)
+{
+    Section* current = nullptr;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const std::string_view line = doc.lines[i];
+        std::string_view name;
+        std::string_view key;
+        std::string_view value;
+        if (parseHeader(line, name)) {
+            if (current)
+                current->end = i;
+            doc.sections.push_back(Section{});
+            current = &doc.sections.back();
+            current->name = name;
+            current->header = i;
+            current->lastKeyLine = i;
+            if (doc.index.emplace(foldCase(name), doc.sections.size() - 1).second)
+                doc.listed.push_back(doc.sections.size() - 1);
+        } else if (current && parseKey(line, key, value)) {
+            current->entries.push_back(Entry{std::string(key), std::string(value), i});
+            current->lastKeyLine = i;
+            if (current->keys.emplace(foldCase(key), current->entries.size() - 1).second)
+                current->listed.push_back(current->entries.size() - 1);
+        }
+        // Lines before the first section, comments and lines without '=' are
+        // not looked at, but stay in `lines` for a rewrite.
+    }
+    if (current)
+        current->end = doc.lines.size();
+}
+
+std::shared_ptr<Document> parse(std::string_view bytes)
+{
+    auto doc = std::make_shared<Document>();
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
+        doc->bom = true;
+        bytes.remove_prefix(3);
+    }
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        const size_t stop = nl == std::string_view::npos ? bytes.size() : nl;
+        size_t end = stop;
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        doc->lines.emplace_back(bytes.substr(start, end - start));
+        start = stop + 1;
+    }
+    indexLines(*doc);
+    return doc;
+}
+
+std::string serialize(const Document& doc)
+{
+    size_t total = doc.bom ? 3 : 0;
+    for (const auto& line : doc.lines)
+        total += line.size() + 2;
+    std::string out;
+    out.reserve(total);
+    if (doc.bom)
+        out += "\xEF\xBB\xBF";
+    for (const auto& line : doc.lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Process-wide cache of parsed files, keyed by absolute path and valid while
+// the file's size and modification time stay the same. Readers share the
+// parsed document; the mutex only guards the map.
+
+constexpr size_t kCacheFiles = 32;
+
+struct CacheSlot {
+    FileStamp stamp;
+    std::shared_ptr<const Document> doc;
+    uint64_t lastUse = 0;
+};
+
+struct Cache {
+    std::mutex mutex;
+    std::unordered_map<std::string, CacheSlot> files;
+    uint64_t clock = 0;
+    // Writes run one at a time, so that two threads of one process never lose
+    // each other's change of the same file.
+    std::mutex writeMutex;
+};
+
+Cache& cache()
+{
+    static Cache instance;
+    return instance;
+}
+
+const std::shared_ptr<const Document>& emptyDocument()
+{
+    static const std::shared_ptr<const Document> empty = std::make_shared<Document>();
+    return empty;
+}
+
+std::string cacheKey(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    if (ec)
+        full = path;
+    return full.lexically_normal().string();
+}
+
+void store(const std::string& key, const FileStamp& stamp, std::shared_ptr<const Document> doc)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    if (c.files.size() >= kCacheFiles && !c.files.contains(key)) {
+        auto oldest = std::min_element(c.files.begin(), c.files.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        c.files.erase(oldest);
+    }
+    c.files[key] = CacheSlot{stamp, std::move(doc), ++c.clock};
+}
+
+void forget(const std::string& key)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.files.erase(key);
+}
+
+// The parsed file; a missing or unreadable file reads as an empty one.
+// `unreadable` tells the second case apart, so that a write never replaces a
+// file it could not read.
+std::shared_ptr<const Document> load(const fs::path& path, const std::string& key, bool* unreadable = nullptr)
+{
+    if (unreadable)
+        *unreadable = false;
+    FileStamp before;
+    if (!fileStamp(path, before)) {
+        forget(key);
+        return emptyDocument();
+    }
+    {
+        Cache& c = cache();
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.files.find(key); it != c.files.end() && it->second.stamp == before) {
+            it->second.lastUse = ++c.clock;
+            return it->second.doc;
+        }
+    }
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
+        if (unreadable)
+            *unreadable = true;
+        return emptyDocument();
+    }
+    std::shared_ptr<const Document> doc = parse(bytes);
+    // A file that changed while it was read is used once but not kept.
+    FileStamp after;
+    if (fileStamp(path, after) && after == before && after.size == bytes.size())
+        store(key, after, doc);
+    else
+        forget(key);
+    return doc;
+}
+
+bool hasLineBreak(const char* s)
+{
+    return s && std::strpbrk(s, "\r\n") != nullptr;
+}
+
+// Zero-terminated names and an extra zero, cut to whole names. A cut list
+// answers size - 2, as the platform's function does; the unused rest of the
+// buffer is cleared so that every byte of the answer is defined.
+int copyNameList(const std::vector<const std::string*>& names, char* out, int size)
+{
+    const size_t cap = static_cast<size_t>(size);
+    size_t pos = 0;
+    bool cut = false;
+    for (const std::string* name : names) {
+        const size_t need = name->size() + 1;
+        if (pos + need + 1 > cap) {
+            cut = true;
+            break;
+        }
+        std::memcpy(out + pos, name->data(), name->size());
+        out[pos + name->size()] = '\0';
+        pos += need;
+    }
+    if (cut) {
+        std::memset(out + pos, 0, cap - pos);
+        return cap >= 2 ? static_cast<int>(cap - 2) : 0;
+    }
+    out[pos] = '\0';
+    if (pos == 0 && cap >= 2)
+        out[1] = '\0';  // an empty list still reads as two zeros
+    return static_cast<int>(pos);
+}
+
+int copyValue(std::string_view value, char* out, int size)
+{
+    const size_t n = std::min(value.size(), static_cast<size_t>(size - 1));
+    if (n)
+        std::memmove(out, value.data(), n);
+    out[n] = '\0';
+    return static_cast<int>(n);
+}
+
+// The first matching value, or nullptr when the section or key is missing.
+const std::string* findValue(const Document& doc, const char* section, const char* key)
+{
+    const Section* s = doc.find(section);
+    const Entry* e = s ? findKey(*s, key) : nullptr;
+    return e ? &e->value : nullptr;
+}
+
+// Replacing a value keeps the line's text up to the value, so the key keeps its
+// spelling and the blanks around '=' stay.
+std::string replacedValueLine(const std::string& line, const char* value)
+{
+    size_t pos = line.find('=') + 1;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    return line.substr(0, pos) + value;
+}
+
+}  // namespace
+
+void forgetProfileFile(const fs::path& path)
+{
+    forget(cacheKey(path));
+}
+
+}  // namespace qv700::rdl
+
+using namespace qv700::rdl;
+
+int QV700GetPrivateProfileString(const char* section, const char* key, const char* def, char* out, int size,
+                                 const char* path)
+{
+    if (!out || size <= 0)
+        return 0;
+    std::shared_ptr<const Document> doc = emptyDocument();
+    if (path && *path)
+        doc = load(path, cacheKey(path));
+
+    if (!section) {
+        std::vector<const std::string*> names;
+        for (size_t i : doc->listed)
+            names.push_back(&doc->sections[i].name);
+        return copyNameList(names, out, size);
+    }
+    if (!key) {
+        std::vector<const std::string*> names;
+        if (const Section* s = doc->find(section))
+            for (size_t i : s->listed)
+                names.push_back(&s->entries[i].key);
+        return copyNameList(names, out, size);
+    }
+    if (const std::string* value = findValue(*doc, section, key))
+        return copyValue(*value, out, size);
+    return copyValue(def ? std::string_view(def) : std::string_view(), out, size);
+}
+
+int QV700GetPrivateProfileInt(const char* section, const char* key, int def, const char* path)
+{
+    if (!section || !key || !path || !*path)
+        return def;
+    const std::shared_ptr<const Document> doc = load(path, cacheKey(path));
+    const std::string* value = findValue(*doc, section, key);
+    // An empty value counts as missing, as on the platform.
+    if (!value || value->empty())
+        return def;
+    const std::string_view v = trim(*value);
+    size_t i = 0;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-'))
+        negative = v[i++] == '-';
+    int64_t n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        n = n * 10 + (v[i] - '0');
+        if (n > static_cast<int64_t>(INT_MAX) + 1)
+            n = static_cast<int64_t>(INT_MAX) + 1;
+    }
+    if (negative)
+        n = -n;
+    return static_cast<int>(std::clamp<int64_t>(n, INT_MIN, INT_MAX));
+}
+
+int QV700WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
+{
+    if (!section || !path || !*path)
+        return 0;
+    // Names and values that would not read back as written are refused: a line
+    // break would split the line, ']' would end the section name early and '='
+    // would end the key early.
+    const std::string_view name = trim(section);
+    if (name.empty() || name.find(']') != std::string_view::npos || hasLineBreak(section) || hasLineBreak(key) ||
+        hasLineBreak(value))
+        return 0;
+    const std::string_view keyName = key ? trim(key) : std::string_view();
+    if (key && (keyName.empty() || keyName.find('=') != std::string_view::npos))
+        return 0;
+
+    std::lock_guard writeLock(cache().writeMutex);
+    const fs::path file(path);
+    const std::string ckey = cacheKey(file);
+    bool unreadable = false;
+    const std::shared_ptr<const Document> current = load(file, ckey, &unreadable);
+    if (unreadable)
+        return 0;
+    const Section* s = current->find(name);
+    const Entry* e = (s && key) ? findKey(*s, keyName) : nullptr;
+
+    Document next;
+    next.bom = current->bom;
+    next.lines = current->lines;
+    auto& lines = next.lines;
+    const auto at = [&lines](size_t i) { return lines.begin() + static_cast<std::ptrdiff_t>(i); };
+
+    if (!key) {
+        if (!s)
+            return 1;  // nothing to delete
+        lines.erase(at(s->header), at(s->end));
+    } else if (!value) {
+        if (!e)
+            return 1;
+        lines.erase(at(e->line));
+    } else if (e) {
+        lines[e->line] = replacedValueLine(lines[e->line], value);
+    } else if (s) {
+        lines.insert(at(s->lastKeyLine + 1), std::string(keyName) + "=" + value);
+    } else {
+        // A new section goes to the end, set off by one blank line.
+        if (!lines.empty() && !isBlankLine(lines.back()))
+            lines.emplace_back();
+        lines.push_back("[" + std::string(name) + "]");
+        lines.push_back(std::string(keyName) + "=" + value);
+    }
+
+    const std::string bytes = serialize(next);
+    FileStamp stamp;
+    if (!writeFileAtomic(file, bytes, &stamp)) {
+        forget(ckey);
+        return 0;
+    }
+    store(ckey, stamp, parse(bytes));
+    return 1;
+}

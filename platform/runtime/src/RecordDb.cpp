@@ -1,1 +1,622 @@
-// placeholder
+#include "rdl/RecordDb.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "RecordDbFiles.h"
+#include "RecordDbSqlite.h"
+#include "rdl/BasePath.h"
+
+namespace fs = std::filesystem;
+using namespace qv700::rdl::recdb;
+
+struct AecrdbConnection {
+    fs::path folder;  // the database folder, fixed when the connection is made
+    Db db;            // opened on first use, so a new data root stays untouched until then
+    bool createdFolder = false;
+    bool reportedNew = false;
+    std::string lastError;
+
+    // The whole-database operation being prepared.
+    int opCode = 0;
+    bool showProgress = false;  // kept for a progress display; nothing is shown here
+    bool hasArgument = false;
+    std::string argument;
+
+    fs::path file() const { return folder / kDbFileName; }
+
+    bool fail(std::string reason)
+    {
+        lastError = std::move(reason);
+        return false;
+    }
+
+    bool ensureOpen()
+    {
+        if (db)
+            return true;
+        std::error_code ec;
+        if (fs::create_directories(folder, ec))
+            createdFolder = true;
+        if (ec || !fs::is_directory(folder, ec))
+            return fail("cannot create the database folder " + folder.string() + (ec ? ": " + ec.message() : ""));
+        std::string error;
+        return db.openLive(file(), error) || fail(error);
+    }
+};
+
+struct AecrdbReader {
+    std::map<int, std::map<std::string, std::string>> records;
+    int count = 0;
+};
+
+struct AecrdbWriter {
+    AecrdbConnection* connection = nullptr;
+    std::string table;
+    std::vector<Row> rows;
+    std::map<std::string, std::string> pending;  // values of the record being built
+    int recordCount = 0;
+    bool failed = false;
+
+    int fail(std::string reason)
+    {
+        failed = true;
+        connection->lastError = "table " + table + ": " + std::move(reason);
+        return 0;
+    }
+};
+
+namespace {
+
+const std::vector<std::string> kConnInfoTables = {"REGISTER", "OES"};
+
+// Table names are matched without regard to case.
+std::string tableName(const char* table)
+{
+    std::string name = table ? table : "";
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+// Backing up into, or restoring from, the database folder itself or one of
+// its store folders would overwrite what is being copied.
+bool overlapsDatabase(const fs::path& folder, const fs::path& database)
+{
+    if (isSameOrInside(folder, database) && isSameOrInside(database, folder))
+        return true;
+    std::vector<fs::path> stores;
+    std::string ignored;
+    listStoreFolders(database, stores, ignored);
+    for (const fs::path& store : stores)
+        if (isSameOrInside(folder, store))
+            return true;
+    return false;
+}
+
+// Puts moved entries back. Work folders are removed only when everything went
+// back, so no user data is ever deleted with them.
+void abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::string& error)
+{
+    if (moves.undo()) {
+        for (const fs::path& folder : workFolders)
+            if (!folder.empty())
+                removeQuietly(folder);
+        return;
+    }
+    error += " (some folders could not be moved back; they are kept in";
+    for (const fs::path& folder : workFolders)
+        if (!folder.empty())
+            error += " " + folder.string();
+    error += ")";
+}
+
+bool argumentFolder(AecrdbConnection& c, fs::path& folder)
+{
+    if (!c.hasArgument || c.argument.empty())
+        return c.fail("no folder given");
+    folder = fs::path(c.argument);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return c.fail("the folder " + c.argument + " does not exist");
+    return true;
+}
+
+bool clearDatabase(AecrdbConnection& c)
+{
+    if (!c.ensureOpen())
+        return false;
+    std::string error;
+    std::vector<fs::path> stores;
+    if (!listStoreFolders(c.folder, stores, error))
+        return c.fail(error);
+    // Store folders go aside first: the records are cleared only when every
+    // folder could be moved, and the folders come back when the clear fails.
+    fs::path trash;
+    MoveLog moves;
+    if (!stores.empty() && !makeWorkFolder(c.folder, "trash", trash, error))
+        return c.fail(error);
+    for (const fs::path& store : stores) {
+        if (!moves.move(store, trash / store.filename(), error)) {
+            abandon(moves, {trash}, error);
+            return c.fail(error);
+        }
+    }
+    if (!replaceRows(c.db.get(), {}, {}, error)) {
+        error = "cannot clear the records: " + error;
+        abandon(moves, {trash}, error);
+        return c.fail(error);
+    }
+    if (!trash.empty())
+        removeQuietly(trash);
+    return true;
+}
+
+bool backupSystem(AecrdbConnection& c)
+{
+    fs::path target;
+    if (!argumentFolder(c, target) || !c.ensureOpen())
+        return false;
+    if (overlapsDatabase(target, c.folder))
+        return c.fail("cannot back up into the database folder itself");
+
+    // Build the whole backup in a work folder inside the target first.
+    std::string error;
+    fs::path stage;
+    if (!makeWorkFolder(target, "backup", stage, error))
+        return c.fail(error);
+    {
+        Db copy;
+        if (!copy.createFresh(stage / kDbFileName, error) || !copyDatabase(c.db.get(), copy.get(), error) ||
+            !exec(copy.get(), "PRAGMA journal_mode=DELETE", error)) {
+            copy.close();
+            removeQuietly(stage);
+            return c.fail("cannot copy the database: " + error);
+        }
+    }
+    if (!copyStoreFolders(c.folder, stage, error)) {
+        removeQuietly(stage);
+        return c.fail(error);
+    }
+
+    // Swap: the target's previous backup goes aside, the new one moves in.
+    fs::path old;
+    if (!makeWorkFolder(target, "old", old, error)) {
+        removeQuietly(stage);
+        return c.fail(error);
+    }
+    MoveLog moves;
+    std::vector<fs::path> previous;
+    std::vector<fs::path> fresh;
+    bool ok = listStoreFolders(target, previous, error) && listStoreFolders(stage, fresh, error);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path file = target / (std::string(kDbFileName) + suffix);
+        std::error_code ec;
+        if (fs::exists(file, ec))
+            previous.push_back(file);
+    }
+    fresh.push_back(stage / kDbFileName);
+    for (const fs::path& entry : previous)
+        ok = ok && moves.move(entry, old / entry.filename(), error);
+    for (const fs::path& entry : fresh)
+        ok = ok && moves.move(entry, target / entry.filename(), error);
+    if (!ok) {
+        abandon(moves, {old, stage}, error);
+        return c.fail("cannot replace the previous backup: " + error);
+    }
+    removeQuietly(old);
+    removeQuietly(stage);
+    return true;
+}
+
+bool restoreSystem(AecrdbConnection& c)
+{
+    fs::path source;
+    if (!argumentFolder(c, source))
+        return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(source / kDbFileName, ec))
+        return c.fail("the folder " + c.argument + " holds no database backup");
+    if (!c.ensureOpen())
+        return false;
+    if (overlapsDatabase(source, c.folder))
+        return c.fail("cannot restore from the database folder itself");
+    std::string error;
+    Db from;
+    if (!from.openChecked(source / kDbFileName, error))
+        return c.fail(error);
+
+    // Stage the store folders beside the live ones, so the swap is renames only.
+    fs::path stage;
+    if (!makeWorkFolder(c.folder, "restore", stage, error))
+        return c.fail(error);
+    if (!copyStoreFolders(source, stage, error)) {
+        removeQuietly(stage);
+        return c.fail(error);
+    }
+    fs::path trash;
+    if (!makeWorkFolder(c.folder, "trash", trash, error)) {
+        removeQuietly(stage);
+        return c.fail(error);
+    }
+    MoveLog moves;
+    std::vector<fs::path> current;
+    std::vector<fs::path> staged;
+    bool ok = listStoreFolders(c.folder, current, error) && listStoreFolders(stage, staged, error);
+    for (const fs::path& store : current)
+        ok = ok && moves.move(store, trash / store.filename(), error);
+    for (const fs::path& store : staged)
+        ok = ok && moves.move(store, c.folder / store.filename(), error);
+    // The records last: the copy is one transaction, and until it commits the
+    // folder moves can still be undone.
+    if (ok && !copyDatabase(from.get(), c.db.get(), error)) {
+        error = "cannot restore the database: " + error;
+        ok = false;
+    }
+    if (!ok) {
+        abandon(moves, {trash, stage}, error);
+        return c.fail(error);
+    }
+    removeQuietly(trash);
+    removeQuietly(stage);
+    return true;
+}
+
+bool backupConnInfo(AecrdbConnection& c)
+{
+    fs::path target;
+    if (!argumentFolder(c, target) || !c.ensureOpen())
+        return false;
+    std::string error;
+    std::vector<Row> rows;
+    if (!loadRows(c.db.get(), kConnInfoTables, rows, error))
+        return c.fail("cannot read the connection information: " + error);
+    // Written complete in a work folder, then renamed over the old file.
+    fs::path stage;
+    if (!makeWorkFolder(target, "conn", stage, error))
+        return c.fail(error);
+    {
+        Db out;
+        if (!out.createFresh(stage / kConnInfoFileName, error) || !replaceRows(out.get(), {}, rows, error)) {
+            out.close();
+            removeQuietly(stage);
+            return c.fail("cannot write the connection information: " + error);
+        }
+    }
+    std::error_code ec;
+    fs::rename(stage / kConnInfoFileName, target / kConnInfoFileName, ec);
+    removeQuietly(stage);
+    if (ec)
+        return c.fail("cannot write " + (target / kConnInfoFileName).string() + ": " + ec.message());
+    return true;
+}
+
+bool restoreConnInfo(AecrdbConnection& c)
+{
+    fs::path source;
+    if (!argumentFolder(c, source))
+        return false;
+    std::error_code ec;
+    if (!fs::is_regular_file(source / kConnInfoFileName, ec))
+        return c.fail("the folder " + c.argument + " holds no connection information backup");
+    std::string error;
+    Db from;
+    std::vector<Row> rows;
+    if (!from.openChecked(source / kConnInfoFileName, error))
+        return c.fail(error);
+    if (!loadRows(from.get(), kConnInfoTables, rows, error))
+        return c.fail("cannot read the connection information backup: " + error);
+    from.close();
+    if (!c.ensureOpen())
+        return false;
+    if (!replaceRows(c.db.get(), kConnInfoTables, rows, error))
+        return c.fail("cannot restore the connection information: " + error);
+    return true;
+}
+
+bool isOperation(int code)
+{
+    switch (code) {
+        case AECRDB_OP_CLEAR:
+        case AECRDB_OP_BACKUP:
+        case AECRDB_OP_RESTORE:
+        case AECRDB_OP_CONNINFO_BACKUP:
+        case AECRDB_OP_CONNINFO_RESTORE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool started(AecrdbConnection& c)
+{
+    return c.opCode != 0 || c.fail("no database operation was started");
+}
+
+}  // namespace
+
+HAECRDB AecrdbCreateDBC(int /*flags*/)
+{
+    char folder[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetDataBasePath(folder) || !folder[0])
+        return nullptr;
+    try {
+        auto connection = std::make_unique<AecrdbConnection>();
+        connection->folder = fs::path(folder);
+        return connection.release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int AecrdbDeleteDBC(HAECRDB db)
+{
+    if (!db)
+        return 0;
+    delete db;
+    return 1;
+}
+
+int AecrdbCheckDatabaseDirectory(HAECRDB db)
+{
+    if (!db)
+        return -1;
+    try {
+        std::error_code ec;
+        if (!fs::is_directory(db->folder, ec)) {
+            // Gone since the connection opened it: start over as a new database.
+            db->db.close();
+            db->reportedNew = false;
+        }
+        if (!db->ensureOpen())
+            return -1;
+        if (db->createdFolder && !db->reportedNew) {
+            db->reportedNew = true;
+            return 1;
+        }
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+// The stored name of a table on an open database; empty (with the reason
+// kept) when there is no name or the database cannot be opened.
+static std::string openTable(HAECRDB db, const char* table)
+{
+    const std::string name = tableName(table);
+    if (name.empty()) {
+        db->fail("no table name");
+        return {};
+    }
+    return db->ensureOpen() ? name : std::string();
+}
+
+HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
+{
+    if (!db)
+        return nullptr;
+    try {
+        const std::string name = openTable(db, table);
+        if (name.empty())
+            return nullptr;
+        std::vector<Row> rows;
+        std::string error;
+        if (!loadRows(db->db.get(), {name}, rows, error)) {
+            db->fail("cannot read table " + name + ": " + error);
+            return nullptr;
+        }
+        auto reader = std::make_unique<AecrdbReader>();
+        for (Row& row : rows) {
+            if (row.recno < 1 || row.recno > INT_MAX)
+                continue;
+            const int recno = static_cast<int>(row.recno);
+            reader->records[recno][std::move(row.key)] = std::move(row.value);
+            reader->count = std::max(reader->count, recno);
+        }
+        return reader.release();
+    } catch (...) {
+        db->fail("out of memory");
+        return nullptr;
+    }
+}
+
+int AecrdbReadRecordSFR(HAECRDBSFR reader)
+{
+    return reader ? reader->count : 0;
+}
+
+int AecrdbGetDataSFR(HAECRDBSFR reader, const char* key, int recordNo, char* out, int size)
+{
+    if (!reader || !key || !out || size <= 0)
+        return 0;
+    const auto record = reader->records.find(recordNo);
+    if (record == reader->records.end())
+        return 0;
+    const auto value = record->second.find(key);
+    if (value == record->second.end())
+        return 0;
+    const size_t n = std::min(value->second.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(out, value->second.data(), n);
+    out[n] = '\0';
+    return 1;
+}
+
+int AecrdbDeleteSFR(HAECRDBSFR reader)
+{
+    if (!reader)
+        return 0;
+    delete reader;
+    return 1;
+}
+
+HAECRDBSFW AecrdbCreateSFW(HAECRDB db, const char* table)
+{
+    if (!db)
+        return nullptr;
+    try {
+        const std::string name = openTable(db, table);
+        if (name.empty())
+            return nullptr;
+        auto writer = std::make_unique<AecrdbWriter>();
+        writer->connection = db;
+        writer->table = name;
+        return writer.release();
+    } catch (...) {
+        db->fail("out of memory");
+        return nullptr;
+    }
+}
+
+int AecrdbSetDataSFW(HAECRDBSFW writer, const char* key, const char* text)
+{
+    if (!writer || writer->failed)
+        return 0;
+    try {
+        if (!key || !*key)
+            return writer->fail("a value without a key");
+        if (!text)
+            return writer->fail(std::string("no text for key ") + key);
+        writer->pending[key] = text;
+        return 1;
+    } catch (...) {
+        return writer->fail("out of memory");
+    }
+}
+
+int AecrdbWriteRecordSFW(HAECRDBSFW writer)
+{
+    if (!writer || writer->failed)
+        return 0;
+    try {
+        // A record lives only through its keys: an empty one could not be
+        // read back as written.
+        if (writer->pending.empty())
+            return writer->fail("record " + std::to_string(writer->recordCount + 1) + " has no values");
+        if (writer->recordCount == INT_MAX)
+            return writer->fail("too many records");
+        ++writer->recordCount;
+        for (auto& [key, value] : writer->pending)
+            writer->rows.push_back(Row{writer->table, writer->recordCount, key, value});
+        writer->pending.clear();
+        return 1;
+    } catch (...) {
+        return writer->fail("out of memory");
+    }
+}
+
+int AecrdbDeleteSFW(HAECRDBSFW writer)
+{
+    if (!writer)
+        return 0;
+    std::unique_ptr<AecrdbWriter> owned(writer);
+    if (writer->failed)
+        return 0;  // nothing was written; the reason is on the connection already
+    AecrdbConnection& c = *writer->connection;
+    try {
+        std::string error;
+        if (!c.ensureOpen())
+            return 0;
+        if (!replaceRows(c.db.get(), {writer->table}, writer->rows, error)) {
+            c.fail("cannot write table " + writer->table + ": " + error);
+            return 0;
+        }
+        return 1;
+    } catch (...) {
+        c.fail("out of memory");
+        return 0;
+    }
+}
+
+int AecrdbStartDatabase(HAECRDB db, int code)
+{
+    if (!db)
+        return 0;
+    if (!isOperation(code)) {
+        db->fail("unknown database operation " + std::to_string(code));
+        return 0;
+    }
+    db->opCode = code;
+    db->showProgress = false;
+    db->hasArgument = false;
+    db->argument.clear();
+    return 1;
+}
+
+int AecrdbSetDatabaseDialog(HAECRDB db, int show)
+{
+    if (!db || !started(*db))
+        return 0;
+    db->showProgress = show != 0;
+    return 1;
+}
+
+int AecrdbSetArgByString(HAECRDB db, const char* /*name*/, const char* value)
+{
+    if (!db || !started(*db))
+        return 0;
+    if (!value) {
+        db->fail("no folder given");
+        return 0;
+    }
+    try {
+        db->argument = value;
+        db->hasArgument = true;
+        return 1;
+    } catch (...) {
+        db->fail("out of memory");
+        return 0;
+    }
+}
+
+int AecrdbExecuteDatabase(HAECRDB db)
+{
+    if (!db || !started(*db))
+        return 0;
+    try {
+        switch (db->opCode) {
+            case AECRDB_OP_CLEAR:
+                return clearDatabase(*db) ? 1 : 0;
+            case AECRDB_OP_BACKUP:
+                return backupSystem(*db) ? 1 : 0;
+            case AECRDB_OP_RESTORE:
+                return restoreSystem(*db) ? 1 : 0;
+            case AECRDB_OP_CONNINFO_BACKUP:
+                return backupConnInfo(*db) ? 1 : 0;
+            case AECRDB_OP_CONNINFO_RESTORE:
+                return restoreConnInfo(*db) ? 1 : 0;
+            default:
+                return 0;
+        }
+    } catch (const std::exception& e) {
+        db->fail(e.what());
+        return 0;
+    } catch (...) {
+        db->fail("unexpected failure");
+        return 0;
+    }
+}
+
+int AecrdbEndDatabase(HAECRDB db)
+{
+    if (!db || !started(*db))
+        return 0;
+    db->opCode = 0;
+    db->showProgress = false;
+    db->hasArgument = false;
+    db->argument.clear();
+    return 1;
+}
+
+const char* AecrdbGetLastError(HAECRDB db)
+{
+    return db ? db->lastError.c_str() : "";
+}

@@ -65,7 +65,10 @@ int CUserNo::GetActiveBranchNo()
     return branch;
 }
 
-int CUserNo::GetUserMode() { return readSettingInt(SettingsFile::User, "UserMode", "Mode", UserModeMulti); }
+int CUserNo::GetUserMode()
+{
+    return readSettingInt(SettingsFile::User, "UserMode", "Mode", UserModeMulti);
+}
 
 int CUserNo::GetUserMode(char* text, int size)
 {
@@ -85,7 +88,19 @@ int CUserNo::SetUserMode(int mode)
     return writeSetting(SettingsFile::User, "UserMode", "Mode", text.c_str()) ? 1 : 0;
 }
 
-void CUserNo::ConvStoreNoToString(int no, char* out) { convNo(no, out); }
-void CUserNo::ConvBranchNoToString(int no, char* out) { convNo(no, out); }
-void CUserNo::ConvRegisterNoToString(int no, char* out) { convNo(no, out); }
-void CUserNo::ConvRegScanNoToString(int no, char* out) { convNo(no, out); }
+void CUserNo::ConvStoreNoToString(int no, char* out)
+{
+    convNo(no, out);
+}
+void CUserNo::ConvBranchNoToString(int no, char* out)
+{
+    convNo(no, out);
+}
+void CUserNo::ConvRegisterNoToString(int no, char* out)
+{
+    convNo(no, out);
+}
+void CUserNo::ConvRegScanNoToString(int no, char* out)
+{
+    convNo(no, out);
+}

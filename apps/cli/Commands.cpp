@@ -1,0 +1,310 @@
+#include "Commands.h"
+
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "QV700brc/QV700brc.h"
+#include "rdl/QV700rdl.h"
+
+namespace fs = std::filesystem;
+
+namespace qv700::cli {
+
+namespace {
+
+constexpr const char* kModule = "qv700";
+
+// Language text of a message with %1, %2 ... replaced by the arguments.
+std::string message(const char* key, std::initializer_list<std::string> args = {})
+{
+    std::string text = LoadLangText(kModule, key);
+    int n = 1;
+    for (const std::string& arg : args) {
+        const std::string mark = "%" + std::to_string(n++);
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
+            text.replace(at, mark.size(), arg);
+    }
+    return text;
+}
+
+int fail(std::ostream& err, const char* key, std::initializer_list<std::string> args = {})
+{
+    err << "qv700: " << message(key, args) << '\n';
+    return 1;
+}
+
+// A text for a fixed-width field: it must fit (width includes the terminator)
+// and must not break the one-line-per-record output.
+bool checkText(const std::string& text, int width, const char* fieldKey, std::ostream& err)
+{
+    if (text.size() > static_cast<size_t>(width - 1)) {
+        fail(err, "CRDS_CLI_TEXT_TOO_LONG", {message(fieldKey), std::to_string(width - 1)});
+        return false;
+    }
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            fail(err, "CRDS_CLI_TEXT_CONTROL", {message(fieldKey)});
+            return false;
+        }
+    }
+    return true;
+}
+
+template <size_t N>
+void setField(char (&field)[N], const std::string& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+// Register model by number or identifying name; the default model when empty.
+bool findRegisterModel(const std::string& wanted, MODEL_EDB* model)
+{
+    CQV700edbModel models;
+    if (wanted.empty())
+        return models.GetModelFromModelNo(CMdlInfo::GetDefaultActionECRId(), model) == 1;
+    for (int i = 0; i < models.GetModelCnt(); ++i) {
+        if (models.GetModelFromIndex(i, model) == 1 &&
+            (std::to_string(model->ModelNo) == wanted || wanted == model->ModelIndentName))
+            return true;
+    }
+    return false;
+}
+
+std::string modelName(const CQV700edbModel& models, int modelNo)
+{
+    MODEL_EDB model{};
+    return models.GetModelFromModelNo(modelNo, &model) ? std::string(model.ModelIndentName) : std::to_string(modelNo);
+}
+
+std::string flag(char c)
+{
+    return c ? std::string(1, c) : std::string("0");
+}
+
+bool storeFolder(int storeNo, std::string* path)
+{
+    char base[QV700_PATH_BUF] = {};
+    char name[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetDataBasePath(base) || !CBasePath::CreateStoreNoDirName(storeNo, name) ||
+        !AecrbsAddPath(base, name))
+        return false;
+    *path = base;
+    return true;
+}
+
+// Runs one whole-database operation with an optional folder argument.
+bool runDatabaseOperation(int code, const std::string& folder, std::string* reason)
+{
+    HAECRDB db = AecrdbCreateDBC(0);
+    if (!db) {
+        *reason = message("CRDS_CLI_DB_OPEN_FAILED");
+        return false;
+    }
+    const std::string argName = LoadLangText("Basekit", "CRDS_BACKUP");
+    bool ok = AecrdbStartDatabase(db, code) && AecrdbSetDatabaseDialog(db, 0) &&
+              (folder.empty() || AecrdbSetArgByString(db, argName.c_str(), folder.c_str())) &&
+              AecrdbExecuteDatabase(db);
+    if (ok)
+        ok = AecrdbEndDatabase(db) == 1;
+    if (!ok)
+        *reason = AecrdbGetLastError(db);
+    AecrdbDeleteDBC(db);
+    return ok;
+}
+
+}  // namespace
+
+int listModels(std::ostream& out, std::ostream&)
+{
+    CQV700edbModel registers;
+    CQV700edbOesModel oes;
+    const std::pair<const CQV700edbModelBase*, const char*> kinds[] = {{&registers, "ECR"}, {&oes, "OES"}};
+    for (const auto& [models, kind] : kinds) {
+        for (int i = 0; i < models->GetModelCnt(); ++i) {
+            MODEL_EDB m{};
+            if (models->GetModelFromIndex(i, &m))
+                out << m.ModelNo << '\t' << m.ModelIndentName << '\t' << m.ModelViewName << '\t' << kind << '\n';
+        }
+    }
+    return 0;
+}
+
+int listStores(std::ostream& out, std::ostream&)
+{
+    CQV700edbStore stores;
+    CQV700edbModel models;
+    for (int i = 0; i < stores.GetStoreCnt(); ++i) {
+        STORE_EDB s{};
+        if (stores.GetStoreFromIndex(i, &s))
+            out << s.StoreNo << '\t' << s.StoreName << '\t' << s.BranchNo << '\t' << modelName(models, s.RegModelNo)
+                << '\t' << s.Clerk << '\t' << s.Comment << '\t' << s.Update << '\n';
+    }
+    return 0;
+}
+
+int showStore(int storeNo, std::ostream& out, std::ostream& err)
+{
+    CQV700edbStore stores;
+    CQV700edbModel models;
+    STORE_EDB s{};
+    if (!stores.GetStoreFromStoreNo(storeNo, &s))
+        return fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
+    out << s.StoreNo << '\t' << s.StoreName << '\t' << s.BranchNo << '\t' << modelName(models, s.RegModelNo) << '\t'
+        << s.Clerk << '\t' << s.Comment << '\t' << s.Update << '\t' << s.RegModelNo << '\t' << s.OesModelNo << '\t'
+        << s.ChangeBusinessDay << '\t' << flag(s.ReadedData) << '\n';
+    return 0;
+}
+
+int addStore(const NewStore& request, std::ostream& out, std::ostream& err)
+{
+    if (request.name.empty())
+        return fail(err, "CRDS_CLI_NAME_EMPTY");
+    STORE_EDB s{};
+    if (!checkText(request.name, sizeof s.StoreName, "CRDS_CLI_FIELD_NAME", err) ||
+        !checkText(request.clerk, sizeof s.Clerk, "CRDS_CLI_FIELD_CLERK", err) ||
+        !checkText(request.comment, sizeof s.Comment, "CRDS_CLI_FIELD_COMMENT", err))
+        return 1;
+
+    MODEL_EDB model{};
+    if (!findRegisterModel(request.model, &model))
+        return fail(err, "CRDS_CLI_MODEL_NOT_FOUND", {request.model});
+    if (request.branch != 0) {
+        CQV700edbBranch branches;
+        BRANCH_EDB b{};
+        if (!branches.GetBranchFromBranchNo(request.branch, &b))
+            return fail(err, "CRDS_CLI_BRANCH_NOT_FOUND", {std::to_string(request.branch)});
+    }
+
+    CQV700edbStore stores;
+    const int storeNo = stores.GetNewStoreNo();
+    if (stores.GetStoreCnt() >= QV700EDB_STORE_MAX || storeNo == 0)
+        return fail(err, "CRDS_CLI_STORES_FULL");
+
+    // The definitions copy makes the store's folder, which reserves its number.
+    CQV700iniReg definitions(model.ModelIndentName, storeNo, 0);
+    if (definitions.CopyDefaultIniFileToDbIniFile(0) != 1)
+        return fail(err, "CRDS_CLI_DEFS_COPY_FAILED", {model.ModelIndentName});
+
+    s.StoreNo = storeNo;
+    setField(s.StoreName, request.name);
+    setField(s.Clerk, request.clerk);
+    setField(s.Comment, request.comment);
+    s.BranchNo = request.branch;
+    s.RegModelNo = model.ModelNo;
+    s.RegSelType = '0';
+    setField(s.ChangeBusinessDay, "0000");
+    AecrbsGetNowDateTime(s.Update);
+    if (stores.AddStore(s) != 1) {
+        // Give the number back: without a record the folder would keep it taken.
+        std::string folder;
+        std::error_code ec;
+        if (storeFolder(storeNo, &folder))
+            fs::remove_all(folder, ec);
+        return fail(err, "CRDS_CLI_WRITE_FAILED");
+    }
+    out << storeNo << '\n';
+    return 0;
+}
+
+int listBranches(std::ostream& out, std::ostream&)
+{
+    CQV700edbBranch branches;
+    CQV700edbStore stores;
+    for (int i = 0; i < branches.GetBranchCnt(); ++i) {
+        BRANCH_EDB b{};
+        if (branches.GetBranchFromIndex(i, &b))
+            out << b.BranchNo << '\t' << b.BranchName << '\t' << b.Clerk << '\t' << b.Comment << '\t' << b.Update
+                << '\t' << stores.GetStoreCntFromBranchNo(b.BranchNo) << '\n';
+    }
+    return 0;
+}
+
+int addBranch(const NewBranch& request, std::ostream& out, std::ostream& err)
+{
+    if (request.name.empty())
+        return fail(err, "CRDS_CLI_NAME_EMPTY");
+    BRANCH_EDB b{};
+    if (!checkText(request.name, sizeof b.BranchName, "CRDS_CLI_FIELD_NAME", err) ||
+        !checkText(request.clerk, sizeof b.Clerk, "CRDS_CLI_FIELD_CLERK", err) ||
+        !checkText(request.comment, sizeof b.Comment, "CRDS_CLI_FIELD_COMMENT", err))
+        return 1;
+    CQV700edbBranch branches;
+    if (branches.GetBranchCnt() >= QV700EDB_BRANCH_MAX)
+        return fail(err, "CRDS_CLI_BRANCHES_FULL");
+    b.BranchNo = branches.GetNewBranchNo();
+    setField(b.BranchName, request.name);
+    setField(b.Clerk, request.clerk);
+    setField(b.Comment, request.comment);
+    AecrbsGetNowDateTime(b.Update);
+    if (branches.AddBranch(b) != 1)
+        return fail(err, "CRDS_CLI_WRITE_FAILED");
+    out << b.BranchNo << '\n';
+    return 0;
+}
+
+int useStore(int storeNo, std::ostream& out, std::ostream& err)
+{
+    CQV700edbStore stores;
+    STORE_EDB s{};
+    if (!stores.GetStoreFromStoreNo(storeNo, &s))
+        return fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
+    if (CUserNo::SetActiveUser(s.BranchNo, s.StoreNo, QV700_NO_USER) != 1)
+        return fail(err, "CRDS_CLI_ACTIVATE_FAILED", {std::to_string(storeNo)});
+    out << s.StoreNo << '\t' << s.StoreName << '\n';
+    return 0;
+}
+
+int userMode(std::optional<int> mode, std::ostream& out, std::ostream& err)
+{
+    if (mode && CUserNo::SetUserMode(*mode) != 1)
+        return fail(err, "CRDS_CLI_MODE_FAILED");
+    out << CUserNo::GetUserMode() << '\n';
+    return 0;
+}
+
+int clearDatabase(std::ostream&, std::ostream& err)
+{
+    std::string reason;
+    if (!runDatabaseOperation(AECRDB_OP_CLEAR, {}, &reason))
+        return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_CLEAR"), reason});
+    CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
+    return 0;
+}
+
+int backupDatabase(const std::string& folder, std::ostream&, std::ostream& err)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) && !AecrbsMakeDirectoryEx(folder.c_str()))
+        return fail(err, "CRDS_CLI_FOLDER_CREATE_FAILED", {folder});
+    std::string reason;
+    if (!runDatabaseOperation(AECRDB_OP_BACKUP, folder, &reason))
+        return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_BACKUP"), reason});
+    CBasePath::SetBackupFolder(folder.c_str());
+    return 0;
+}
+
+int restoreDatabase(const std::string& folder, std::ostream&, std::ostream& err)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return fail(err, "CRDS_CLI_FOLDER_MISSING", {folder});
+    std::string reason;
+    if (!runDatabaseOperation(AECRDB_OP_RESTORE, folder, &reason))
+        return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_RESTORE"), reason});
+    CBasePath::SetBackupFolder(folder.c_str());
+    // As after a restore in the launcher: the first store becomes the active one.
+    CQV700edbStore stores;
+    STORE_EDB first{};
+    if (stores.GetStoreFromIndex(0, &first))
+        CUserNo::SetActiveUser(first.BranchNo, first.StoreNo, QV700_NO_USER);
+    else
+        CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
+    return 0;
+}
+
+}  // namespace qv700::cli

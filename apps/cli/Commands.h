@@ -1,0 +1,37 @@
+#pragma once
+// The commands of qv700. Each writes its result lines to `out` and answers an
+// exit status: 0 success, 1 failure (after writing one line to `err`).
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace qv700::cli {
+
+struct NewStore {
+    std::string name;
+    std::string model;  // number or identifying name; empty: the default register model
+    int branch = 0;
+    std::string clerk;
+    std::string comment;
+};
+
+struct NewBranch {
+    std::string name;
+    std::string clerk;
+    std::string comment;
+};
+
+int listModels(std::ostream& out, std::ostream& err);
+int listStores(std::ostream& out, std::ostream& err);
+int showStore(int storeNo, std::ostream& out, std::ostream& err);
+int addStore(const NewStore& store, std::ostream& out, std::ostream& err);
+int listBranches(std::ostream& out, std::ostream& err);
+int addBranch(const NewBranch& branch, std::ostream& out, std::ostream& err);
+int useStore(int storeNo, std::ostream& out, std::ostream& err);
+int userMode(std::optional<int> mode, std::ostream& out, std::ostream& err);
+int clearDatabase(std::ostream& out, std::ostream& err);
+int backupDatabase(const std::string& folder, std::ostream& out, std::ostream& err);
+int restoreDatabase(const std::string& folder, std::ostream& out, std::ostream& err);
+
+}  // namespace qv700::cli

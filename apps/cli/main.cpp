@@ -1,0 +1,106 @@
+// qv700: scriptable front end over the suite's libraries, for dealers who
+// automate and for tests. Output: one line per record, tab-separated fields,
+// the number first. Exit status: 0 success, 1 failure, 2 usage error.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "Commands.h"
+
+using namespace qv700::cli;
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"QV700 suite: stores, branches, models and the store database"};
+    app.require_subcommand(1);
+
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir, "Data root (default: QV700_DATA_DIR, else the user's data folder)");
+
+    auto* models = app.add_subcommand("models", "List the register and OES models");
+
+    auto* stores = app.add_subcommand("stores", "Stores of the database");
+    stores->require_subcommand(1);
+    auto* storesList = stores->add_subcommand("list", "List the stores");
+    int showNo = 0;
+    auto* storesShow = stores->add_subcommand("show", "Show one store");
+    storesShow->add_option("N", showNo, "Store number")->required();
+    NewStore newStore;
+    auto* storesAdd = stores->add_subcommand("add", "Add a store; prints its number");
+    storesAdd->add_option("--name", newStore.name, "Store name (at most 40 bytes)")->required();
+    storesAdd->add_option("--model", newStore.model, "Register model: number or identifying name");
+    storesAdd->add_option("--branch", newStore.branch, "Branch number (0: none)");
+    storesAdd->add_option("--clerk", newStore.clerk, "Person in charge (at most 40 bytes)");
+    storesAdd->add_option("--comment", newStore.comment, "Comment (at most 250 bytes)");
+
+    auto* branches = app.add_subcommand("branches", "Branches of the database");
+    branches->require_subcommand(1);
+    auto* branchesList = branches->add_subcommand("list", "List the branches");
+    NewBranch newBranch;
+    auto* branchesAdd = branches->add_subcommand("add", "Add a branch; prints its number");
+    branchesAdd->add_option("--name", newBranch.name, "Branch name (at most 40 bytes)")->required();
+    branchesAdd->add_option("--clerk", newBranch.clerk, "Person in charge (at most 40 bytes)");
+    branchesAdd->add_option("--comment", newBranch.comment, "Comment (at most 250 bytes)");
+
+    int useNo = 0;
+    auto* use = app.add_subcommand("use", "Make a store the active store");
+    use->add_option("N", useNo, "Store number")->required();
+
+    std::optional<int> modeValue;
+    auto* mode = app.add_subcommand("mode", "Show or set the user mode (1: several stores)");
+    mode->add_option("MODE", modeValue, "New user mode")->check(CLI::Range(0, 2));
+
+    std::string folder;
+    auto* db = app.add_subcommand("db", "Whole store database");
+    db->require_subcommand(1);
+    auto* dbClear = db->add_subcommand("clear", "Remove every store, branch and register");
+    auto* dbBackup = db->add_subcommand("backup", "Back the database up into a folder");
+    dbBackup->add_option("DIR", folder, "Backup folder (created when missing)")->required();
+    auto* dbRestore = db->add_subcommand("restore", "Restore the database from a backup folder");
+    dbRestore->add_option("DIR", folder, "Backup folder")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (!dataDir.empty()) {
+#if defined(_WIN32)
+        _putenv_s("QV700_DATA_DIR", dataDir.c_str());
+#else
+        setenv("QV700_DATA_DIR", dataDir.c_str(), 1);
+#endif
+    }
+
+    std::ostream& out = std::cout;
+    std::ostream& err = std::cerr;
+    if (*models)
+        return listModels(out, err);
+    if (*storesList)
+        return listStores(out, err);
+    if (*storesShow)
+        return showStore(showNo, out, err);
+    if (*storesAdd)
+        return addStore(newStore, out, err);
+    if (*branchesList)
+        return listBranches(out, err);
+    if (*branchesAdd)
+        return addBranch(newBranch, out, err);
+    if (*use)
+        return useStore(useNo, out, err);
+    if (*mode)
+        return userMode(modeValue, out, err);
+    if (*dbClear)
+        return clearDatabase(out, err);
+    if (*dbBackup)
+        return backupDatabase(folder, out, err);
+    if (*dbRestore)
+        return restoreDatabase(folder, out, err);
+    return 2;
+}

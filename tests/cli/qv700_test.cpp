@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestDataRoot.h"
+
+namespace fs = std::filesystem;
+using qv700test::DataRootTest;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Qv700Test : public DataRootTest {
+protected:
+    Result run(const std::vector<std::string>& args)
+    {
+        const fs::path errFile = dataRoot() / "stderr.txt";
+        std::string command = quote(QV700_CLI_PATH);
+        for (const auto& a : args)
+            command += " " + quote(a);
+        command += " 2>" + quote(errFile.string());
+        Result r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return r;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            r.out.append(buffer, n);
+        const int status = pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = qv700test::readFile(errFile);
+        return r;
+    }
+
+    std::string addStore(const std::string& name)
+    {
+        Result r = run({"stores", "add", "--name", name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Qv700Test, ModelsListsRegisterAndOesModels)
+{
+    Result r = run({"models"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("301\tQV710\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\tECR\n"), std::string::npos);
+    EXPECT_NE(r.out.find("501\tOES70\t"), std::string::npos);
+    EXPECT_NE(r.out.find("\tOES\n"), std::string::npos);
+}
+
+TEST_F(Qv700Test, StoresAreAddedListedShownAndUsed)
+{
+    EXPECT_EQ(run({"stores", "list"}).out, "");
+    EXPECT_EQ(addStore("Main Street"), "1\n");
+    Result r =
+        run({"stores", "add", "--name", "Harbour", "--model", "QV710AR", "--clerk", "Ann", "--comment", "second shop"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2\n");
+
+    r = run({"stores", "list"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("1\tMain Street\t0\tQV710\t", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n2\tHarbour\t0\tQV710AR\tAnn\tsecond shop\t"), std::string::npos) << r.out;
+
+    // The store's own copy of its model's definitions came with it.
+    EXPECT_TRUE(fs::is_regular_file(databasePath() / "STORE002" / "ECR" / "QV710AR.INI"));
+
+    r = run({"stores", "show", "2"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("2\tHarbour\t", 0), 0u);
+
+    r = run({"use", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2\tHarbour\n");
+}
+
+TEST_F(Qv700Test, BadRequestsFailCleanlyAndChangeNothing)
+{
+    addStore("Only");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"stores", "show", "9"}, 1},
+        {{"use", "9"}, 1},
+        {{"stores", "add", "--name", ""}, 1},
+        {{"stores", "add", "--name", std::string(41, 'x')}, 1},
+        {{"stores", "add", "--name", "tab\there"}, 1},
+        {{"stores", "add", "--name", "X", "--model", "NOPE"}, 1},
+        {{"stores", "add", "--name", "X", "--branch", "5"}, 1},
+        {{"branches", "add", "--name", ""}, 1},
+        {{"stores", "add"}, 2},
+        {{"stores"}, 2},
+        {{"frobnicate"}, 2},
+        {{"mode", "7"}, 2},
+        {{"db", "restore", (fs::temp_directory_path() / "qv700-no-such-folder").string()}, 1},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+        if (c.status == 1) {
+            EXPECT_EQ(r.err.rfind("qv700: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        }
+    }
+    const std::string list = run({"stores", "list"}).out;
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1) << list;
+    EXPECT_FALSE(fs::exists(databasePath() / "STORE002"));
+}
+
+TEST_F(Qv700Test, A65thStoreIsRefused)
+{
+    for (int i = 1; i <= 64; ++i)
+        fs::create_directories(databasePath() / ("STORE" + std::string(i < 10 ? "00" : "0") + std::to_string(i)));
+    Result r = run({"stores", "add", "--name", "One too many"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("64"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"stores", "list"}).out, "");
+}
+
+TEST_F(Qv700Test, BranchesAndStoresInThem)
+{
+    Result r = run({"branches", "add", "--name", "North"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    r = run({"stores", "add", "--name", "Shop", "--branch", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run({"branches", "list"});
+    EXPECT_EQ(r.out.rfind("1\tNorth\t", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\t1\n"), std::string::npos) << "one store in the branch: " << r.out;
+    run({"use", "1"});
+    // Using a store makes its branch the active branch too; shown by the
+    // runtime to every program.
+    r = run({"stores", "show", "1"});
+    EXPECT_EQ(r.out.rfind("1\tShop\t1\t", 0), 0u);
+}
+
+TEST_F(Qv700Test, UserModeIsShownAndSet)
+{
+    EXPECT_EQ(run({"mode"}).out, "1\n");
+    EXPECT_EQ(run({"mode", "0"}).out, "0\n");
+    EXPECT_EQ(run({"mode"}).out, "0\n");
+}
+
+TEST_F(Qv700Test, BackupRestoreAndClear)
+{
+    addStore("Kept");
+    const fs::path backup = dataRoot() / "backups" / "monday";
+    Result r = run({"db", "backup", backup.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    addStore("Added later");
+    ASSERT_EQ(run({"db", "clear"}).status, 0);
+    EXPECT_EQ(run({"stores", "list"}).out, "");
+    EXPECT_FALSE(fs::exists(databasePath() / "STORE001"));
+
+    r = run({"db", "restore", backup.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run({"stores", "list"});
+    EXPECT_EQ(r.out.rfind("1\tKept\t", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("Added later"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(databasePath() / "STORE001" / "ECR" / "QV710.INI"));
+}
+
+TEST_F(Qv700Test, DataDirOptionWinsOverTheEnvironment)
+{
+    const fs::path other = dataRoot() / "other-root";
+    Result r = run({"--data-dir", other.string(), "stores", "add", "--name", "Elsewhere"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run({"stores", "list"}).out, "");
+    EXPECT_EQ(run({"--data-dir", other.string(), "stores", "list"}).out.rfind("1\tElsewhere\t", 0), 0u);
+}
