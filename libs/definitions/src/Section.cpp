@@ -1,0 +1,88 @@
+#include "QV700ini/Section.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qv700::ini {
+
+namespace {
+
+bool equalsNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return *a == *b;
+}
+
+// Marks a missing key: no definitions value can hold this byte.
+constexpr const char* kMissing = "\x01";
+
+}  // namespace
+
+CSplitData ReadNumberList(const CQV700iniReg& ini, const char* section, const char* key)
+{
+    char buffer[kListBufferSize] = {};
+    ini.GetKeyValueString(section, key, "", buffer, sizeof buffer);
+    return CSplitData(buffer, ",");
+}
+
+CSplitData ReadKeyNameList(const CQV700iniReg& ini, const char* section)
+{
+    char buffer[kListBufferSize] = {};
+    const int length = ini.GetKeyValueString(section, nullptr, "", buffer, sizeof buffer);
+    std::vector<int> numbers;
+    for (int at = 0; at < length && buffer[at];) {
+        const char* name = buffer + at;
+        int value = 0;
+        for (const char* p = name; *p >= '0' && *p <= '9'; ++p)
+            value = value < 100000000 ? value * 10 + (*p - '0') : value;
+        numbers.push_back(value);
+        at += static_cast<int>(std::strlen(name)) + 1;
+    }
+    return CSplitData(std::move(numbers));
+}
+
+int ReadSwitch(const CQV700iniReg& ini, const char* section, const char* key, int missingValue)
+{
+    char value[16] = {};
+    ini.GetKeyValueString(section, key, kMissing, value, sizeof value);
+    if (std::strcmp(value, kMissing) == 0)
+        return missingValue;
+    return equalsNoCase(value, "OFF") ? 0 : 1;
+}
+
+int ReadOnSwitch(const CQV700iniReg& ini, const char* section, const char* key)
+{
+    char value[16] = {};
+    ini.GetKeyValueString(section, key, "", value, sizeof value);
+    return equalsNoCase(value, "ON") ? 1 : 0;
+}
+
+void WriteSwitch(const CQV700iniReg& ini, const char* section, const char* key, int on)
+{
+    ini.SetKeyValueString(section, key, on ? "ON" : "OFF");
+}
+
+void ReadText(const CQV700iniReg& ini, const char* section, const char* key, char* out, int bufferSize)
+{
+    std::vector<char> buffer(static_cast<size_t>(bufferSize), '\0');
+    ini.GetKeyValueString(section, key, "", buffer.data(), bufferSize);
+    if (out)
+        std::memcpy(out, buffer.data(), std::strlen(buffer.data()) + 1);
+}
+
+void WriteQuoted(const CQV700iniReg& ini, const char* section, const char* key, const char* text)
+{
+    const std::string quoted = std::string("\"") + (text ? text : "") + "\"";
+    ini.SetKeyValueString(section, key, quoted.c_str());
+}
+
+}  // namespace qv700::ini
