@@ -12,6 +12,7 @@
 // answer 1 on success and 0 on failure (an out-buffer is then left empty or
 // untouched, as stated).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rdl/Export.h"
@@ -53,6 +54,14 @@ QV700RDL_API int AecrbsAddPath(char* path, const char* more);
 QV700RDL_API int AecrbsMakeDirectory(const char* path);
 // Creates a folder with every missing level. 1 when it exists afterwards.
 QV700RDL_API int AecrbsMakeDirectoryEx(const char* path);
+
+// Replaces the file at `path` with `size` bytes of `data`: a temporary file
+// in the same folder is written, flushed and renamed over the target, so a
+// crash or a full disk leaves the old or the new file, never half of one. The
+// folder must exist. 1 on success; on failure the old file is untouched.
+QV700RDL_API int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size);
+// Copies `from` over `to` the same way. 1 on success.
+QV700RDL_API int AecrbsCopyFileAtomic(const char* from, const char* to);
 
 // Local date and time as 12 characters "YYYYMMDDhhmm"; `out` holds 13 bytes.
 QV700RDL_API int AecrbsGetNowDateTime(char* out);

@@ -143,3 +143,24 @@ TEST_F(DataRootTest, PerUserSettingsKeepTextsAsGiven)
     ASSERT_EQ(CBasePath::GetBackupFolder(text), 1);
     EXPECT_STREQ(text, "/backups/shop");
 }
+
+TEST_F(DataRootTest, AtomicWritesReplaceWholeFilesOrNothing)
+{
+    const fs::path target = dataRoot() / "FILE001P.TXT";
+    qv700test::writeFile(target, "old");
+    ASSERT_EQ(AecrbsWriteFileAtomic(target.string().c_str(), "new content", 11), 1);
+    EXPECT_EQ(qv700test::readFile(target), "new content");
+
+    const fs::path copy = dataRoot() / "copy.txt";
+    ASSERT_EQ(AecrbsCopyFileAtomic(target.string().c_str(), copy.string().c_str()), 1);
+    EXPECT_EQ(qv700test::readFile(copy), "new content");
+
+    // A missing source or folder fails and leaves the target as it was.
+    EXPECT_EQ(AecrbsCopyFileAtomic((dataRoot() / "missing").string().c_str(), copy.string().c_str()), 0);
+    EXPECT_EQ(qv700test::readFile(copy), "new content");
+    EXPECT_EQ(AecrbsWriteFileAtomic((dataRoot() / "no" / "folder.txt").string().c_str(), "x", 1), 0);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataRoot()))
+        ++files;
+    EXPECT_EQ(files, 2u);  // FILE001P.TXT and copy.txt: no temporary file left behind
+}

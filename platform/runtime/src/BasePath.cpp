@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "AtomicFile.h"
 #include "Platform.h"
 #include "Settings.h"
 #include "rdl/MdlInfo.h"
@@ -236,6 +237,22 @@ int AecrbsMakeDirectoryEx(const char* path)
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec) ? 1 : 0;
+}
+
+int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size)
+{
+    if (!path || !*path || (!data && size))
+        return 0;
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    return writeFileAtomic(path, bytes) ? 1 : 0;
+}
+
+int AecrbsCopyFileAtomic(const char* from, const char* to)
+{
+    std::string bytes;
+    if (!from || !to || !*to || !readWholeFile(from, bytes))
+        return 0;
+    return writeFileAtomic(to, bytes) ? 1 : 0;
 }
 
 int AecrbsGetNowDateTime(char* out)
