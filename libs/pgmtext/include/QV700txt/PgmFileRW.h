@@ -1,0 +1,59 @@
+#pragma once
+// One program text file, loaded whole into memory and measured.
+//
+// Layout: header lines (identification "C", header "H"/"h", file "F"/"f"),
+// then fixed-length records, each starting with its record number (4, 5 or 6
+// digits) and ending with CR LF. Callers edit records in place in the buffer
+// (record r at GetBuffer() + GetDataOffset() + (r - 1) * GetRecordLength())
+// and write the file back; the size written is the size read, so edits must
+// keep every record's length.
+
+#include <cstdint>
+#include <memory>
+
+#include "QV700txt/Export.h"
+#include "rdl/Export.h"
+
+class QV700TXT_API CQV700txtPgmFileRW {
+public:
+    static constexpr uint32_t NotMeasured = 0xFFFFFFFFu;
+
+    explicit CQV700txtPgmFileRW(const char* path);
+    CQV700txtPgmFileRW(const CQV700txtPgmFileRW&) = delete;
+    CQV700txtPgmFileRW& operator=(const CQV700txtPgmFileRW&) = delete;
+
+    // Loads and measures the file; an object is read once (a second call
+    // answers 0 and keeps the first result).
+    int ReadPgmFile();
+    // Replaces the file at the path with the buffer (atomically).
+    int WritePgmFile();
+
+    uint32_t GetFileSize() const { return m_fileSize; }
+    int GetHeaderLineCount() const { return m_headerLineCount; }
+    int GetRecordCount() const { return m_recordCount; }
+    int GetDataOffset() const { return m_dataOffset; }
+    uint32_t GetRecordLength() const { return m_recordLength; }  // NotMeasured until measured
+    uint32_t GetFieldCount() const { return m_fieldCount; }
+    uint32_t GetRecordNoWidth() const { return m_recordNoWidth; }
+    // The whole file and a terminating zero; null until read.
+    char* GetBuffer() { return m_buffer.get(); }
+    const char* GetBuffer() const { return m_buffer.get(); }
+    // Record r (from 1); null when r is not a record of the file.
+    char* GetRecord(int recordNo);
+    const char* GetPath() const { return m_path; }
+
+private:
+    // Index of the first occurrence of `pattern` in the zero-terminated text,
+    // or all bits set when there is none.
+    static unsigned long SearchString(const char* text, const char* pattern);
+
+    uint32_t m_fileSize = 0;
+    int m_headerLineCount = 0;
+    int m_recordCount = 0;
+    int m_dataOffset = 0;
+    uint32_t m_recordLength = NotMeasured;
+    uint32_t m_fieldCount = 0;
+    uint32_t m_recordNoWidth = 0;
+    std::unique_ptr<char[]> m_buffer;
+    char m_path[QV700_PATH_BUF] = {};
+};

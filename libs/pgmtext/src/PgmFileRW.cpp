@@ -1,0 +1,106 @@
+#include "QV700txt/PgmFileRW.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "rdl/BasePath.h"
+#include "rdl/SplitData.h"
+
+namespace {
+
+constexpr unsigned long kNotFound = std::numeric_limits<unsigned long>::max();
+// Program files are small; anything near 4 GiB is not one.
+constexpr std::uintmax_t kMaxFileSize = 0x7FFFFFFF;
+
+}  // namespace
+
+CQV700txtPgmFileRW::CQV700txtPgmFileRW(const char* path)
+{
+    if (path)
+        std::snprintf(m_path, sizeof m_path, "%s", path);
+}
+
+unsigned long CQV700txtPgmFileRW::SearchString(const char* text, const char* pattern)
+{
+    const char* found = std::strstr(text, pattern);
+    return found ? static_cast<unsigned long>(found - text) : kNotFound;
+}
+
+int CQV700txtPgmFileRW::ReadPgmFile()
+{
+    if (m_buffer)
+        return 0;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
+    if (ec || size > kMaxFileSize)
+        return 0;
+    m_buffer = std::make_unique<char[]>(static_cast<size_t>(size) + 1);  // zeroed
+    m_fileSize = static_cast<uint32_t>(size);
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in || !in.read(m_buffer.get(), static_cast<std::streamsize>(size)))
+        return 0;
+
+    // Record 1 is the first line that starts with record number 1; every line
+    // before it is a header line.
+    m_recordLength = NotMeasured;
+    const char* buffer = m_buffer.get();
+    for (;;) {
+        const char* line = buffer + m_dataOffset;
+        if (std::strncmp(line, "000001", 6) == 0) {
+            m_recordNoWidth = 6;
+        } else if (std::strncmp(line, "00001", 5) == 0) {
+            m_recordNoWidth = 5;
+        } else if (std::strncmp(line, "0001", 4) == 0) {
+            m_recordNoWidth = 4;
+        } else {
+            const unsigned long end = SearchString(line, "\r\n");
+            if (end == kNotFound)
+                return 0;
+            ++m_headerLineCount;
+            m_dataOffset += static_cast<int>(end) + 2;
+            continue;
+        }
+        break;
+    }
+
+    const unsigned long end = SearchString(buffer + m_dataOffset, "\r\n");
+    if (end == kNotFound)
+        return 1;  // record 1 without its line end: nothing is measured
+    m_recordLength = static_cast<uint32_t>(end) + 2;
+    m_recordCount = static_cast<int>((m_fileSize - static_cast<uint32_t>(m_dataOffset)) / m_recordLength);
+
+    // A trailing line as long as a record that does not carry the last record
+    // number is not a record.
+    const char* last = buffer + m_dataOffset + static_cast<size_t>(m_recordCount - 1) * m_recordLength;
+    char six[16], five[16], four[16];
+    std::snprintf(six, sizeof six, "%06d", m_recordCount);
+    std::snprintf(five, sizeof five, "%05d", m_recordCount);
+    std::snprintf(four, sizeof four, "%04d", m_recordCount);
+    if (std::strncmp(last, six, 6) != 0 && std::strncmp(last, five, 5) != 0 && std::strncmp(last, four, 4) != 0)
+        --m_recordCount;
+
+    // Every comma counts, quoted or not. Counted on a copy of record 1 of any
+    // length.
+    const std::string record1(buffer + m_dataOffset, m_recordLength);
+    m_fieldCount = static_cast<uint32_t>(CSplitStringData(record1.c_str(), ",").GetCount());
+    return 1;
+}
+
+int CQV700txtPgmFileRW::WritePgmFile()
+{
+    if (!m_buffer)
+        return 0;
+    return AecrbsWriteFileAtomic(m_path, m_buffer.get(), m_fileSize);
+}
+
+char* CQV700txtPgmFileRW::GetRecord(int recordNo)
+{
+    if (!m_buffer || recordNo < 1 || recordNo > m_recordCount || m_recordLength == NotMeasured)
+        return nullptr;
+    return m_buffer.get() + m_dataOffset + static_cast<size_t>(recordNo - 1) * m_recordLength;
+}
