@@ -1,0 +1,32 @@
+#pragma once
+// Small text helpers of the common classes.
+
+#include <cstdint>
+#include <string>
+
+#include "basekit/Export.h"
+
+// Removes the blanks that pad a fixed-width text on the right (program text
+// fields are padded with spaces); blanks inside and in front are kept.
+BASEKIT_API void DeleteSpace(char* text);
+BASEKIT_API std::string DeleteSpace(const std::string& text);
+// Removes every double quote.
+BASEKIT_API void DeleteDoubleQuotation(char* text);
+BASEKIT_API std::string DeleteDoubleQuotation(const std::string& text);
+
+// Currency text of an amount held in minor units with `decimals` decimal
+// places (0 to 9): 12345 with 2 places is "123.45", -5 is "-0.05". The
+// currency symbol, when given, is put in front.
+BASEKIT_API std::string GetCurrencyText(int64_t value, int decimals, const char* symbol = nullptr);
+// Percent text of a rate held with `decimals` decimal places: 125000 with 4
+// places is "12.5000%".
+BASEKIT_API std::string GetPercentText(int64_t value, int decimals);
+
+class BASEKIT_API CEcrSocket {
+public:
+    // Dotted IPv4 text to a 32-bit value (first number in the high byte). Four
+    // decimal numbers 0..255 and nothing else; 0 when the text is not one.
+    static int ChangeIpAddress(const char* text, uint32_t* value);
+    // 32-bit value to dotted text; `text` holds 16 bytes.
+    static int ChangeIpAddress(uint32_t value, char* text);
+};

@@ -1,0 +1,111 @@
+#include "basekit/Helpers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void DeleteSpace(char* text)
+{
+    if (!text)
+        return;
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ')
+        text[--n] = '\0';
+}
+
+std::string DeleteSpace(const std::string& text)
+{
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void DeleteDoubleQuotation(char* text)
+{
+    if (!text)
+        return;
+    char* out = text;
+    for (const char* in = text; *in; ++in)
+        if (*in != '"')
+            *out++ = *in;
+    *out = '\0';
+}
+
+std::string DeleteDoubleQuotation(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '"')
+            out += c;
+    return out;
+}
+
+namespace {
+
+std::string fixedPoint(int64_t value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 9)
+        decimals = 9;
+    // Work on the magnitude as unsigned so the most negative value is safe.
+    const bool negative = value < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    char text[48];
+    if (decimals == 0)
+        std::snprintf(text, sizeof text, "%s%llu", negative ? "-" : "", static_cast<unsigned long long>(magnitude));
+    else
+        std::snprintf(text, sizeof text, "%s%llu.%0*llu", negative ? "-" : "",
+                      static_cast<unsigned long long>(magnitude / scale), decimals,
+                      static_cast<unsigned long long>(magnitude % scale));
+    return text;
+}
+
+}  // namespace
+
+std::string GetCurrencyText(int64_t value, int decimals, const char* symbol)
+{
+    return std::string(symbol ? symbol : "") + fixedPoint(value, decimals);
+}
+
+std::string GetPercentText(int64_t value, int decimals)
+{
+    return fixedPoint(value, decimals) + "%";
+}
+
+int CEcrSocket::ChangeIpAddress(const char* text, uint32_t* value)
+{
+    if (!text || !value)
+        return 0;
+    uint32_t result = 0;
+    const char* p = text;
+    for (int part = 0; part < 4; ++part) {
+        if (*p < '0' || *p > '9')
+            return 0;
+        unsigned n = 0;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9') {
+            n = n * 10 + static_cast<unsigned>(*p++ - '0');
+            if (++digits > 3 || n > 255)
+                return 0;
+        }
+        result = (result << 8) | n;
+        if (part < 3 && *p++ != '.')
+            return 0;
+    }
+    if (*p != '\0')
+        return 0;
+    *value = result;
+    return 1;
+}
+
+int CEcrSocket::ChangeIpAddress(uint32_t value, char* text)
+{
+    if (!text)
+        return 0;
+    std::snprintf(text, 16, "%u.%u.%u.%u", (value >> 24) & 0xFF, (value >> 16) & 0xFF, (value >> 8) & 0xFF,
+                  value & 0xFF);
+    return 1;
+}
