@@ -3,11 +3,14 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "QV700brc/QV700brc.h"
+#include "QV700ini/FileSections.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +120,83 @@ bool runDatabaseOperation(int code, const std::string& folder, std::string* reas
     return ok;
 }
 
+// A definitions section of the register or the OES layer, bound to a file.
+template <class Base, class Plain, class Oes>
+std::unique_ptr<Base> openSection(const char* path, bool oes)
+{
+    if (oes)
+        return std::make_unique<Oes>(path);
+    return std::make_unique<Plain>(path);
+}
+
+// The store a command works on and the model of its terminal kind.
+bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err)
+{
+    const int storeNo = choice.store ? *choice.store : CUserNo::GetActiveStoreNo();
+    if (!choice.store && storeNo == QV700_NO_USER) {
+        fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
+        return false;
+    }
+    CQV700edbStore stores;
+    if (!stores.GetStoreFromStoreNo(storeNo, store)) {
+        fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
+        return false;
+    }
+    const int modelNo = choice.oes ? store->OesModelNo : store->RegModelNo;
+    const bool found = choice.oes ? CQV700edbOesModel().GetModelFromModelNo(modelNo, model) == 1
+                                  : CQV700edbModel().GetModelFromModelNo(modelNo, model) == 1;
+    if (!found) {
+        fail(err, choice.oes ? "CRDS_CLI_NO_OES_MODEL" : "CRDS_CLI_MODEL_NOT_FOUND", {std::to_string(modelNo)});
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    const bool oes = choice.oes;
+    CQV700iniReg ini(model.ModelIndentName, store.StoreNo, oes ? 1 : 0);
+    char path[QV700_PATH_BUF] = {};
+    if (!ini.GetDbIniFilePath(path) || !fs::is_regular_file(path))
+        return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
+
+    auto fileInf = openSection<CQV700iniRegOesFILEINF, CQV700iniFILEINF, CQV700iniOesFILEINF>(path, oes);
+    Record_Information layout;
+    if (!fileInf->GetFileDef(fileNo, &layout))
+        return fail(err, "CRDS_CLI_NO_LAYOUT", {std::to_string(fileNo)});
+
+    // Programmable fields carry their edit flags and masks; the others only
+    // their place in the record.
+    auto fileDef = openSection<CQV700iniRegOesFILExxxx, CQV700iniFILExxxx, CQV700iniOesFILExxxx>(path, oes);
+    std::vector<FIELD_INFO> programmable(static_cast<size_t>(layout.fieldCount));
+    programmable.resize(
+        static_cast<size_t>(fileDef->GetPGMFileField(fileNo, programmable.data(), layout.fieldCount, 0)));
+    auto fieldInf = openSection<CQV700iniRegOesFIELDINF, CQV700iniFIELDINF, CQV700iniOesFIELDINF>(path, oes);
+    auto titles = openSection<CQV700iniRegOesFIELDTITLES, CQV700iniFIELDTITLES, CQV700iniOesFIELDTITLES>(path, oes);
+    for (int i = 0; i < layout.fieldCount; ++i) {
+        const Field_Information& field = layout.fields[static_cast<size_t>(i)];
+        char title[QV700INI_FIELD_TITLE_SIZE + 1] = {};
+        titles->GetValueFromFieldNo(field.fieldNo, title);
+        out << i + 1 << '\t' << field.fieldNo << '\t' << field.byteLength << '\t' << field.isChar << '\t'
+            << fieldInf->GetFieldAttribute(field.fieldNo) << '\t' << title;
+        const FIELD_INFO* p = nullptr;
+        for (const FIELD_INFO& f : programmable)
+            if (f.index == i + 1)
+                p = &f;
+        if (p)
+            out << '\t' << p->edit << '\t' << p->display << '\t'
+                << std::string(p->mask, strnlen(p->mask, sizeof p->mask)) << '\n';
+        else
+            out << "\t-\t-\t-\n";
+    }
+    return 0;
+}
 
 int listModels(std::ostream& out, std::ostream&)
 {

@@ -22,6 +22,14 @@ struct NewBranch {
     std::string comment;
 };
 
+// Which store's files a command works on: --store N, else the active store;
+// --oes for the store's OES terminal.
+struct StoreChoice {
+    std::optional<int> store;
+    bool oes = false;
+};
+
+int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int listModels(std::ostream& out, std::ostream& err);
 int listStores(std::ostream& out, std::ostream& err);
 int showStore(int storeNo, std::ostream& out, std::ostream& err);

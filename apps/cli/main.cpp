@@ -54,6 +54,13 @@ int main(int argc, char** argv)
     auto* mode = app.add_subcommand("mode", "Show or set the user mode (1: several stores)");
     mode->add_option("MODE", modeValue, "New user mode")->check(CLI::Range(0, 2));
 
+    int layoutFileNo = 0;
+    StoreChoice layoutStore;
+    auto* defs = app.add_subcommand("defs", "Show the record layout of a program file of a store");
+    defs->add_option("FILE_NO", layoutFileNo, "Program file number")->required();
+    defs->add_option("--store", layoutStore.store, "Store number (default: the active store)");
+    defs->add_flag("--oes", layoutStore.oes, "The store's OES terminal instead of its register");
+
     std::string folder;
     auto* db = app.add_subcommand("db", "Whole store database");
     db->require_subcommand(1);
@@ -80,6 +87,8 @@ int main(int argc, char** argv)
 
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
+    if (*defs)
+        return showLayout(layoutFileNo, layoutStore, out, err);
     if (*models)
         return listModels(out, err);
     if (*storesList)

@@ -192,3 +192,26 @@ TEST_F(Qv700Test, DataDirOptionWinsOverTheEnvironment)
     EXPECT_EQ(run({"stores", "list"}).out, "");
     EXPECT_EQ(run({"--data-dir", other.string(), "stores", "list"}).out.rfind("1\tElsewhere\t", 0), 0u);
 }
+
+TEST_F(Qv700Test, DefsShowsTheRecordLayoutOfAStoresFile)
+{
+    addStore("Shop");
+    qv700test::writeFile(databasePath() / "STORE001" / "ECR" / "QV710.INI",
+                         "[FIELD_INF]\r\nCHARFIELDS=1\r\nPRICEFIELDS=2\r\n"
+                         "[FIELD_TITLES]\r\n001=\"Name\"\r\n002=\"Price\"\r\n"
+                         "[FILE0001]\r\nALL_FIELD_NUM=3\r\nPGM_FIELD_NUM=2\r\n"
+                         "F01N=1,P\r\nF01L=12\r\nF02N=2,P\r\nF02L=4\r\nF02M=99\r\nF02E=OFF\r\n"
+                         "F03N=7\r\nF03L=1\r\n");
+    Result r = run({"defs", "1", "--store", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1\t1\t12\t1\t2\tName\t1\t1\tFFFFFFFFFFFF\n"
+              "2\t2\t4\t0\t3\tPrice\t0\t1\tFFFFFF99\n"
+              "3\t7\t1\t0\t0\t\t-\t-\t-\n");
+
+    EXPECT_EQ(run({"defs", "5", "--store", "1"}).status, 1);  // no layout for file 5
+    EXPECT_EQ(run({"defs", "1"}).status, 1);                  // no active store
+    run({"use", "1"});
+    EXPECT_EQ(run({"defs", "1"}).out, r.out);
+    EXPECT_EQ(run({"defs", "1", "--oes"}).status, 1);  // the store has no OES model
+}

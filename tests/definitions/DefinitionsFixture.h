@@ -4,9 +4,18 @@
 #include <filesystem>
 #include <string>
 
+#include "rdl/IniReg.h"
 #include "support/TestDataRoot.h"
 
 namespace qv700test {
+
+// The raw text of a key as the file holds it ("<missing>" when absent).
+inline std::string readKey(const std::string& path, const char* section, const char* key)
+{
+    char value[2048] = {};
+    CQV700iniReg(path.c_str(), 0).GetKeyValueString(section, key, "<missing>", value, sizeof value);
+    return value;
+}
 
 class DefinitionsTest : public DataRootTest {
 protected:

@@ -85,4 +85,15 @@ void WriteQuoted(const CQV700iniReg& ini, const char* section, const char* key, 
     ini.SetKeyValueString(section, key, quoted.c_str());
 }
 
+int HasKey(const CQV700iniReg& ini, const char* section, const char* key)
+{
+    // Room for the missing-key marker and a little more, so a value that only
+    // begins with it does not read as missing.
+    if (!section || !key)
+        return 0;
+    char value[4] = {};
+    ini.GetKeyValueString(section, key, kMissing, value, sizeof value);
+    return std::strcmp(value, kMissing) != 0 ? 1 : 0;
+}
+
 }  // namespace qv700::ini

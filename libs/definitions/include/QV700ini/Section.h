@@ -51,6 +51,8 @@ QV700INI_API void ReadText(const CQV700iniReg& ini, const char* section, const c
 // Writes a name or title in double quotes, so leading and trailing blanks
 // survive (the read strips the quotes again).
 QV700INI_API void WriteQuoted(const CQV700iniReg& ini, const char* section, const char* key, const char* text);
+// 1 when the section has the key (whatever its value, empty included), else 0.
+QV700INI_API int HasKey(const CQV700iniReg& ini, const char* section, const char* key);
 
 }  // namespace qv700::ini
 
@@ -67,6 +69,15 @@ QV700INI_API void WriteQuoted(const CQV700iniReg& ini, const char* section, cons
     }                                                                                          \
     CQV700iniRegOes##Family(const CQV700iniRegOes##Family&) = default;                         \
     CQV700iniRegOes##Family& operator=(const CQV700iniRegOes##Family&) = default;              \
+    virtual void AbstractDummy() = 0
+
+// The constructors of a RegOes class whose family reads nothing when it is
+// built: it reads each key when an operation asks for it.
+#define QV700INI_REGOES_CONSTRUCTORS_NOINIT(Family, PathT)                                        \
+    CQV700iniRegOes##Family(PathT path, int oes) : CQV700iniReg(path, oes) {}                     \
+    CQV700iniRegOes##Family(PathT name, int userNo, int oes) : CQV700iniReg(name, userNo, oes) {} \
+    CQV700iniRegOes##Family(const CQV700iniRegOes##Family&) = default;                            \
+    CQV700iniRegOes##Family& operator=(const CQV700iniRegOes##Family&) = default;                 \
     virtual void AbstractDummy() = 0
 
 // The three operations of one number list held in `member`:
