@@ -11,6 +11,9 @@
 
 #include "QV700brc/QV700brc.h"
 #include "QV700ini/FileSections.h"
+#include "QV700ini/ModelSections.h"
+#include "QV700txt/PgmFile.h"
+#include "QV700txt/PgmFileRW.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +103,15 @@ bool storeFolder(int storeNo, std::string* path)
     return true;
 }
 
+// Gives a store number back: without a record its folder would keep it taken.
+void removeStoreFolder(int storeNo)
+{
+    std::string folder;
+    std::error_code ec;
+    if (storeFolder(storeNo, &folder))
+        fs::remove_all(folder, ec);
+}
+
 // Runs one whole-database operation with an optional folder argument.
 bool runDatabaseOperation(int code, const std::string& folder, std::string* reason)
 {
@@ -153,6 +165,37 @@ bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model,
 }
 
 }  // namespace
+
+int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    std::unique_ptr<CQV700txtRegOesPgmFile> files;
+    if (choice.oes)
+        files = std::make_unique<CQV700txtOesPgmFile>(store.StoreNo);
+    else
+        files = std::make_unique<CQV700txtPgmFile>(store.StoreNo);
+    std::unique_ptr<CQV700iniRegOesPGMFILES> list(
+        files->NewCQV700iniRegOesPGMFILES(model.ModelIndentName, store.StoreNo));
+    std::unique_ptr<CQV700iniRegOesFILEINF> info(
+        files->NewCQV700iniRegOesFILEINF(model.ModelIndentName, store.StoreNo));
+    for (int i = 0; i < list->GetValueCount(); ++i) {
+        int fileNo = 0;
+        char name[qv700::ini::kNameBufferSize] = {};
+        list->GetValueFromIndex(i, &fileNo, name);
+        char path[QV700_PATH_BUF] = {};
+        int records = 0;
+        if (files->CreateMainteFullPath(fileNo, path)) {
+            CQV700txtPgmFileRW file(path);
+            if (file.ReadPgmFile())
+                records = file.GetRecordCount();
+        }
+        out << fileNo << '\t' << name << '\t' << records << '\t' << info->IsDataFile(fileNo) << '\t' << path << '\n';
+    }
+    return 0;
+}
 
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err)
 {
@@ -279,12 +322,15 @@ int addStore(const NewStore& request, std::ostream& out, std::ostream& err)
     setField(s.ChangeBusinessDay, "0000");
     AecrbsGetNowDateTime(s.Update);
     if (stores.AddStore(s) != 1) {
-        // Give the number back: without a record the folder would keep it taken.
-        std::string folder;
-        std::error_code ec;
-        if (storeFolder(storeNo, &folder))
-            fs::remove_all(folder, ec);
+        removeStoreFolder(storeNo);
         return fail(err, "CRDS_CLI_WRITE_FAILED");
+    }
+    // The store starts with the model's shipped programming.
+    if (CQV700txtPgmFile(storeNo).CopyPgmFileDefaultToMainte(-1, 1) != 1) {
+        CQV700edbStore reloaded;
+        reloaded.DeleteStore(s);
+        removeStoreFolder(storeNo);
+        return fail(err, "CRDS_CLI_DEFAULTS_COPY_FAILED", {model.ModelIndentName});
     }
     out << storeNo << '\n';
     return 0;

@@ -29,6 +29,7 @@ struct StoreChoice {
     bool oes = false;
 };
 
+int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int listModels(std::ostream& out, std::ostream& err);
 int listStores(std::ostream& out, std::ostream& err);

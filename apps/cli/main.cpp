@@ -54,6 +54,11 @@ int main(int argc, char** argv)
     auto* mode = app.add_subcommand("mode", "Show or set the user mode (1: several stores)");
     mode->add_option("MODE", modeValue, "New user mode")->check(CLI::Range(0, 2));
 
+    StoreChoice filesStore;
+    auto* files = app.add_subcommand("files", "List the program files of a store");
+    files->add_option("--store", filesStore.store, "Store number (default: the active store)");
+    files->add_flag("--oes", filesStore.oes, "The store's OES terminal instead of its register");
+
     int layoutFileNo = 0;
     StoreChoice layoutStore;
     auto* defs = app.add_subcommand("defs", "Show the record layout of a program file of a store");
@@ -87,6 +92,8 @@ int main(int argc, char** argv)
 
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
+    if (*files)
+        return listFiles(filesStore, out, err);
     if (*defs)
         return showLayout(layoutFileNo, layoutStore, out, err);
     if (*models)

@@ -215,3 +215,19 @@ TEST_F(Qv700Test, DefsShowsTheRecordLayoutOfAStoresFile)
     EXPECT_EQ(run({"defs", "1"}).out, r.out);
     EXPECT_EQ(run({"defs", "1", "--oes"}).status, 1);  // the store has no OES model
 }
+
+TEST_F(Qv700Test, FilesListsTheProgramFilesOfAStore)
+{
+    addStore("Shop");
+    const fs::path store = databasePath() / "STORE001" / "ECR";
+    fs::remove_all(store / "MAINTE");  // the shipped programming is not what this test is about
+    qv700test::writeFile(store / "QV710.INI",
+                         "[PGMFILES]\r\n001=\"Departments\"\r\n012=\"Tax table\"\r\n[FILE_INF]\r\nDATAFILES=12\r\n");
+    qv700test::writeFile(store / "MAINTE" / "FILE001P.TXT",
+                         "\"C\",\"n:P0001:\"\r\n0001,\"FOOD\"\r\n0002,\"DRINK\"\r\n");
+    Result r = run({"files", "--store", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\tDepartments\t2\t0\t" + (store / "MAINTE" / "FILE001P.TXT").string() + "\n" +
+                         "12\tTax table\t0\t1\t" + (store / "MAINTE" / "FILE012P.TXT").string() + "\n");
+    EXPECT_EQ(run({"files", "--store", "4"}).status, 1);
+}
