@@ -219,9 +219,10 @@ TEST_P(KeyNameListTest, WriteLeavesTheListButIsReadAtOnce)
 
 TEST_P(KeyNameListTest, BindsToTheStoresCopyOfTheModel)
 {
-    ASSERT_EQ(CQV700iniReg("QV710", 3, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    // The store's own copy, here without the section.
+    qv700test::writeFile(databasePath() / "STORE003" / "ECR" / "QV710.INI", "[CF]\r\n");
     const NamesOps byStore = GetParam().open("QV710", 3, 0);
-    EXPECT_EQ(byStore.count(), 0);  // the shipped definitions have no such section
+    EXPECT_EQ(byStore.count(), 0);
     byStore.set(2, " PLU ");
     const std::string copyPath = boundPath(*byStore.section);
     EXPECT_EQ(copyPath, (databasePath() / "STORE003" / "ECR" / "QV710.INI").string());

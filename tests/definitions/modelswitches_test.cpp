@@ -321,7 +321,7 @@ TEST_F(DefinitionsTest, ModelFunctionFlagsAreASnapshotAndCopiesKeepThem)
 
 TEST_F(DefinitionsTest, ModelFunctionOfAStoresCopyWithoutTheSectionHasNoFeatures)
 {
-    ASSERT_EQ(CQV700iniReg("QV710", 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    qv700test::writeFile(databasePath() / "STORE001" / "ECR" / "QV710.INI", "[CF]\r\n");
     const CQV700iniMODELFUNCTION section("QV710", 1);
     for (const ModelFlag& flag : kModelFlags)
         EXPECT_EQ((section.*flag.get)(), 0) << flag.key;
