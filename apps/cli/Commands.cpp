@@ -14,6 +14,9 @@
 #include "QV700ini/ModelSections.h"
 #include "QV700txt/PgmFile.h"
 #include "QV700txt/PgmFileRW.h"
+#include "TextCodec.h"
+#include "basekit/Helpers.h"
+#include "basekit/PgmHandle.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +168,95 @@ bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model,
 }
 
 }  // namespace
+
+namespace {
+
+// A handle bound to the files of one terminal of a store, and the code page of
+// its model's texts.
+bool openItems(const StoreChoice& choice, CPgmHandle& handle, std::string* codePage, std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return false;
+    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
+    if (!GetStorePathInfo(store.StoreNo, model, choice.oes ? 1 : 0, definitions, mainte, defaults) ||
+        !handle.SetIniFilePath(definitions)) {
+        fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
+        return false;
+    }
+    handle.SetPgmFilePath(mainte);
+    handle.SetDefaultPgmFilePath(defaults);
+    *codePage = CMdlInfo::GetCodePage(model.ModelNo);
+    return true;
+}
+
+bool findItem(CPgmHandle& handle, const ItemRef& ref, tagPGMITEMFINDDATA* find, std::ostream& err)
+{
+    if (!handle.GetPGMItemFindData(find, ref.file, ref.item, ref.record)) {
+        fail(err, "CRDS_CLI_NO_ITEM", {std::to_string(ref.file), std::to_string(ref.item)});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std::ostream& out, std::ostream& err)
+{
+    CPgmHandle handle;
+    std::string codePage;
+    tagPGMITEMFINDDATA find{};
+    if (!openItems(choice, handle, &codePage, err) || !findItem(handle, ref, &find, err))
+        return 1;
+    const auto read = [&](void* buffer, int* size) {
+        return fromDefault ? handle.GetDefPGMItem(&find, find.nKeyRecord, buffer, size)
+                           : handle.GetPGMItem(&find, find.nKeyRecord, buffer, size);
+    };
+    if (find.nForm == PGMITEM_FORM_TEXT) {
+        char text[PGMITEM_TEXT_MAX + 1] = {};
+        int size = sizeof text;
+        if (!read(text, &size))
+            return fail(err, "CRDS_CLI_ITEM_READ_FAILED", {std::to_string(find.nKeyRecord)});
+        std::string utf8;
+        if (!qv700::cli::toUtf8(DeleteSpace(std::string(text)), codePage, &utf8))
+            return fail(err, "CRDS_CLI_ITEM_READ_FAILED", {std::to_string(find.nKeyRecord)});
+        out << utf8 << '\n';
+        return 0;
+    }
+    uint32_t value = 0;
+    int size = sizeof value;
+    if (!read(&value, &size))
+        return fail(err, "CRDS_CLI_ITEM_READ_FAILED", {std::to_string(find.nKeyRecord)});
+    out << value << '\n';
+    return 0;
+}
+
+int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& value, std::ostream&, std::ostream& err)
+{
+    CPgmHandle handle;
+    std::string codePage;
+    tagPGMITEMFINDDATA find{};
+    if (!openItems(choice, handle, &codePage, err) || !findItem(handle, ref, &find, err))
+        return 1;
+    int ok = 0;
+    if (find.nForm == PGMITEM_FORM_TEXT) {
+        std::string text;
+        if (!qv700::cli::fromUtf8(value, codePage, &text))
+            return fail(err, "CRDS_CLI_ITEM_NO_CODEPAGE", {codePage});
+        ok = handle.SetPGMItem(&find, find.nKeyRecord, text.c_str(), static_cast<int>(text.size()));
+    } else {
+        // Decimal digits only: no sign, no blanks, nothing that could wrap.
+        if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoull(value) > 0xFFFFFFFFull)
+            return fail(err, "CRDS_CLI_ITEM_BAD_VALUE", {value});
+        const uint32_t number = static_cast<uint32_t>(std::stoul(value));
+        ok = handle.SetPGMItem(&find, find.nKeyRecord, &number, sizeof number);
+    }
+    if (!ok)
+        return fail(err, "CRDS_CLI_ITEM_BAD_VALUE", {value});
+    return 0;
+}
 
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err)
 {

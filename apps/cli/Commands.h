@@ -29,6 +29,17 @@ struct StoreChoice {
     bool oes = false;
 };
 
+struct ItemRef {
+    int file = 0;
+    int item = 0;
+    int record = 0;
+};
+
+// Reads one program item (the store's working copy, or the model's default).
+int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std::ostream& out, std::ostream& err);
+// Writes one program item into the store's working copy.
+int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& value, std::ostream& out,
+            std::ostream& err);
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int listModels(std::ostream& out, std::ostream& err);

@@ -59,6 +59,24 @@ int main(int argc, char** argv)
     files->add_option("--store", filesStore.store, "Store number (default: the active store)");
     files->add_flag("--oes", filesStore.oes, "The store's OES terminal instead of its register");
 
+    ItemRef itemRef;
+    StoreChoice itemStore;
+    bool itemDefault = false;
+    std::string itemValue;
+    auto* item = app.add_subcommand("item", "Read or write one program item of a store");
+    item->require_subcommand(1);
+    auto* itemGet = item->add_subcommand("get", "Print one value (number, yes/no as 1/0, or text)");
+    auto* itemSet = item->add_subcommand("set", "Write one value into the store's working copy");
+    for (auto* sub : {itemGet, itemSet}) {
+        sub->add_option("FILE", itemRef.file, "Program file number")->required();
+        sub->add_option("ITEM", itemRef.item, "Item number")->required();
+        sub->add_option("RECORD", itemRef.record, "Record number (from 1)")->required();
+        sub->add_option("--store", itemStore.store, "Store number (default: the active store)");
+        sub->add_flag("--oes", itemStore.oes, "The store's OES terminal instead of its register");
+    }
+    itemGet->add_flag("--default", itemDefault, "Read the model's shipped value");
+    itemSet->add_option("VALUE", itemValue, "New value")->required();
+
     int layoutFileNo = 0;
     StoreChoice layoutStore;
     auto* defs = app.add_subcommand("defs", "Show the record layout of a program file of a store");
@@ -92,6 +110,10 @@ int main(int argc, char** argv)
 
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
+    if (*itemGet)
+        return getItem(itemRef, itemStore, itemDefault, out, err);
+    if (*itemSet)
+        return setItem(itemRef, itemStore, itemValue, out, err);
     if (*files)
         return listFiles(filesStore, out, err);
     if (*defs)

@@ -41,6 +41,11 @@ private:
     std::vector<std::string> m_items;
 };
 
+// 1 when two texts are equal but for the letter case of ASCII letters (the
+// files are 8-bit: every other byte must match exactly), as names in
+// definitions files are compared.
+QV700RDL_API int EqualNoCase(const char* a, const char* b);
+
 class QV700RDL_API CCtrlCmn {
 public:
     // Private-profile text of a key (default ""), cut to size - 1. Answers the

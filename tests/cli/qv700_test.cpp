@@ -231,3 +231,44 @@ TEST_F(Qv700Test, FilesListsTheProgramFilesOfAStore)
                          "12\tTax table\t0\t1\t" + (store / "MAINTE" / "FILE012P.TXT").string() + "\n");
     EXPECT_EQ(run({"files", "--store", "4"}).status, 1);
 }
+
+TEST_F(Qv700Test, ItemsAreReadAndWrittenInTheStoresWorkingCopy)
+{
+    addStore("Shop");
+    run({"use", "1"});
+    const fs::path plus = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT";
+    const std::string before = qv700test::readFile(plus);
+
+    Result r = run({"item", "get", "2", "2", "5"});  // unit price of PLU 5
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string shippedPrice = r.out;
+    ASSERT_EQ(run({"item", "set", "2", "2", "5", "1299"}).status, 0);
+    EXPECT_EQ(run({"item", "get", "2", "2", "5"}).out, "1299\n");
+    EXPECT_EQ(run({"item", "get", "2", "2", "5", "--default"}).out, shippedPrice);
+
+    ASSERT_EQ(run({"item", "set", "2", "1", "5", "Caf\xC3\xA9 \xE2\x82\xAC"}).status, 0);  // UTF-8 in, code page stored
+    EXPECT_EQ(run({"item", "get", "2", "1", "5"}).out, "Caf\xC3\xA9 \xE2\x82\xAC\n");
+    ASSERT_EQ(run({"item", "set", "2", "4", "5", "1"}).status, 0);  // open PLU: yes
+    EXPECT_EQ(run({"item", "get", "2", "4", "5"}).out, "1\n");
+
+    // Refused values leave the file exactly as it was.
+    const std::string edited = qv700test::readFile(plus);
+    EXPECT_EQ(edited.size(), before.size());
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"2", "2", "5", "1234567"},              // more digits than the price holds
+             {"2", "2", "5", "-5"},                   // no signs
+             {"2", "2", "5", "12a"},                  //
+             {"2", "4", "5", "2"},                    // yes/no takes 0 or 1
+             {"2", "3", "5", "4"},                    // tax status not in its list
+             {"2", "1", "5", "A name far too long"},  // 16 characters at most
+             {"2", "1", "5", "Omega \xCE\xA9"},       // no Greek in the model's code page
+             {"2", "1", "5", "say \"hi\""},
+             {"2", "99", "5", "1"},  // no such item
+         }) {
+        std::vector<std::string> args{"item", "set"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        Result refused = run(args);
+        EXPECT_EQ(refused.status, 1) << bad[3];
+        EXPECT_TRUE(qv700test::readFile(plus) == edited) << "changed by " << bad[3];
+    }
+}

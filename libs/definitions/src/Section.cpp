@@ -8,20 +8,6 @@ namespace qv700::ini {
 
 namespace {
 
-bool equalsNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return *a == *b;
-}
-
 // Marks a missing key: no definitions value can hold this byte.
 constexpr const char* kMissing = "\x01";
 
@@ -56,14 +42,14 @@ int ReadSwitch(const CQV700iniReg& ini, const char* section, const char* key, in
     ini.GetKeyValueString(section, key, kMissing, value, sizeof value);
     if (std::strcmp(value, kMissing) == 0)
         return missingValue;
-    return equalsNoCase(value, "OFF") ? 0 : 1;
+    return EqualNoCase(value, "OFF") ? 0 : 1;
 }
 
 int ReadOnSwitch(const CQV700iniReg& ini, const char* section, const char* key)
 {
     char value[16] = {};
     ini.GetKeyValueString(section, key, "", value, sizeof value);
-    return equalsNoCase(value, "ON") ? 1 : 0;
+    return EqualNoCase(value, "ON") ? 1 : 0;
 }
 
 void WriteSwitch(const CQV700iniReg& ini, const char* section, const char* key, int on)

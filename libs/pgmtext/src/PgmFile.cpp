@@ -16,6 +16,8 @@
 #include "QV700ini/ModelSections.h"
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
+#include "rdl/IniReg.h"
+#include "rdl/SplitData.h"
 
 namespace fs = std::filesystem;
 
@@ -53,17 +55,26 @@ bool readFirstLine(const char* path, std::string& line)
     return true;
 }
 
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
+
+int GetStorePathInfo(int storeNo, const MODEL_EDB& model, int oes, char* definitionsPath, char* maintePath,
+                     char* defaultPath)
+{
+    if (storeNo < 1 || !definitionsPath || !maintePath || !defaultPath)
+        return 0;
+    CQV700iniReg ini(model.ModelIndentName, storeNo, oes ? 1 : 0);
+    if (ini.GetDbIniFilePath(definitionsPath) != 1)
+        return 0;
+    std::unique_ptr<CQV700txtRegOesPgmFile> files;
+    if (oes)
+        files = std::make_unique<CQV700txtOesPgmFile>(storeNo);
+    else
+        files = std::make_unique<CQV700txtPgmFile>(storeNo);
+    if (files->GetMaintePath(maintePath, 0) != 1)
+        return 0;
+    files->GetDefaultPath(defaultPath);
+    return 1;
+}
 
 CQV700txtRegOesPgmFile::CQV700txtRegOesPgmFile() = default;
 CQV700txtRegOesPgmFile::~CQV700txtRegOesPgmFile() = default;
@@ -247,7 +258,7 @@ int CQV700txtRegOesPgmFile::DiffPgmFile(int fileNo, char* firstPath, char* secon
     std::string first, second;
     if (!readFirstLine(firstPath, first) || !readFirstLine(secondPath, second))
         return 0;
-    if (!equalNoCase(first, second))
+    if (!EqualNoCase(first.c_str(), second.c_str()))
         EcrMessageBox(kModule, "CRDS_ERR_READDATA_TYPE", caption.c_str(), ECR_ICON_EXCLAMATION, ECR_BUTTONS_OK, true);
     std::unique_ptr<CQV700iniRegOesFILEINF> info(NewCQV700iniRegOesFILEINF(m_model.ModelIndentName, m_storeNo));
     if (info->IsDataFile(fileNo)) {

@@ -114,8 +114,10 @@ void abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::stri
     }
     error += " (some folders could not be moved back; they are kept in";
     for (const fs::path& folder : workFolders)
-        if (!folder.empty())
-            error += " " + folder.string();
+        if (!folder.empty()) {
+            error += ' ';
+            error += folder.string();
+        }
     error += ")";
 }
 

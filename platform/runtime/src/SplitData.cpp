@@ -155,3 +155,14 @@ int CCtrlCmn::DivCSVDWord(const char* text, std::vector<uint32_t>& out)
     }
     return static_cast<int>(out.size());
 }
+
+int EqualNoCase(const char* a, const char* b)
+{
+    if (!a || !b)
+        return 0;
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (; *a && *b; ++a, ++b)
+        if (fold(*a) != fold(*b))
+            return 0;
+    return *a == *b ? 1 : 0;
+}

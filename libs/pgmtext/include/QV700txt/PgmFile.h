@@ -17,6 +17,13 @@
 class CQV700iniRegOesFILEINF;
 class CQV700iniRegOesPGMFILES;
 
+// The three paths an editor needs for one terminal kind of a store: the
+// store's definitions copy, its MAINTE folder (not created) and the model's
+// DEFAULT folder. 0 when the store number is below 1 or the definitions path
+// cannot be formed; the buffers (261 bytes each) may then be partly filled.
+QV700TXT_API int GetStorePathInfo(int storeNo, const MODEL_EDB& model, int oes, char* definitionsPath, char* maintePath,
+                                  char* defaultPath);
+
 class QV700TXT_API CQV700txtRegOesPgmFile {
 public:
     CQV700txtRegOesPgmFile();

@@ -1,0 +1,290 @@
+// The calls over many items and records, and the search: the file is read
+// whole once per call and walked record by record.
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "PgmHandleFile.h"
+#include "PgmHandleLayout.h"
+#include "basekit/PgmHandle.h"
+
+namespace {
+
+struct Column {
+    const PgmItemLayout* item;
+    int entry;   // index into the caller's arrays
+    int sameAs;  // an earlier column of the same item, or -1
+};
+
+char* fieldOf(char* record, const PgmItemLayout& item, int recordNoWidth)
+{
+    return record + recordNoWidth + item.offset;
+}
+
+// Copies a field's characters; the loaded buffer is padded, so a short field
+// goes with one fixed-size copy (the bytes after the terminator mean nothing).
+inline void copyField(char* to, const char* field, int length)
+{
+    constexpr int kShort = 32;
+    static_assert(PgmTextFile::kPadding >= kShort && PGMITEM_FIELD_MAX + 1 >= kShort);
+    if (length <= kShort)
+        std::memcpy(to, field, kShort);
+    else
+        std::memcpy(to, field, static_cast<size_t>(length));
+    to[length] = '\0';
+}
+
+inline void fillEntry(const char* field, const PgmItemLayout& item, tagPGMITEMDATA& out)
+{
+    if (item.form == PGMITEM_FORM_TEXT) {
+        const int n = pgmitem::TextLength(field, item.width);
+        copyField(out.szText, field, n);
+        out.dwValue = 0;
+        out.nKind = n <= PGMITEM_TEXT_MAX ? PGMITEM_FORM_TEXT : PGMITEM_KIND_INVALID;
+        return;
+    }
+    copyField(out.szText, field, item.width);
+    uint32_t value = 0;
+    if (pgmitem::DecodeNumber(field, item.width, &value)) {
+        out.dwValue = value;
+        out.nKind = item.form;
+    } else {
+        out.dwValue = 0;
+        out.nKind = PGMITEM_KIND_INVALID;
+    }
+}
+
+// The field text an entry asks for (see tagPGMITEMDATA), not yet judged.
+bool formEntry(const tagPGMITEMDATA& entry, const PgmItemLayout& item, char* out)
+{
+    switch (entry.nKind) {
+        case PGMITEM_FORM_NUMBER:
+        case PGMITEM_FORM_YESNO:
+            return item.form != PGMITEM_FORM_TEXT && pgmitem::FormNumber(entry.dwValue, item, out);
+        case PGMITEM_FORM_TEXT:
+        case PGMITEM_KIND_INVALID: {
+            const std::string_view text(entry.szText, strnlen(entry.szText, sizeof entry.szText));
+            return item.form == PGMITEM_FORM_TEXT ? pgmitem::FormText(text, item, out)
+                                                  : pgmitem::FormNumberText(text, item, out);
+        }
+        default:
+            return false;
+    }
+}
+
+bool equalByte(char a, char b, bool exact)
+{
+    if (a == b)
+        return true;
+    if (exact)
+        return false;
+    if (a >= 'a' && a <= 'z')
+        a = static_cast<char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z')
+        b = static_cast<char>(b - 'a' + 'A');
+    return a == b;
+}
+
+}  // namespace
+
+namespace {
+
+// The defined entries of a find-data array, all of one file; false when an
+// entry does not match the handle (`check`) or the entries name different files.
+template <class Entry, class Check>
+bool collectColumns(const tagPGMITEMFINDDATA* finds, int itemCount, Entry* const* arrays, std::vector<Column>& columns,
+                    const PgmFileLayout** layout, Check check)
+{
+    *layout = nullptr;
+    if (itemCount < 0 || (itemCount > 0 && (!finds || !arrays)))
+        return false;
+    for (int i = 0; i < itemCount; ++i) {
+        if (finds[i].nItemNo == -1)
+            continue;  // not defined for this model: skipped
+        int index = 0;
+        const PgmFileLayout* found = check(&finds[i], &index);
+        if (!found || (*layout && found != *layout) || !arrays[i])
+            return false;
+        *layout = found;
+        const PgmItemLayout* item = &found->items[static_cast<size_t>(index)];
+        int sameAs = -1;
+        for (size_t c = 0; c < columns.size() && sameAs < 0; ++c)
+            if (columns[c].item == item)
+                sameAs = static_cast<int>(c);
+        columns.push_back(Column{item, i, sameAs});
+    }
+    return true;
+}
+
+// Loads the file of a layout and checks the record range.
+bool loadRange(CPgmHandle& handle, const PgmFileLayout& layout, int fromDefault, int firstRecord, int recordCount,
+               PgmTextFile& file, char* path)
+{
+    if (firstRecord < 1 || recordCount < 0)
+        return false;
+    if (!handle.GetPgmTextFilePath(layout.fileNo, fromDefault, path) || !file.Load(path) ||
+        !file.Measure().Matches(layout))
+        return false;
+    return static_cast<long long>(firstRecord) + recordCount - 1 <= file.Measure().recordCount;
+}
+
+// The record of a fixed-record item, checked once.
+char* fixedRecord(PgmTextFile& file, const PgmItemLayout& item)
+{
+    char* record = file.Record(item.fixedRecord);
+    if (!record || !RecordFramed(record, item.fixedRecord, file.Measure()) ||
+        !FieldFramed(record, item, file.Measure().recordNoWidth))
+        return nullptr;
+    return record;
+}
+
+}  // namespace
+
+int CPgmHandle::GetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+                            tagPGMITEMDATA* const* results, int fromDefault)
+{
+    std::vector<Column> columns;
+    const PgmFileLayout* layout = nullptr;
+    if (!collectColumns(finds, itemCount, results, columns, &layout,
+                        [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); }))
+        return 0;
+    if (!layout)
+        return 1;  // nothing defined to read
+    char path[QV700_PATH_BUF];
+    PgmTextFile file;
+    if (!loadRange(*this, *layout, fromDefault, firstRecord, recordCount, file, path))
+        return 0;
+    const PgmTextMeasure& measure = file.Measure();
+    const int width = measure.recordNoWidth;
+
+    // Fixed-record items: one value, given in every entry.
+    std::vector<Column> perRecord;
+    for (const Column& column : columns) {
+        const PgmItemLayout& item = *column.item;
+        if (!item.fixedRecord) {
+            perRecord.push_back(column);
+            continue;
+        }
+        char* record = fixedRecord(file, item);
+        if (!record)
+            return 0;
+        tagPGMITEMDATA value{};
+        fillEntry(fieldOf(record, item, width), item, value);
+        for (int k = 0; k < recordCount; ++k)
+            results[column.entry][k] = value;
+    }
+
+    for (int k = 0; k < recordCount; ++k) {
+        const int recordNo = firstRecord + k;
+        char* record = file.Record(recordNo);
+        if (!RecordFramed(record, recordNo, measure))
+            return 0;
+        for (const Column& column : perRecord) {
+            const PgmItemLayout& item = *column.item;
+            if (!FieldFramed(record, item, width))
+                return 0;
+            fillEntry(fieldOf(record, item, width), item, results[column.entry][k]);
+        }
+    }
+    return 1;
+}
+
+int CPgmHandle::SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+                            const tagPGMITEMDATA* const* values)
+{
+    std::vector<Column> columns;
+    const PgmFileLayout* layout = nullptr;
+    if (!collectColumns(finds, itemCount, values, columns, &layout,
+                        [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); }))
+        return 0;
+    if (!layout)
+        return 1;
+    char path[QV700_PATH_BUF];
+    PgmTextFile file;
+    if (!loadRange(*this, *layout, 0, firstRecord, recordCount, file, path))
+        return 0;
+    const PgmTextMeasure& measure = file.Measure();
+    const int width = measure.recordNoWidth;
+
+    std::vector<char*> fixed(columns.size(), nullptr);
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].item->fixedRecord && !(fixed[c] = fixedRecord(file, *columns[c].item)))
+            return 0;
+
+    // The values go into the loaded copy as they are judged; a refusal drops
+    // the copy unwritten.
+    bool changed = false;
+    char text[PGMITEM_FIELD_MAX + 1];
+    for (int k = 0; k < recordCount; ++k) {
+        const int recordNo = firstRecord + k;
+        char* record = file.Record(recordNo);
+        if (!RecordFramed(record, recordNo, measure))
+            return 0;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const Column& column = columns[c];
+            const PgmItemLayout& item = *column.item;
+            char* target = fixed[c] ? fixed[c] : record;
+            if (!fixed[c] && !FieldFramed(record, item, width))
+                return 0;
+            if (!formEntry(values[column.entry][k], item, text))
+                return 0;
+            char* current = fieldOf(target, item, width);
+            const size_t length = static_cast<size_t>(item.width);
+            const bool equal = std::memcmp(current, text, length) == 0;
+            // A field given a value earlier in this call must get the same one.
+            if ((fixed[c] && k > 0) || column.sameAs >= 0) {
+                if (!equal)
+                    return 0;
+                continue;
+            }
+            if (equal)
+                continue;  // already stored: accepted as it is
+            if (!pgmitem::Acceptable(text, item))
+                return 0;
+            std::memcpy(current, text, length);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return 1;
+    return file.Save(path) ? 1 : 0;
+}
+
+int CPgmHandle::SearchPGMItem(const tagPGMITEMFINDDATA* find, int startRecord, const char* text, int size, int down,
+                              int noConversion, int fromDefault)
+{
+    if (!text || size < 1)
+        return PGMITEM_SEARCH_FAILED;
+    const size_t length = strnlen(text, static_cast<size_t>(size));
+    int index = 0;
+    const PgmFileLayout* layout = CheckFindData(find, &index);
+    if (!layout || length == 0)
+        return PGMITEM_SEARCH_FAILED;
+    const PgmItemLayout& item = layout->items[static_cast<size_t>(index)];
+    if (item.fixedRecord)
+        return PGMITEM_SEARCH_FAILED;
+    char path[QV700_PATH_BUF];
+    PgmTextFile file;
+    if (!GetPgmTextFilePath(layout->fileNo, fromDefault, path) || !file.Load(path) || !file.Measure().Matches(*layout))
+        return PGMITEM_SEARCH_FAILED;
+    const PgmTextMeasure& measure = file.Measure();
+    if (length > static_cast<size_t>(item.width))
+        return PGMITEM_SEARCH_NOTFOUND;
+
+    const int step = down ? 1 : -1;
+    int recordNo = down ? std::max(startRecord, 1) : std::min(startRecord, measure.recordCount);
+    for (; recordNo >= 1 && recordNo <= measure.recordCount; recordNo += step) {
+        char* record = file.Record(recordNo);
+        if (!RecordFramed(record, recordNo, measure) || !FieldFramed(record, item, measure.recordNoWidth))
+            return PGMITEM_SEARCH_FAILED;
+        const char* field = fieldOf(record, item, measure.recordNoWidth);
+        size_t i = 0;
+        while (i < length && equalByte(field[i], text[i], noConversion != 0))
+            ++i;
+        if (i == length)
+            return recordNo;
+    }
+    return PGMITEM_SEARCH_NOTFOUND;
+}
