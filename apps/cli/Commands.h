@@ -40,6 +40,10 @@ int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std
 // Writes one program item into the store's working copy.
 int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& value, std::ostream& out,
             std::ostream& err);
+// Archives: the whole programming of a store as one file for the register's SD card.
+int saveArchive(const std::string& path, const StoreChoice& choice, bool force, std::ostream& out, std::ostream& err);
+int openArchive(const std::string& path, std::ostream& out, std::ostream& err);
+int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err);
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int listModels(std::ostream& out, std::ostream& err);

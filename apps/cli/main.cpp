@@ -77,6 +77,20 @@ int main(int argc, char** argv)
     itemGet->add_flag("--default", itemDefault, "Read the model's shipped value");
     itemSet->add_option("VALUE", itemValue, "New value")->required();
 
+    std::string archivePath;
+    StoreChoice archiveStore;
+    bool archiveForce = false;
+    auto* archive = app.add_subcommand("archive", "Archives for the register's SD card");
+    archive->require_subcommand(1);
+    auto* archiveSave = archive->add_subcommand("save", "Save a store's programming as an archive file");
+    archiveSave->add_option("FILE", archivePath, "Archive file")->required();
+    archiveSave->add_option("--store", archiveStore.store, "Store number (default: the active store)");
+    archiveSave->add_flag("--force", archiveForce, "Replace an existing file");
+    auto* archiveOpen = archive->add_subcommand("open", "Open an archive file into the database");
+    archiveOpen->add_option("FILE", archivePath, "Archive file")->required();
+    auto* archiveInspect = archive->add_subcommand("inspect", "Check an archive file and list its program files");
+    archiveInspect->add_option("FILE", archivePath, "Archive file")->required();
+
     int layoutFileNo = 0;
     StoreChoice layoutStore;
     auto* defs = app.add_subcommand("defs", "Show the record layout of a program file of a store");
@@ -110,6 +124,12 @@ int main(int argc, char** argv)
 
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
+    if (*archiveSave)
+        return saveArchive(archivePath, archiveStore, archiveForce, out, err);
+    if (*archiveOpen)
+        return openArchive(archivePath, out, err);
+    if (*archiveInspect)
+        return inspectArchive(archivePath, out, err);
     if (*itemGet)
         return getItem(itemRef, itemStore, itemDefault, out, err);
     if (*itemSet)

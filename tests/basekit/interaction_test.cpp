@@ -45,3 +45,17 @@ TEST(CStreamInteraction, WritesOneLineAndAnswersQuestionsAsConfigured)
     }
     EXPECT_EQ(out.str().substr(0, 28), "Question: Replace the file?\n");
 }
+
+TEST(CStreamInteraction, SaveFileRequestsAnswerTheConfiguredPathOrCancel)
+{
+    std::ostringstream out;
+    CStreamInteraction ui(out);
+    EcrFileRequest request;
+    request.filter = "Archive files (*.crp)|*.crp||";
+    std::string path = "untouched";
+    EXPECT_EQ(ui.ChooseSaveFile(request, &path), 0);
+    EXPECT_EQ(path, "untouched");
+    ui.SetSaveFilePath("/tmp/shop.crp");
+    EXPECT_EQ(ui.ChooseSaveFile(request, &path), 1);
+    EXPECT_EQ(path, "/tmp/shop.crp");
+}

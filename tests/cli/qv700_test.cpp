@@ -272,3 +272,55 @@ TEST_F(Qv700Test, ItemsAreReadAndWrittenInTheStoresWorkingCopy)
         EXPECT_TRUE(qv700test::readFile(plus) == edited) << "changed by " << bad[3];
     }
 }
+
+TEST_F(Qv700Test, ArchivesAreSavedInspectedAndOpened)
+{
+    addStore("Shop");
+    run({"use", "1"});
+    const fs::path crp = dataRoot() / "card" / "PGM.crp";
+    fs::create_directories(crp.parent_path());
+    Result r = run({"archive", "save", crp.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run({"archive", "save", crp.string()}).status, 1);  // no silent replace
+    ASSERT_EQ(run({"archive", "save", crp.string(), "--force"}).status, 0);
+
+    r = run({"archive", "inspect", crp.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("#\tQV710\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n2\t1000\t"), std::string::npos) << r.out;  // 1,000 PLUs
+
+    // An edit after the save is undone by opening the archive.
+    const std::string price = run({"item", "get", "2", "2", "7"}).out;
+    ASSERT_EQ(run({"item", "set", "2", "2", "7", "4242"}).status, 0);
+    r = run({"archive", "open", crp.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run({"item", "get", "2", "2", "7"}).out, price);
+    const std::string shown = run({"stores", "show", "1"}).out;
+    EXPECT_EQ(shown.substr(shown.size() - 2), "1\n") << shown;  // data counts as loaded
+}
+
+TEST_F(Qv700Test, BadArchivesAreRefusedAndChangeNothing)
+{
+    addStore("Shop");
+    run({"use", "1"});
+    run({"mode", "0"});  // single store: an open would reset the database first
+    const fs::path crp = dataRoot() / "PGM.crp";
+    ASSERT_EQ(run({"archive", "save", crp.string()}).status, 0);
+    const std::string good = qv700test::readFile(crp);
+    ASSERT_EQ(run({"item", "set", "2", "2", "7", "4242"}).status, 0);
+    const std::string stores = run({"stores", "list"}).out;
+
+    const fs::path bad = dataRoot() / "BAD.crp";
+    std::string damaged = good;
+    damaged[damaged.size() / 2] ^= 0x55;
+    for (const std::string& content : {good.substr(0, good.size() / 3), damaged, std::string("not an archive")}) {
+        qv700test::writeFile(bad, content);
+        EXPECT_EQ(run({"archive", "inspect", bad.string()}).status, 1);
+        Result r = run({"archive", "open", bad.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(run({"stores", "list"}).out, stores);
+        EXPECT_EQ(run({"item", "get", "2", "2", "7"}).out, "4242\n");
+    }
+    EXPECT_EQ(run({"archive", "open", (dataRoot() / "missing.crp").string()}).status, 1);
+}

@@ -1,12 +1,14 @@
 #pragma once
 // Interaction object for tests: answers are queued in advance and every
 // message is recorded, so a test can assert "CRDS_ERR_READDATA was shown with
-// the stop icon". Installed for its lifetime.
+// the stop icon". File requests take queued paths ("" stands for a cancel)
+// and are recorded too. Installed for its lifetime.
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basekit/Interaction.h"
@@ -21,6 +23,18 @@ public:
     // The next question gets this answer; without one, a question fails the
     // test and answers Cancel / No.
     void answer(int a) { m_answers.push_back(a); }
+    // The next save-file request chooses this path; "" cancels it. Without
+    // one, a request fails the test and cancels.
+    void choose(const std::string& path) { m_paths.push_back(path); }
+
+    // Answers of the range, list and store requests, queued in the same way;
+    // Cancel cancels. Without one, a request fails the test and cancels.
+    static constexpr int Cancel = -1000;
+    // 1 all records, 0 base fields.
+    void chooseRange(int allRecords) { m_ranges.push_back(allRecords); }
+    // Row index; -1 is OK with no row selected.
+    void chooseListItem(int index) { m_listItems.push_back(index); }
+    void chooseStore(int storeNo, int branchNo = 0) { m_stores.push_back({branchNo, storeNo}); }
 
     int MessageBox(const EcrMessage& message) override
     {
@@ -36,6 +50,57 @@ public:
         return a;
     }
 
+    int ChooseSaveFile(const EcrFileRequest& request, std::string* path) override
+    {
+        fileRequests.push_back(request);
+        if (m_paths.empty()) {
+            ADD_FAILURE() << "unexpected file request " << request.title;
+            return 0;
+        }
+        const std::string p = m_paths.front();
+        m_paths.pop_front();
+        if (p.empty())
+            return 0;
+        *path = p;
+        return 1;
+    }
+
+    int ChooseImportRange(const EcrRangeRequest& request, int* allRecords) override
+    {
+        rangeRequests.push_back(request);
+        const int a = next(m_ranges, "range request");
+        if (a == Cancel)
+            return 0;
+        *allRecords = a;
+        return 1;
+    }
+
+    int ChooseFromList(const EcrListRequest& request, int* index) override
+    {
+        listRequests.push_back(request);
+        const int a = next(m_listItems, "list request");
+        if (a == Cancel)
+            return 0;
+        *index = a;
+        return 1;
+    }
+
+    int ChooseStore(const EcrStoreRequest& request, int* branchNo, int* storeNo) override
+    {
+        storeRequests.push_back(request);
+        if (m_stores.empty()) {
+            ADD_FAILURE() << "unexpected store request";
+            return 0;
+        }
+        const auto [branch, store] = m_stores.front();
+        m_stores.pop_front();
+        if (store == Cancel)
+            return 0;
+        *branchNo = branch;
+        *storeNo = store;
+        return 1;
+    }
+
     // Keys of the messages shown, in order.
     std::vector<std::string> keys() const
     {
@@ -46,9 +111,28 @@ public:
     }
 
     std::vector<EcrMessage> shown;
+    std::vector<EcrFileRequest> fileRequests;
+    std::vector<EcrRangeRequest> rangeRequests;
+    std::vector<EcrListRequest> listRequests;
+    std::vector<EcrStoreRequest> storeRequests;
 
 private:
+    static int next(std::deque<int>& queue, const char* what)
+    {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return Cancel;
+        }
+        const int a = queue.front();
+        queue.pop_front();
+        return a;
+    }
+
     std::deque<int> m_answers;
+    std::deque<std::string> m_paths;
+    std::deque<int> m_ranges;
+    std::deque<int> m_listItems;
+    std::deque<std::pair<int, int>> m_stores;
 };
 
 }  // namespace qv700test

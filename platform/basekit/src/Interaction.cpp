@@ -27,6 +27,26 @@ const char* prefix(EcrMsgIcon icon)
 
 IEcrInteraction::~IEcrInteraction() = default;
 
+int IEcrInteraction::ChooseSaveFile(const EcrFileRequest&, std::string*)
+{
+    return 0;
+}
+
+int IEcrInteraction::ChooseImportRange(const EcrRangeRequest&, int*)
+{
+    return 0;
+}
+
+int IEcrInteraction::ChooseFromList(const EcrListRequest&, int*)
+{
+    return 0;
+}
+
+int IEcrInteraction::ChooseStore(const EcrStoreRequest&, int*, int*)
+{
+    return 0;
+}
+
 void SetEcrInteraction(IEcrInteraction* interaction)
 {
     g_interaction = interaction;
@@ -67,4 +87,37 @@ int CStreamInteraction::MessageBox(const EcrMessage& message)
             return m_answer == ECR_ANSWER_YES || m_answer == ECR_ANSWER_OK ? ECR_ANSWER_YES : ECR_ANSWER_NO;
     }
     return ECR_ANSWER_CANCEL;
+}
+
+int CStreamInteraction::ChooseSaveFile(const EcrFileRequest&, std::string* path)
+{
+    if (m_saveFilePath.empty() || !path)
+        return 0;
+    *path = m_saveFilePath;
+    return 1;
+}
+
+int CStreamInteraction::ChooseImportRange(const EcrRangeRequest& request, int* allRecords)
+{
+    if (!allRecords || (m_rangeAnswer != 0 && m_rangeAnswer != 1) || (m_rangeAnswer == 0 && request.allOnly))
+        return 0;
+    *allRecords = m_rangeAnswer;
+    return 1;
+}
+
+int CStreamInteraction::ChooseFromList(const EcrListRequest& request, int* index)
+{
+    if (!index || m_listAnswer < 0 || m_listAnswer >= static_cast<int>(request.items.size()))
+        return 0;
+    *index = m_listAnswer;
+    return 1;
+}
+
+int CStreamInteraction::ChooseStore(const EcrStoreRequest&, int* branchNo, int* storeNo)
+{
+    if (!branchNo || !storeNo || m_storeAnswer < 1)
+        return 0;
+    *branchNo = m_storeBranch;
+    *storeNo = m_storeAnswer;
+    return 1;
 }

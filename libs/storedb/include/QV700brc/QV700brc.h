@@ -7,4 +7,5 @@
 #include "QV700brc/EdbRegOes.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/Export.h"
+#include "QV700brc/MntSysInit.h"
 #include "QV700brc/Records.h"

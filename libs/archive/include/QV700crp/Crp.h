@@ -1,0 +1,82 @@
+#pragma once
+// Archive save and open for the launcher and the command line: the active
+// store's whole programming as one archive file (CQV700cmnCrp), a compact
+// archive with a record range of program file 4 (CQV700cmnCrz), and an
+// archive opened back into the database.
+
+#include <string>
+
+#include "QV700brc/EdbModel.h"
+#include "QV700brc/Records.h"
+#include "QV700crp/Export.h"
+#include "QV700crp/ModelData.h"
+#include "rdl/Export.h"
+
+// What save and open share. Not used on its own.
+class QV700CRP_API CQV700cmnCrpBase {
+public:
+    // Opens the archive at `path` into the database. In the single-store user
+    // modes (0 and 2) the database is reset first to one store, numbered 1,
+    // of the default register model with its shipped definitions and program
+    // files; in every other mode the archive goes into the active store's
+    // files. The archive is checked (converted into a scratch folder) before
+    // anything is changed, so a corrupt or foreign archive leaves the
+    // database as it was. The second and third arguments are not used.
+    int OpenCrpFile(std::string path, unsigned long reserved = 0, int* flag = nullptr);
+
+    // Register model by RM code; answers the lookup's result.
+    static int GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out);
+
+    // Carries item (11, 5, 0), the register's 4-byte machine number, from
+    // the program files in `sourceFolder` to those in `targetFolder`.
+    int ConvertItem(const char* sourceFolder, const char* targetFolder, const char* definitionsPath,
+                    const char* unused);
+    // Carries the values of program file `fileNo` from an old model's layout
+    // into a new model's: `outPath` (which must exist) receives the file at
+    // `newPath` with every field that the old layout also has taken from the
+    // file at `oldPath`. Records are numbered with five digits.
+    int ConvertPgmFile(const char* oldPath, const char* newPath, const char* outPath, int fileNo,
+                       const char* oldDefinitions, const char* newDefinitions);
+
+protected:
+    CQV700cmnCrpBase();
+
+    // Reads the active store, its register model, its definitions copy and
+    // MAINTE folder into the given buffers (261 bytes each). The results
+    // are not checked: a missing store shows up as a failing conversion.
+    void PrepareSave(char* definitionsPath, char* programFolder);
+
+    int m_nUserMode = 0;
+    int m_nStoreNo = 0;
+    char m_szCrpFilePath[QV700_PATH_BUF] = {};
+    CQV700edbModel m_ModelList;
+    STORE_EDB m_StoreEdb{};
+    MODEL_EDB m_ModelEdb{};
+
+private:
+    int InitDataBase();
+    int CrpFileToDataBase(int unused, const char* modelIndentName);
+    int CheckCrpFile(const char* modelIndentName);
+    int ReadHeader(CRPFILEHEADER* header);
+    int ResetsDataBase() const { return m_nUserMode == 0 || m_nUserMode == 2; }
+};
+
+class QV700CRP_API CQV700cmnCrp : public CQV700cmnCrpBase {
+public:
+    CQV700cmnCrp();
+
+    // Saves the active store as the archive at `path`. With an empty path the
+    // user chooses one (a name without an extension gets ".crp"; an existing
+    // file is replaced only after CRDS_PROMPT_OVERWRITE is answered Yes).
+    // 0 on cancel or failure.
+    int SaveCrpFile(std::string path);
+};
+
+class QV700CRP_API CQV700cmnCrz : public CQV700cmnCrpBase {
+public:
+    CQV700cmnCrz();
+
+    // Saves the active store as a compact archive at `path`: every listed
+    // file, program file 4 only with the records firstRecord .. lastRecord.
+    int SaveCrzFile(const char* path, int firstRecord, int lastRecord);
+};

@@ -1,0 +1,195 @@
+#include "FileIo.h"
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "rdl/Export.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace qv700::crp {
+
+namespace {
+
+constexpr size_t kBufferSize = 256 * 1024;
+
+std::FILE* openFile(const std::string& path, const char* mode)
+{
+#if defined(_WIN32)
+    std::wstring wide = fs::path(path).wstring();
+    std::wstring wmode(mode, mode + std::strlen(mode));
+    return _wfopen(wide.c_str(), wmode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& path)
+{
+    m_file = openFile(path, "rb");
+    if (m_file)
+        m_buffer.resize(kBufferSize);
+}
+
+LineReader::~LineReader()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+bool LineReader::Fill()
+{
+    if (!m_file)
+        return false;
+    m_pos = 0;
+    m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+    if (m_end == 0 && std::ferror(m_file))
+        m_failed = true;
+    return m_end > 0;
+}
+
+bool LineReader::Next(std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (m_pos == m_end && !Fill())
+            break;
+        any = true;
+        const char* start = m_buffer.data() + m_pos;
+        const void* lf = std::memchr(start, '\n', m_end - m_pos);
+        if (lf) {
+            const size_t n = static_cast<const char*>(lf) - start;
+            line.append(start, n);
+            m_pos += n + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+        line.append(start, m_end - m_pos);
+        m_pos = m_end;
+    }
+    if (m_failed)
+        return false;
+    if (any && !line.empty() && line.back() == '\r')
+        line.pop_back();
+    return any;
+}
+
+AtomicWriter::AtomicWriter(const std::string& target, bool durable) : m_target(target), m_durable(durable)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 50 && !m_file; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
+        m_temp = target + suffix;
+        // "x": a name that exists already is never taken over.
+        m_file = openFile(m_temp, "wbx");
+        std::error_code ec;
+        const fs::path folder = fs::path(target).parent_path();
+        if (!m_file && !fs::is_directory(folder.empty() ? fs::path(".") : folder, ec))
+            break;
+    }
+    if (!m_file) {
+        m_temp.clear();
+        return;
+    }
+    m_buffer = std::make_unique<char[]>(kBufferSize);
+    std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferSize);
+}
+
+AtomicWriter::~AtomicWriter()
+{
+    Discard();
+}
+
+void AtomicWriter::Discard()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    RemoveFile(m_temp);
+    m_temp.clear();
+}
+
+void AtomicWriter::Write(std::string_view bytes)
+{
+    if (m_file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+        m_failed = true;
+}
+
+void AtomicWriter::WriteLine(std::string_view line)
+{
+    Write(line);
+    Write("\r\n");
+}
+
+bool AtomicWriter::Commit()
+{
+    if (!m_file)
+        return false;
+    bool ok = !m_failed && std::fflush(m_file) == 0;
+    if (ok && m_durable) {
+#if defined(_WIN32)
+        ok = _commit(_fileno(m_file)) == 0;
+#else
+        ok = fsync(fileno(m_file)) == 0;
+#endif
+    }
+    ok = std::fclose(m_file) == 0 && ok;
+    m_file = nullptr;
+    if (ok) {
+        std::error_code ec;
+        fs::rename(m_temp, m_target, ec);
+        ok = !ec;
+    }
+    if (ok)
+        m_temp.clear();
+    else
+        Discard();
+    return ok;
+}
+
+void RemoveFile(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+bool PutPath(const std::string& text, char* out)
+{
+    if (!out || text.size() > static_cast<size_t>(QV700_MAX_PATH))
+        return false;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+}  // namespace qv700::crp

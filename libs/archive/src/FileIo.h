@@ -1,0 +1,78 @@
+#pragma once
+// File helpers of the archive library: a line reader for 8-bit text files and
+// a writer that replaces its target only when it is complete.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv700::crp {
+
+// Lines of an 8-bit text file. A line ends at LF; a CR before the LF is not
+// part of the line. A last line without LF is a line too.
+class LineReader {
+public:
+    explicit LineReader(const std::string& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    // The next line; false at the end of the file or on a read error.
+    bool Next(std::string& line);
+    // True when reading stopped on an error rather than at the end.
+    bool Failed() const { return m_failed; }
+
+private:
+    bool Fill();
+
+    std::FILE* m_file = nullptr;
+    std::vector<char> m_buffer;
+    size_t m_pos = 0;
+    size_t m_end = 0;
+    bool m_failed = false;
+};
+
+// Writes a whole file into a new temporary file beside `target` and renames it
+// over the target on Commit. Destroyed without a successful Commit, it removes
+// the temporary file and leaves the target as it was. Output is buffered.
+class AtomicWriter {
+public:
+    // `durable`: push the data to the disk before the rename (the store's own
+    // files); temporary files of a conversion need not be.
+    AtomicWriter(const std::string& target, bool durable);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    void Write(std::string_view bytes);
+    // The line and CR LF.
+    void WriteLine(std::string_view line);
+    bool Commit();
+    const std::string& Target() const { return m_target; }
+
+private:
+    void Discard();
+
+    std::string m_target;
+    std::string m_temp;
+    std::FILE* m_file = nullptr;
+    std::unique_ptr<char[]> m_buffer;
+    bool m_durable = false;
+    bool m_failed = false;
+};
+
+// Removes a file, quietly; nothing happens for an empty path.
+void RemoveFile(const std::string& path);
+// 1 when `path` is a regular file.
+bool IsFile(const std::string& path);
+// The path made absolute (unchanged when that fails).
+std::string AbsolutePath(const std::string& path);
+// Copies `text` into a 261-byte path buffer; false (buffer untouched) when it
+// does not fit.
+bool PutPath(const std::string& text, char* out);
+
+}  // namespace qv700::crp

@@ -1,0 +1,16 @@
+#include "QV700crp/ModelData.h"
+
+#include <cstring>
+
+void CnvMcnInfoToModelDt(const Machine_Information* info, CRPMODELDATA* out)
+{
+    if (!info || !out)
+        return;
+    std::memset(out, 0, sizeof *out);
+    out->ModelNo = info->ModelNo;
+    // Both texts are cut to their field, always terminated.
+    std::strncpy(out->IndentName, info->IndentName, sizeof out->IndentName - 1);
+    std::strncpy(out->RmCode, info->RmCode, sizeof out->RmCode - 1);
+    out->Value = info->Value;
+    out->IdCode = info->IdCode;
+}

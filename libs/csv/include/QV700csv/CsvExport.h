@@ -1,0 +1,50 @@
+#pragma once
+// Saving one program file of a store as a CSV file.
+//
+// A program text file already is comma-separated values: the export copies
+// the store's working (MAINTE) copy unchanged, 8-bit text in the model's code
+// page, header lines included, to a file the user names. Reading that file
+// back with the CSV import gives the same program file byte for byte.
+//
+// The file name is asked through the interaction seam (ChooseSaveFile); the
+// dialog starts in the folder of the last export ("FILE_EXPORT" / "INIPATH"
+// of the store's definitions copy) while it exists, else in the user's
+// documents folder. The process's current directory is the same afterwards.
+
+#include "QV700brc/Records.h"
+#include "QV700csv/Export.h"
+#include "rdl/Export.h"
+
+class QV700CSV_API CQV700csvExport {
+public:
+    // The active store; file -1 lets the user choose from the export list.
+    CQV700csvExport();
+    CQV700csvExport(int fileNo, int oes);
+    // The source path is noted but the export always copies the MAINTE file.
+    CQV700csvExport(int fileNo, const char* sourcePath, int oes);
+    CQV700csvExport(const CQV700csvExport&) = default;
+    CQV700csvExport& operator=(const CQV700csvExport&) = default;
+    ~CQV700csvExport() = default;
+
+    // Works on another store than the active one (the command line).
+    void SetStoreNo(int storeNo);
+
+    // Runs the export. 1 when the file was written; 0 when the user cancelled
+    // the list or the save dialog, or when the file could not be written (the
+    // user is told, and a file already at the chosen path is unchanged).
+    int ExportExecute();
+
+    int GetStoreNo() const { return m_storeNo; }
+    int GetFileNo() const { return m_fileNo; }
+    const char* GetSourcePath() const { return m_sourcePath; }
+
+private:
+    void Load(int fileNo, int oes);
+
+    int m_storeNo = -1;
+    int m_fileNo = -1;
+    char m_sourcePath[QV700_PATH_BUF] = {};
+    STORE_EDB m_store{};
+    MODEL_EDB m_model{};
+    int m_oes = 0;
+};

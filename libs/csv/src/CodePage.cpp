@@ -1,0 +1,42 @@
+#include "CodePage.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+#include <vector>
+
+namespace qv700::csv {
+
+namespace {
+
+struct Closer {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+
+}  // namespace
+
+std::string ToUtf8(const std::string& bytes, const char* codePage)
+{
+    if (bytes.empty())
+        return bytes;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, Closer> converter(ucnv_open(codePage, &status));
+    if (U_FAILURE(status))
+        return bytes;
+    // An 8-bit code page gives at most one UTF-16 unit per byte.
+    std::vector<UChar> wide(bytes.size() + 1);
+    const int32_t units = ucnv_toUChars(converter.get(), wide.data(), static_cast<int32_t>(wide.size()), bytes.data(),
+                                        static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return bytes;
+    std::string utf8(static_cast<size_t>(units) * 3 + 1, '\0');
+    int32_t length = 0;
+    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, wide.data(), units, &status);
+    if (U_FAILURE(status))
+        return bytes;
+    utf8.resize(static_cast<size_t>(length));
+    return utf8;
+}
+
+}  // namespace qv700::csv

@@ -1,0 +1,99 @@
+#include "CsvCommon.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "QV700brc/EdbModel.h"
+#include "QV700brc/EdbStore.h"
+#include "QV700txt/PgmFile.h"
+#include "rdl/LangText.h"
+
+#if defined(_WIN32)
+#include <shlobj.h>
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace qv700::csv {
+
+std::string Text(const char* key)
+{
+    return LoadLangText(kModule, key);
+}
+
+int MessageBox(const char* key, const char* captionKey, EcrMsgIcon icon, bool foreground)
+{
+    const std::string caption = captionKey ? Text(captionKey) : std::string();
+    return EcrMessageBox(kModule, key, caption.c_str(), icon, ECR_BUTTONS_OK, foreground);
+}
+
+int ReadStoreAndModel(int storeNo, int oes, STORE_EDB* store, MODEL_EDB* model)
+{
+    *store = STORE_EDB{};
+    *model = MODEL_EDB{};
+    if (!CQV700edbStore().GetStoreFromStoreNo(storeNo, store))
+        return 0;
+    const int modelNo = oes ? store->OesModelNo : store->RegModelNo;
+    return oes ? CQV700edbOesModel().GetModelFromModelNo(modelNo, model)
+               : CQV700edbModel().GetModelFromModelNo(modelNo, model);
+}
+
+std::unique_ptr<CQV700txtRegOesPgmFile> NewPgmFile(int storeNo, int oes)
+{
+    if (oes)
+        return std::make_unique<CQV700txtOesPgmFile>(storeNo);
+    return std::make_unique<CQV700txtPgmFile>(storeNo);
+}
+
+fs::path DocumentsFolder()
+{
+    std::error_code ec;
+#if defined(_WIN32)
+    PWSTR known = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &known))) {
+        fs::path path(known);
+        CoTaskMemFree(known);
+        if (fs::is_directory(path, ec))
+            return path;
+    }
+    const char* home = std::getenv("USERPROFILE");
+#else
+    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && fs::is_directory(xdg, ec))
+        return xdg;
+    const char* home = std::getenv("HOME");
+#endif
+    if (!home || !home[0])
+        return {};
+    if (fs::is_directory(fs::path(home) / "Documents", ec))
+        return fs::path(home) / "Documents";
+    return fs::is_directory(home, ec) ? fs::path(home) : fs::path();
+}
+
+fs::path InitialFolder(const char* stored)
+{
+    std::error_code ec;
+    if (stored && stored[0] && fs::is_directory(stored, ec))
+        return stored;
+    return DocumentsFolder();
+}
+
+CurrentDirectory::CurrentDirectory()
+{
+    std::error_code ec;
+    m_path = fs::current_path(ec);
+}
+
+CurrentDirectory::~CurrentDirectory()
+{
+    Restore();
+}
+
+void CurrentDirectory::Restore()
+{
+    std::error_code ec;
+    if (!m_path.empty() && fs::current_path(ec) != m_path)
+        fs::current_path(m_path, ec);
+}
+
+}  // namespace qv700::csv

@@ -1,0 +1,110 @@
+#include "QV700csv/CsvExport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "CsvCommon.h"
+#include "QV700csv/FileListDlg.h"
+#include "QV700ini/FileSections.h"
+#include "QV700txt/PgmFile.h"
+#include "basekit/Interaction.h"
+#include "rdl/BasePath.h"
+#include "rdl/UserNo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<CQV700iniRegOesFILE_EXPORT> newExportSection(const char* model, int storeNo, int oes)
+{
+    if (oes)
+        return std::make_unique<CQV700iniOesFILE_EXPORT>(model, storeNo);
+    return std::make_unique<CQV700iniFILE_EXPORT>(model, storeNo);
+}
+
+}  // namespace
+
+CQV700csvExport::CQV700csvExport() : CQV700csvExport(-1, 0) {}
+
+CQV700csvExport::CQV700csvExport(int fileNo, int oes)
+{
+    m_storeNo = CUserNo::GetActiveStoreNo();
+    Load(fileNo, oes);
+}
+
+CQV700csvExport::CQV700csvExport(int fileNo, const char* sourcePath, int oes) : CQV700csvExport(fileNo, oes)
+{
+    m_sourcePath[0] = '\0';
+    if (sourcePath && std::strlen(sourcePath) <= static_cast<size_t>(QV700_MAX_PATH))
+        std::snprintf(m_sourcePath, sizeof m_sourcePath, "%s", sourcePath);
+}
+
+void CQV700csvExport::SetStoreNo(int storeNo)
+{
+    m_storeNo = storeNo;
+    Load(m_fileNo, m_oes);
+}
+
+void CQV700csvExport::Load(int fileNo, int oes)
+{
+    m_fileNo = fileNo;
+    m_oes = oes ? 1 : 0;
+    qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &m_store, &m_model);
+    m_sourcePath[0] = '\0';
+    if (m_fileNo != -1)
+        qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateDefaultFullPath(m_fileNo, m_sourcePath);
+}
+
+int CQV700csvExport::ExportExecute()
+{
+    const auto files = qv700::csv::NewPgmFile(m_storeNo, m_oes);
+    if (m_fileNo == -1) {
+        CFileListDlg list(CFileListDlg::ModeExport, m_storeNo, m_oes);
+        if (list.DoModal() != ECR_ANSWER_OK)
+            return 0;
+        m_fileNo = list.GetSelectedFileNo();
+    }
+    // Always the working copy, whatever the constructor noted.
+    m_sourcePath[0] = '\0';
+    if (!files->CreateMainteFullPath(m_fileNo, m_sourcePath)) {
+        // Asking for a file name first would only end in a failure.
+        qv700::csv::MessageBox("CRDS_ERR_EXPORT_NOFILE", "CRDS_TITLE_CSVOPERATION", ECR_ICON_STOP, true);
+        return 0;
+    }
+
+    qv700::csv::CurrentDirectory currentDirectory;
+    char name[QV700_PATH_BUF] = {};
+    files->CreatePgmFileName(m_fileNo, name, 0);
+    const auto section = newExportSection(m_model.ModelIndentName, m_storeNo, m_oes);
+    char stored[QV700_PATH_BUF] = {};
+    section->GetExportPath(stored);
+    const fs::path folder = qv700::csv::InitialFolder(stored);
+
+    EcrFileRequest request;
+    request.filter = "CSV File (*.CSV)|*.CSV";
+    request.defaultExt = "CSV";
+    // The dialog starts in the folder of the default name.
+    request.defaultName = (folder.empty() ? fs::path(name) : folder / name).string();
+    request.confirmOverwrite = true;
+    std::string chosen;
+    const int confirmed = GetEcrInteraction().ChooseSaveFile(request, &chosen);
+    currentDirectory.Restore();
+    if (!confirmed || chosen.empty())
+        return 0;
+
+    std::error_code ec;
+    const fs::path target = fs::absolute(chosen, ec);
+    // Written whole or not at all: a file already there stays as it was when
+    // the copy fails.
+    if (ec || !AecrbsCopyFileAtomic(m_sourcePath, target.string().c_str())) {
+        qv700::csv::MessageBox("CRDS_ERR_EXPORT", "CRDS_TITLE_CSVOPERATION", ECR_ICON_STOP, true);
+        return 0;
+    }
+    // The next export starts in this folder.
+    section->SetExportPath(target.parent_path().string().c_str());
+    return 1;
+}

@@ -1,0 +1,353 @@
+#include "QV700txt/TextImport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "QV700brc/EdbModel.h"
+#include "QV700brc/EdbStore.h"
+#include "QV700ini/FileSections.h"
+#include "QV700txt/PgmFile.h"
+#include "QV700txt/PgmFileRW.h"
+#include "basekit/Interaction.h"
+#include "rdl/BasePath.h"
+#include "rdl/LangText.h"
+#include "rdl/UserNo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kModule = "QV700txt";
+
+// Copies `text` when it fits the buffer with its terminator; otherwise the
+// buffer stays empty, so that no cut path ever names another file.
+template <size_t N>
+void copyWhole(char (&out)[N], const char* text)
+{
+    out[0] = '\0';
+    if (text && std::strlen(text) < N)
+        std::memcpy(out, text, std::strlen(text) + 1);
+}
+
+std::unique_ptr<CQV700iniRegOesFILEINF> newFileInf(const char* model, int storeNo, int oes)
+{
+    if (oes)
+        return std::make_unique<CQV700iniOesFILEINF>(model, storeNo);
+    return std::make_unique<CQV700iniFILEINF>(model, storeNo);
+}
+
+std::unique_ptr<CQV700iniRegOesFILE_IMPORT> newFileImport(const char* model, int storeNo, int oes)
+{
+    if (oes)
+        return std::make_unique<CQV700iniOesFILE_IMPORT>(model, storeNo);
+    return std::make_unique<CQV700iniFILE_IMPORT>(model, storeNo);
+}
+
+// Width of a field's value in a text record: a character field takes its byte
+// length, any other field two characters per byte.
+uint64_t valueWidth(const Field_Information& field)
+{
+    const uint64_t bytes = field.byteLength > 0 ? static_cast<uint64_t>(field.byteLength) : 0;
+    return field.isChar == 1 ? bytes : 2 * bytes;
+}
+
+bool measured(const CQV700txtPgmFileRW& file)
+{
+    return file.GetRecordLength() != CQV700txtPgmFileRW::NotMeasured && file.GetRecordLength() > 0;
+}
+
+// The value between its opening and closing quote.
+bool quoted(const char* record, uint32_t position, uint32_t width)
+{
+    return position >= 1 && record[position - 1] == '"' && record[position + width] == '"';
+}
+
+}  // namespace
+
+CQV700txtImport::CQV700txtImport(int fileNo, int wholeFile, int storeNo, const char* modelIndentName,
+                                 const char* source, const char* target, int oes)
+    : m_fileNo(fileNo), m_wholeFile(wholeFile), m_storeNo(storeNo), m_oes(oes ? 1 : 0)
+{
+    copyWhole(m_modelIndentName, modelIndentName);
+    copyWhole(m_source, source);
+    copyWhole(m_target, target);
+}
+
+int CQV700txtImport::ImportExecute()
+{
+    m_detailResult = DetailFailed;
+    int allRecords = 1;
+    if (!SelectRange(allRecords))
+        return 0;
+    if (ImportFile(allRecords, m_source, m_target))
+        m_detailResult = DetailSuccess;
+    return m_detailResult == DetailSuccess ? 1 : 0;
+}
+
+int CQV700txtImport::SelectRange(int& allRecords)
+{
+    allRecords = 1;
+    EcrRangeRequest request;
+    request.title = LoadLangText(kModule, "CRDS_TITLE_RANGE");
+    request.message = LoadLangText(kModule, "CRDS_SUREMSG_READ");
+    request.allLabel = LoadLangText(kModule, "CRDC_QV700TXT_RADIO_READALL");
+    request.baseLabel = LoadLangText(kModule, "CRDC_QV700TXT_RADIO_READBASE");
+    request.allOnly = IsRangeAllOnly() == 1;
+    int choice = 1;
+    // A base-fields answer where that choice is not offered reads nothing
+    // rather than everything.
+    if (!GetEcrInteraction().ChooseImportRange(request, &choice) || (choice != 0 && choice != 1) ||
+        (choice == 0 && request.allOnly)) {
+        m_detailResult = DetailCancelled;
+        return 0;
+    }
+    allRecords = choice;
+    return 1;
+}
+
+int CQV700txtImport::IsRangeAllOnly()
+{
+    // A data file is always copied whole, and a file without base fields has
+    // nothing to read field by field: offering the base fields would only
+    // mislead.
+    if (m_wholeFile)
+        return 1;
+    return CreateBaseFieldInfo(4) ? 0 : 1;
+}
+
+int CQV700txtImport::ImportFile(int allRecords, const char* source, const char* target)
+{
+    if (!source[0] || !target[0])
+        return 0;
+    if (m_wholeFile)
+        return CopyWholeFile(source, target);
+    return allRecords ? ReadAllRange(source, target) : ReadBaseRange(source, target);
+}
+
+int CQV700txtImport::CopyWholeFile(const char* source, const char* target)
+{
+    // A source made of records alone (a CSV file without its header lines)
+    // keeps the target's header lines, as an all-records import does: the
+    // pack and the converter rely on them, and a file exported and imported
+    // again stays the same.
+    CQV700txtPgmFileRW from(source);
+    CQV700txtPgmFileRW to(target);
+    if (from.ReadPgmFile() && from.GetHeaderLineCount() == 0 && to.ReadPgmFile() && to.GetHeaderLineCount() > 0) {
+        std::string bytes(to.GetBuffer(), static_cast<size_t>(to.GetDataOffset()));
+        bytes.append(from.GetBuffer(), from.GetFileSize());
+        return AecrbsWriteFileAtomic(target, bytes.data(), bytes.size()) ? 1 : 0;
+    }
+    return AecrbsCopyFileAtomic(source, target) ? 1 : 0;
+}
+
+int CQV700txtImport::ReadAllRange(const char* source, const char* target)
+{
+    CQV700txtPgmFileRW from(source);
+    CQV700txtPgmFileRW to(target);
+    if (!from.ReadPgmFile() || !to.ReadPgmFile() || !measured(from) || !measured(to))
+        return 0;
+    if (from.GetFieldCount() != to.GetFieldCount() || from.GetRecordLength() != to.GetRecordLength()) {
+        m_detailResult = DetailLayoutMismatch;
+        return 0;
+    }
+    size_t bytes;
+    if (from.GetRecordCount() == to.GetRecordCount())
+        bytes = from.GetFileSize() - static_cast<uint32_t>(from.GetDataOffset());
+    else
+        bytes = static_cast<size_t>(from.GetRecordLength()) *
+                static_cast<size_t>(std::min(from.GetRecordCount(), to.GetRecordCount()));
+    // The target keeps its size: whatever of the source's data part does not
+    // fit behind the target's header lines is left out.
+    const size_t room = to.GetFileSize() - static_cast<uint32_t>(to.GetDataOffset());
+    bytes = std::min(bytes, room);
+    std::memcpy(to.GetBuffer() + to.GetDataOffset(), from.GetBuffer() + from.GetDataOffset(), bytes);
+    return to.WritePgmFile();
+}
+
+int CQV700txtImport::CreateBaseFieldInfo(unsigned long recordNumberWidth)
+{
+    m_baseFields.clear();
+    m_baseFieldCount = 0;
+    m_layoutRecordLength = 0;
+    if (!m_modelIndentName[0] || m_storeNo < 1)
+        return 0;
+    // Every field of the record takes its place in the text, programmable or
+    // not, so the positions follow the whole record layout.
+    Record_Information layout;
+    if (!newFileInf(m_modelIndentName, m_storeNo, m_oes)->GetFileDef(m_fileNo, &layout))
+        return 0;
+    const auto import = newFileImport(m_modelIndentName, m_storeNo, m_oes);
+    uint64_t position = static_cast<uint64_t>(recordNumberWidth) + 2;
+    for (const Field_Information& field : layout.fields) {
+        const uint64_t width = valueWidth(field);
+        if (import->IsBaseField(field.fieldNo))
+            m_baseFields.push_back({field.fieldNo, static_cast<uint32_t>(position), static_cast<uint32_t>(width)});
+        position += width + 3;
+        if (position > 0x7FFFFFFF) {  // no program file is that long
+            m_baseFields.clear();
+            return 0;
+        }
+    }
+    // The last value's closing quote and CR LF end the record.
+    m_layoutRecordLength = static_cast<uint32_t>(position);
+    m_baseFieldCount = static_cast<int>(m_baseFields.size());
+    return m_baseFieldCount > 0 ? 1 : 0;
+}
+
+int CQV700txtImport::ReadBaseRange(const char* source, const char* target)
+{
+    CQV700txtPgmFileRW from(source);
+    CQV700txtPgmFileRW to(target);
+    if (!from.ReadPgmFile() || !to.ReadPgmFile() || !measured(from) || !measured(to))
+        return 0;
+    if (!CreateBaseFieldInfo(to.GetRecordNoWidth()))
+        return 0;
+    // Values are only copied between records laid out as the definitions say;
+    // anything else would move text into the wrong field.
+    if (to.GetRecordLength() != m_layoutRecordLength) {
+        m_detailResult = DetailLayoutMismatch;
+        return 0;
+    }
+
+    // Where the base fields sit in a source record: a full record has them
+    // where the target has them (shifted by a different record-number width);
+    // a base-only record has them back to back.
+    const uint32_t fromWidth = from.GetRecordNoWidth();
+    const uint32_t toWidth = to.GetRecordNoWidth();
+    std::vector<uint32_t> fromPositions;
+    uint64_t fromLength;
+    if (from.GetFieldCount() == to.GetFieldCount()) {
+        for (const BaseField& field : m_baseFields)
+            fromPositions.push_back(field.position - toWidth + fromWidth);
+        fromLength = static_cast<uint64_t>(m_layoutRecordLength) - toWidth + fromWidth;
+    } else {
+        uint64_t position = static_cast<uint64_t>(fromWidth) + 2;
+        for (const BaseField& field : m_baseFields) {
+            fromPositions.push_back(static_cast<uint32_t>(position));
+            position += field.width + 3;
+        }
+        fromLength = position;
+    }
+    if (from.GetRecordLength() != fromLength) {
+        m_detailResult = DetailLayoutMismatch;
+        return 0;
+    }
+
+    const int records = std::min(from.GetRecordCount(), to.GetRecordCount());
+    for (int r = 1; r <= records; ++r) {
+        const char* in = from.GetRecord(r);
+        char* out = to.GetRecord(r);
+        if (!in || !out)
+            return 0;
+        for (size_t i = 0; i < m_baseFields.size(); ++i) {
+            const BaseField& field = m_baseFields[i];
+            if (!quoted(in, fromPositions[i], field.width) || !quoted(out, field.position, field.width)) {
+                m_detailResult = DetailLayoutMismatch;
+                return 0;
+            }
+            std::memcpy(out + field.position, in + fromPositions[i], field.width);
+        }
+    }
+    return to.WritePgmFile();
+}
+
+namespace {
+
+// The backup path, or "" when it would not fit a path buffer.
+std::string backupPath(const char* target)
+{
+    std::string path = target;
+    if (path.empty())
+        return {};
+    path += ".BAK";
+    return path.size() <= static_cast<size_t>(QV700_MAX_PATH) ? path : std::string();
+}
+
+}  // namespace
+
+int CQV700txtImport::ImportCreateBkup()
+{
+    const std::string backup = backupPath(m_target);
+    if (backup.empty())
+        return 0;
+    return AecrbsCopyFileAtomic(m_target, backup.c_str()) ? 1 : 0;
+}
+
+int CQV700txtImport::ImportDeleteBkup()
+{
+    const std::string backup = backupPath(m_target);
+    if (backup.empty())
+        return 0;
+    std::error_code ec;
+    return fs::remove(backup, ec) && !ec ? 1 : 0;
+}
+
+int CQV700txtImport::ImportRecoverBkup()
+{
+    const std::string backup = backupPath(m_target);
+    std::error_code ec;
+    if (backup.empty() || !fs::is_regular_file(backup, ec))
+        return 0;
+    // One rename replaces the target: deleting it first would leave no file
+    // at all when the rename then failed.
+    fs::rename(backup, m_target, ec);
+    return ec ? 0 : 1;
+}
+
+// Import from another store.
+
+CQV700txtDbImport::CQV700txtDbImport(int fileNo, int oes)
+    : CQV700txtDbImport(fileNo, CUserNo::GetActiveStoreNo(), nullptr, oes)
+{
+}
+
+CQV700txtDbImport::CQV700txtDbImport(int fileNo, int storeNo, const char* target, int oes)
+    : m_oes(oes ? 1 : 0), m_fileNo(fileNo), m_storeNo(storeNo)
+{
+    STORE_EDB store{};
+    if (CQV700edbStore().GetStoreFromStoreNo(storeNo, &store))
+        m_modelNo = m_oes ? store.OesModelNo : store.RegModelNo;
+    if (target) {
+        copyWhole(m_target, target);
+    } else if (m_oes) {
+        CQV700txtOesPgmFile(storeNo).CreateMainteFullPath(fileNo, m_target);
+    } else {
+        CQV700txtPgmFile(storeNo).CreateMainteFullPath(fileNo, m_target);
+    }
+}
+
+int CQV700txtDbImport::ImportExecute()
+{
+    m_detailResult = CQV700txtImport::DetailFailed;
+    MODEL_EDB model{};
+    const int found = m_oes ? CQV700edbOesModel().GetModelFromModelNo(m_modelNo, &model)
+                            : CQV700edbModel().GetModelFromModelNo(m_modelNo, &model);
+    if (!found || !m_target[0])
+        return 0;
+
+    EcrStoreRequest request;
+    request.messageIndex = 1;
+    request.oes = m_oes == 1;
+    int branchNo = QV700_NO_USER;
+    int sourceStoreNo = QV700_NO_USER;
+    if (!GetEcrInteraction().ChooseStore(request, &branchNo, &sourceStoreNo)) {
+        m_detailResult = CQV700txtImport::DetailCancelled;
+        return 0;
+    }
+    char source[QV700_PATH_BUF] = {};
+    const int present = m_oes ? CQV700txtOesPgmFile(sourceStoreNo).CreateMainteFullPath(m_fileNo, source)
+                              : CQV700txtPgmFile(sourceStoreNo).CreateMainteFullPath(m_fileNo, source);
+    if (!present)
+        return 0;
+
+    const int wholeFile = newFileInf(model.ModelIndentName, m_storeNo, m_oes)->IsDataFile(m_fileNo);
+    CQV700txtImport import(m_fileNo, wholeFile, m_storeNo, model.ModelIndentName, source, m_target, m_oes);
+    const int result = import.ImportExecute();
+    m_detailResult = import.GetDetailResult();
+    return result;
+}

@@ -1,0 +1,165 @@
+// The converter call: the FOLDER_AUTOPGM bracket, the working folder and its
+// log, the messages, and one call at a time.
+
+#include "ArchiveFixture.h"
+#include "QV700crp/Archive.h"
+#include "QV700ini/ModelSections.h"
+#include "QV700ini/Section.h"
+#include "rdl/Profile.h"
+
+using namespace archivetest;
+
+namespace {
+
+class ConverterTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        AddStore(1, 301, "QV710");
+    }
+    CQV700crpArchive Archive() const { return CQV700crpArchive(Definitions(1, "QV710").c_str(), Mainte(1).c_str(), 0); }
+    std::string AutoPgm() const
+    {
+        char value[1024] = {};
+        QV700GetPrivateProfileString("CF", "FOLDER_AUTOPGM", "<none>", value, sizeof value,
+                                     Definitions(1, "QV710").c_str());
+        return value;
+    }
+    fs::path Bin() const { return dataRoot() / "bin" / "out.bin"; }
+};
+
+}  // namespace
+
+TEST_F(ConverterTest, FolderAutoPgmIsRestoredAfterEverySuccessAndFailure)
+{
+    enum Outcome { Success, Failure, Missing };
+    struct Case {
+        const char* what;
+        Outcome outcome;
+        bool keyPresent;
+        const char* message;
+    } cases[] = {
+        {"success", Success, true, nullptr},
+        {"converter fails", Failure, true, "CRDS_ERR_CONVPGMFILE"},
+        {"converter missing", Missing, true, "CRDS_ERR_LOADCONVDLL"},
+        {"success, no key before", Success, false, nullptr},
+        {"converter fails, no key before", Failure, false, "CRDS_ERR_CONVPGMFILE"},
+        {"converter missing, no key before", Missing, false, "CRDS_ERR_LOADCONVDLL"},
+    };
+    fs::create_directories(Bin().parent_path());
+    fs::create_directories(dataRoot() / "empty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.keyPresent) {
+            ASSERT_EQ(QV700WritePrivateProfileString("CF", "FOLDER_AUTOPGM", nullptr, Definitions(1, "QV710").c_str()),
+                      1);
+        }
+        const std::string before = readFile(Definitions(1, "QV710"));
+        ASSERT_EQ(AutoPgm(), c.keyPresent ? "AUTOPGM" : "<none>");
+        if (c.outcome == Failure)
+            setenv("QV700_FAKE_RESULT", "5", 1);
+        if (c.outcome == Missing)
+            setenv("QV700_MODULE_DIR", (dataRoot() / "empty").c_str(), 1);
+        ClearFakeLog();
+
+        qv700test::ScriptedInteraction ui;
+        EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), c.outcome == Success ? 1 : 0);
+        EXPECT_EQ(readFile(Definitions(1, "QV710")), before);
+        EXPECT_EQ(AutoPgm(), c.keyPresent ? "AUTOPGM" : "<none>");
+        if (c.outcome != Missing) {
+            EXPECT_EQ(FakeLog("autopgm"), std::vector<std::string>{Bin().parent_path().string()});
+        }
+        if (c.message) {
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.shown[0].key, c.message);
+            EXPECT_EQ(ui.shown[0].module, "QV700crp");
+            EXPECT_EQ(ui.shown[0].icon, ECR_ICON_STOP);
+        } else {
+            EXPECT_TRUE(ui.shown.empty());
+        }
+        unsetenv("QV700_FAKE_RESULT");
+        setenv("QV700_MODULE_DIR", ARCHIVE_FAKE_DIR, 1);
+        // The next case starts from the shipped definitions again.
+        ASSERT_EQ(CQV700iniReg("QV710", 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    }
+}
+
+TEST_F(ConverterTest, TheConverterRunsInTheDatabaseFolderAndItsLogStaysOnlyAfterAFailure)
+{
+    const fs::path original = fs::current_path();
+    fs::create_directories(Bin().parent_path());
+    qv700test::ScriptedInteraction ui;
+    ASSERT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
+    EXPECT_EQ(FakeLog("cwd"), std::vector<std::string>{DatabasePath().string()});
+    EXPECT_FALSE(fs::exists(DatabasePath() / "ECR.LOG"));
+    EXPECT_EQ(fs::current_path(), original);
+
+    setenv("QV700_FAKE_RESULT", "7", 1);
+    EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 0);
+    EXPECT_TRUE(fs::exists(DatabasePath() / "ECR.LOG"));  // kept for diagnosis
+    EXPECT_EQ(fs::current_path(), original);
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_CONVPGMFILE"});
+}
+
+TEST_F(ArchiveTest, WithoutADatabaseFolderTheConverterRunsInTheTemporaryFolder)
+{
+    // Definitions and program files outside any store: no database folder.
+    const fs::path defs = dataRoot() / "loose" / "QV710.INI";
+    const fs::path prog = dataRoot() / "loose" / "prog";
+    fs::create_directories(prog);
+    fs::copy_file(qv700test::sourceDir() / "resources/models/ECR/QV710/QV710.INI", defs);
+    fs::copy_file(qv700test::sourceDir() / "resources/models/ECR/QV710/DEFAULT/FILE004P.TXT", prog / PgmName(4));
+    ASSERT_FALSE(fs::exists(DatabasePath()));
+    const fs::path bin = dataRoot() / "loose" / "out.bin";
+    ASSERT_EQ(CQV700crpArchive(defs.c_str(), prog.c_str(), 0).PackBinFile(bin.c_str(), "", 4), 1);
+    EXPECT_EQ(FakeLog("cwd"), std::vector<std::string>{TempPath().string()});
+    EXPECT_FALSE(fs::exists(TempPath() / "ECR.LOG"));
+    EXPECT_TRUE(fs::exists(bin));
+}
+
+TEST_F(ConverterTest, ASecondCallWhileTheConverterRunsIsRefused)
+{
+    setenv("QV700_FAKE_REENTER", "1", 1);
+    fs::create_directories(Bin().parent_path());
+    qv700test::ScriptedInteraction ui;
+    EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
+    EXPECT_EQ(FakeLog("reenter"), std::vector<std::string>{"0"});
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_LOADCONVDLL"});
+    // Free again once the first call returned.
+    unsetenv("QV700_FAKE_REENTER");
+    EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
+    EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+TEST_F(ConverterTest, AConverterWithoutItsEntryFailsWithoutAMessage)
+{
+    setenv("QV700_MODULE_DIR", ARCHIVE_NOENTRY_DIR, 1);
+    fs::create_directories(Bin().parent_path());
+    qv700test::ScriptedInteraction ui;
+    EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 0);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(AutoPgm(), "AUTOPGM");
+}
+
+TEST_F(ConverterTest, AnArchiveThatCannotBeOpenedFailsBeforeTheConverter)
+{
+    const auto before = FolderContent(Mainte(1));
+    fs::create_directories(dataRoot() / "folder.crp");
+    for (const fs::path& archive : {dataRoot() / "missing.crp", dataRoot() / "folder.crp"}) {
+        SCOPED_TRACE(archive.string());
+        EXPECT_EQ(Archive().UnPackCrpFile(archive.c_str()), 0);
+    }
+    EXPECT_TRUE(FakeLog().empty());
+    ExpectSameFiles(FolderContent(Mainte(1)), before);
+    ExpectNoLeftovers();
+}
+
+TEST_F(ConverterTest, APathThatWouldBreakTheCommandLineIsRefused)
+{
+    const fs::path bin = dataRoot() / "a\"b" / "out.bin";
+    fs::create_directories(bin.parent_path());
+    EXPECT_EQ(Archive().PackBinFile(bin.c_str(), "", 4), 0);
+    EXPECT_TRUE(FakeLog().empty());
+    EXPECT_EQ(AutoPgm(), "AUTOPGM");
+}
