@@ -37,7 +37,8 @@ std::string message(const char* key, std::initializer_list<std::string> args = {
     std::string text = LoadLangText(kModule, key);
     int n = 1;
     for (const std::string& arg : args) {
-        const std::string mark = "%" + std::to_string(n++);
+        std::string mark = "%";
+        mark += std::to_string(n++);
         for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
             text.replace(at, mark.size(), arg);
     }

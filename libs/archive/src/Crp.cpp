@@ -217,9 +217,8 @@ int CQV700cmnCrpBase::InitDataBase()
         return 0;
     STORE_EDB store{};
     store.StoreNo = 1;
-    char modeName[256] = {};
-    CUserNo::GetUserMode(modeName, sizeof modeName);
-    std::strncpy(store.StoreName, modeName, sizeof store.StoreName - 1);
+    // The mode's name for store 1, cut to the field.
+    CUserNo::GetUserMode(store.StoreName, sizeof store.StoreName);
     store.RegModelNo = m_ModelEdb.ModelNo;
     store.OesModelNo = 0;
     std::strcpy(store.ChangeBusinessDay, "0000");
