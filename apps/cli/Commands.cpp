@@ -14,12 +14,14 @@
 #include "QV700brc/QV700brc.h"
 #include "QV700crp/Archive.h"
 #include "QV700crp/Crp.h"
+#include "QV700csv/CsvExport.h"
 #include "QV700ini/FileSections.h"
 #include "QV700ini/ModelSections.h"
 #include "QV700txt/PgmFile.h"
 #include "QV700txt/PgmFileRW.h"
 #include "TextCodec.h"
 #include "basekit/Helpers.h"
+#include "basekit/Interaction.h"
 #include "basekit/PgmHandle.h"
 #include "rdl/QV700rdl.h"
 
@@ -392,6 +394,33 @@ int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err
         out << CQV700txtRegOesPgmFile::GetFileNoFromFileName(text.string().c_str()) << '\t' << file.GetRecordCount()
             << '\t' << (length == CQV700txtPgmFileRW::NotMeasured ? 0 : length) << '\n';
     }
+    return 0;
+}
+
+int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
+              std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    const std::string target = absolute(path);
+    std::error_code ec;
+    if (fs::exists(target, ec) && !force)
+        return fail(err, "CRDS_CLI_ARCHIVE_EXISTS", {target});
+    // The desktop export asks for the file and about replacing it; here the
+    // answers are given in advance.
+    CStreamInteraction answers(err);
+    answers.SetSaveFilePath(target);
+    answers.SetQuestionAnswer(ECR_ANSWER_YES);
+    SetEcrInteraction(&answers);
+    CQV700csvExport csv(fileNo, choice.oes ? 1 : 0);
+    csv.SetStoreNo(store.StoreNo);
+    const int ok = csv.ExportExecute();
+    SetEcrInteraction(nullptr);
+    if (!ok)
+        return fail(err, "CRDS_CLI_CSV_EXPORT_FAILED", {std::to_string(fileNo)});
+    out << target << '\n';
     return 0;
 }
 

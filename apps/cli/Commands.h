@@ -44,6 +44,9 @@ int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& va
 int saveArchive(const std::string& path, const StoreChoice& choice, bool force, std::ostream& out, std::ostream& err);
 int openArchive(const std::string& path, std::ostream& out, std::ostream& err);
 int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err);
+// CSV exchange of one program file of a store.
+int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
+              std::ostream& err);
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int listModels(std::ostream& out, std::ostream& err);

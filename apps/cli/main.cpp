@@ -91,6 +91,19 @@ int main(int argc, char** argv)
     auto* archiveInspect = archive->add_subcommand("inspect", "Check an archive file and list its program files");
     archiveInspect->add_option("FILE", archivePath, "Archive file")->required();
 
+    int csvFileNo = 0;
+    std::string csvPath;
+    StoreChoice csvStore;
+    bool csvForce = false;
+    auto* csv = app.add_subcommand("csv", "Exchange program files with CSV files");
+    csv->require_subcommand(1);
+    auto* csvExport = csv->add_subcommand("export", "Write a store's program file as a CSV file");
+    csvExport->add_option("FILE_NO", csvFileNo, "Program file number")->required();
+    csvExport->add_option("OUT", csvPath, "CSV file to write")->required();
+    csvExport->add_option("--store", csvStore.store, "Store number (default: the active store)");
+    csvExport->add_flag("--oes", csvStore.oes, "The store's OES terminal instead of its register");
+    csvExport->add_flag("--force", csvForce, "Replace an existing file");
+
     int layoutFileNo = 0;
     StoreChoice layoutStore;
     auto* defs = app.add_subcommand("defs", "Show the record layout of a program file of a store");
@@ -124,6 +137,8 @@ int main(int argc, char** argv)
 
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
+    if (*csvExport)
+        return exportCsv(csvFileNo, csvPath, csvStore, csvForce, out, err);
     if (*archiveSave)
         return saveArchive(archivePath, archiveStore, archiveForce, out, err);
     if (*archiveOpen)

@@ -324,3 +324,18 @@ TEST_F(Qv700Test, BadArchivesAreRefusedAndChangeNothing)
     }
     EXPECT_EQ(run({"archive", "open", (dataRoot() / "missing.crp").string()}).status, 1);
 }
+
+TEST_F(Qv700Test, CsvExportWritesTheStoresProgramFile)
+{
+    addStore("Shop");
+    const fs::path csv = dataRoot() / "out" / "plu.csv";
+    fs::create_directories(csv.parent_path());
+    Result r = run({"csv", "export", "2", csv.string(), "--store", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(qv700test::readFile(csv) ==
+                qv700test::readFile(databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT"));
+    EXPECT_EQ(run({"csv", "export", "2", csv.string(), "--store", "1"}).status, 1);  // no silent replace
+    EXPECT_EQ(run({"csv", "export", "2", csv.string(), "--store", "1", "--force"}).status, 0);
+    EXPECT_EQ(run({"csv", "export", "77", (dataRoot() / "x.csv").string(), "--store", "1"}).status, 1);
+    EXPECT_FALSE(fs::exists(dataRoot() / "x.csv"));
+}
