@@ -28,6 +28,9 @@ struct EcrFileRequest {
     std::string defaultExt;         // appended by the dialog when the name has none ("" for none)
     std::string defaultName;        // name or path shown when the dialog opens
     bool confirmOverwrite = false;  // the dialog itself asks before replacing a file
+    // Open-file requests: the folder the dialog starts in ("" for the
+    // platform's default). Only existing files can be chosen.
+    std::string initialFolder;
 };
 
 // The range dialog of a text import: every value of every record, or only
@@ -73,6 +76,9 @@ public:
     // Asks for a file to save into. 1 and *path set when one was chosen, 0
     // when the user cancelled. The default chooses nothing.
     virtual int ChooseSaveFile(const EcrFileRequest& request, std::string* path);
+    // Asks for an existing file to read. 1 and *path set when one was chosen,
+    // 0 when the user cancelled. The default chooses nothing.
+    virtual int ChooseOpenFile(const EcrFileRequest& request, std::string* path);
     // Range dialog: 1 and *allRecords (1 all records, 0 base fields) on OK, 0
     // when cancelled. The default cancels.
     virtual int ChooseImportRange(const EcrRangeRequest& request, int* allRecords);
@@ -104,8 +110,11 @@ public:
     void SetQuestionAnswer(int answer) { m_answer = answer; }
     // The path every save-file request answers ("" answers as a cancel).
     void SetSaveFilePath(const std::string& path) { m_saveFilePath = path; }
+    // The path every open-file request answers ("" answers as a cancel).
+    void SetOpenFilePath(const std::string& path) { m_openFilePath = path; }
     int MessageBox(const EcrMessage& message) override;
     int ChooseSaveFile(const EcrFileRequest& request, std::string* path) override;
+    int ChooseOpenFile(const EcrFileRequest& request, std::string* path) override;
     // Answers of the range, list and store requests, set in advance; without
     // one (-1) a request answers as a cancel. A base-fields answer to a range
     // request that offers only all records, and an index outside the list,
@@ -125,6 +134,7 @@ private:
     std::ostream& m_out;
     int m_answer = ECR_ANSWER_NO;
     std::string m_saveFilePath;
+    std::string m_openFilePath;
     int m_rangeAnswer = -1;
     int m_listAnswer = -1;
     int m_storeBranch = -1;

@@ -26,6 +26,9 @@ public:
     // The next save-file request chooses this path; "" cancels it. Without
     // one, a request fails the test and cancels.
     void choose(const std::string& path) { m_paths.push_back(path); }
+    // The next open-file request chooses this path; "" cancels it. Without
+    // one, a request fails the test and cancels.
+    void chooseOpen(const std::string& path) { m_openPaths.push_back(path); }
 
     // Answers of the range, list and store requests, queued in the same way;
     // Cancel cancels. Without one, a request fails the test and cancels.
@@ -59,6 +62,21 @@ public:
         }
         const std::string p = m_paths.front();
         m_paths.pop_front();
+        if (p.empty())
+            return 0;
+        *path = p;
+        return 1;
+    }
+
+    int ChooseOpenFile(const EcrFileRequest& request, std::string* path) override
+    {
+        openFileRequests.push_back(request);
+        if (m_openPaths.empty()) {
+            ADD_FAILURE() << "unexpected open-file request " << request.title;
+            return 0;
+        }
+        const std::string p = m_openPaths.front();
+        m_openPaths.pop_front();
         if (p.empty())
             return 0;
         *path = p;
@@ -112,6 +130,7 @@ public:
 
     std::vector<EcrMessage> shown;
     std::vector<EcrFileRequest> fileRequests;
+    std::vector<EcrFileRequest> openFileRequests;
     std::vector<EcrRangeRequest> rangeRequests;
     std::vector<EcrListRequest> listRequests;
     std::vector<EcrStoreRequest> storeRequests;
@@ -130,6 +149,7 @@ private:
 
     std::deque<int> m_answers;
     std::deque<std::string> m_paths;
+    std::deque<std::string> m_openPaths;
     std::deque<int> m_ranges;
     std::deque<int> m_listItems;
     std::deque<std::pair<int, int>> m_stores;

@@ -40,3 +40,33 @@ std::string ToUtf8(const std::string& bytes, const char* codePage)
 }
 
 }  // namespace qv700::csv
+
+namespace qv700::csv {
+
+int FromUtf16(const std::u16string& text, const char* codePage, std::string* out)
+{
+    out->clear();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, Closer> converter(ucnv_open(codePage, &status));
+    if (U_FAILURE(status))
+        return 0;
+    if (text.empty())
+        return 1;
+    // Stop at a character the code page lacks instead of writing a
+    // substitute: a '?' in a program file would be taken for real data.
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return 0;
+    // An 8-bit code page gives at most one byte per UTF-16 unit.
+    std::string bytes(text.size() + 1, '\0');
+    const int32_t length =
+        ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+                        reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status) || length < 0 || static_cast<size_t>(length) > text.size())
+        return 0;
+    bytes.resize(static_cast<size_t>(length));
+    *out = std::move(bytes);
+    return 1;
+}
+
+}  // namespace qv700::csv

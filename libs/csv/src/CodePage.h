@@ -11,3 +11,11 @@ namespace qv700::csv {
 std::string ToUtf8(const std::string& bytes, const char* codePage);
 
 }  // namespace qv700::csv
+
+namespace qv700::csv {
+
+// UTF-16 `text` as 8-bit text of `codePage` into *out. 0 when a character has
+// no counterpart there (nothing is replaced) or the code page is unknown.
+int FromUtf16(const std::u16string& text, const char* codePage, std::string* out);
+
+}  // namespace qv700::csv

@@ -32,6 +32,11 @@ int IEcrInteraction::ChooseSaveFile(const EcrFileRequest&, std::string*)
     return 0;
 }
 
+int IEcrInteraction::ChooseOpenFile(const EcrFileRequest&, std::string*)
+{
+    return 0;
+}
+
 int IEcrInteraction::ChooseImportRange(const EcrRangeRequest&, int*)
 {
     return 0;
@@ -94,6 +99,14 @@ int CStreamInteraction::ChooseSaveFile(const EcrFileRequest&, std::string* path)
     if (m_saveFilePath.empty() || !path)
         return 0;
     *path = m_saveFilePath;
+    return 1;
+}
+
+int CStreamInteraction::ChooseOpenFile(const EcrFileRequest&, std::string* path)
+{
+    if (m_openFilePath.empty() || !path)
+        return 0;
+    *path = m_openFilePath;
     return 1;
 }
 

@@ -1,0 +1,58 @@
+#include "QV700crp/CmnCsv.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "QV700brc/EdbStore.h"
+#include "QV700crp/Archive.h"
+#include "QV700csv/CsvImport.h"
+#include "QV700txt/PgmFile.h"
+#include "rdl/IniReg.h"
+#include "rdl/UserNo.h"
+
+CQV700cmnCsv::CQV700cmnCsv(int fileNo, int oes) : m_nOesFlag(oes ? 1 : 0), m_nFileNo(fileNo)
+{
+    m_Model.InitMemberVariable();
+    m_nUserMode = CUserNo::GetUserMode();
+    int branchNo = 0, storeNo = 0, thirdNo = 0;
+    m_nStoreNo = -1;
+    const int found = CUserNo::GetActiveUser(&branchNo, &storeNo, &thirdNo);
+    m_nStoreNo = storeNo;
+    // Store 999 stands for no store: the records stay empty.
+    if (found != 1 || storeNo == 999)
+        return;
+    if (!CQV700edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_StoreEdb))
+        return;
+    m_Model.GetModelFromModelNo(m_StoreEdb.RegModelNo, &m_ModelEdb);
+    if (m_nOesFlag)
+        CQV700edbOesModel().GetModelFromModelNo(m_StoreEdb.OesModelNo, &m_ModelEdb);
+}
+
+CQV700cmnCsv::CQV700cmnCsv(int fileNo, int storeNo, const char* target, int oes) : CQV700cmnCsv(fileNo, oes)
+{
+    m_nSourceStoreNo = storeNo;
+    // A path that does not fit is not cut: a cut path names another file.
+    if (target && std::strlen(target) <= static_cast<size_t>(QV700_MAX_PATH))
+        std::snprintf(m_szTarget, sizeof m_szTarget, "%s", target);
+}
+
+CQV700cmnCsv::~CQV700cmnCsv() = default;
+
+int CQV700cmnCsv::ImportExecute()
+{
+    char definitions[QV700_PATH_BUF] = {};
+    CQV700iniReg(m_ModelEdb.ModelIndentName, m_nStoreNo, m_nOesFlag).GetDbIniFilePath(definitions);
+    char folder[QV700_PATH_BUF] = {};
+    if (m_nOesFlag)
+        CQV700txtOesPgmFile(m_nStoreNo).GetMaintePath(folder, 0);
+    else
+        CQV700txtPgmFile(m_nStoreNo).GetMaintePath(folder, 0);
+
+    // The archive deletes its temporary files when it goes.
+    CQV700crpArchive archive(definitions, folder, m_nOesFlag);
+    CQV700csvImport import = m_nSourceStoreNo < 0
+                                 ? CQV700csvImport(m_nFileNo, m_nOesFlag)
+                                 : CQV700csvImport(m_nFileNo, m_nSourceStoreNo, m_szTarget, m_nOesFlag);
+    import.SetArchiveBase(&archive);
+    return import.ImportExecute();
+}

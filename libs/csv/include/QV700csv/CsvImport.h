@@ -1,0 +1,69 @@
+#pragma once
+// Replacing one program file of a store with the rows of a CSV file.
+//
+// The chosen file is first normalised into a temporary text file: up to three
+// leading header lines ("C", "H", "F" record lines of a program text file,
+// quoted or not, any letter case) are skipped and every further row is
+// written as a record line (CTextFileWriter), its texts in the model's 8-bit
+// code page. The text import of the program text file library then copies
+// the records into the store's working (MAINTE) copy, after a backup; when an
+// archive object is attached, the result is converted once into the
+// register's binary form as a check. Whenever the text import or the check
+// fails the backup is put back, so the program file then holds exactly its
+// old bytes. Temporary files are deleted on every path.
+
+#include <string>
+
+#include "QV700brc/Records.h"
+#include "QV700csv/Export.h"
+#include "rdl/Export.h"
+
+class CQV700csvArchiveBase;
+
+class QV700CSV_API CQV700csvImport {
+public:
+    // The active store; file -1 lets the user choose from the import list.
+    CQV700csvImport();
+    CQV700csvImport(int fileNo, int oes);
+    // The given store; `target` is noted, but the import always replaces the
+    // store's MAINTE copy of the file.
+    CQV700csvImport(int fileNo, int storeNo, const char* target, int oes);
+    CQV700csvImport(const CQV700csvImport&) = default;
+    CQV700csvImport& operator=(const CQV700csvImport&) = default;
+    ~CQV700csvImport() = default;
+
+    // The object that checks the imported file (not owned; null: no check).
+    void SetArchiveBase(CQV700csvArchiveBase* archive) { m_archive = archive; }
+
+    // Runs the import. Non-zero on success; 0 when the user cancelled (the
+    // file list, the file dialog or the range dialog: no message) or the
+    // import failed (the user is told; the program file is unchanged).
+    int ImportExecute();
+
+    int GetStoreNo() const { return m_storeNo; }
+    int GetFileNo() const { return m_fileNo; }
+    const char* GetTargetPath() const { return m_target; }
+
+    // Normalises the CSV file `source` into `dest` in the record-line form,
+    // texts in `codePage`. 1 on success; else 0, `dest` deleted and *errorKey
+    // the language key of the failure: CRDS_ERR_CANNOTOPEN, CRDS_ERR_FORMAT,
+    // or "" when a text has no counterpart in the code page.
+    static int NormaliseCsvFile(const char* source, const char* dest, const char* codePage, std::string* errorKey);
+    // Header lines at the start of `path` (0 to 3); -1 when it cannot be read.
+    static int CountHeaderLines(const char* path);
+
+private:
+    int SelectSourceFile(char* path);
+    // NormaliseCsvFile with the store model's code page and its message.
+    int ConvertCsvFile(const std::string& source, const std::string& dest);
+
+    int m_fileNo = -1;
+    int m_storeNo = -1;
+    int m_modelNo = 0;
+    char m_target[QV700_PATH_BUF] = {};
+    MODEL_EDB m_model{};
+    CQV700csvArchiveBase* m_archive = nullptr;
+    int m_oes = 0;
+    // The last conversion failed on a text the code page lacks.
+    bool m_unmappable = false;
+};

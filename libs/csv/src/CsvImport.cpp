@@ -1,0 +1,322 @@
+#include "QV700csv/CsvImport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "CodePage.h"
+#include "CsvCommon.h"
+#include "QV700csv/ArchiveBase.h"
+#include "QV700csv/FileListDlg.h"
+#include "QV700csv/TextFileReader.h"
+#include "QV700csv/TextFileWriter.h"
+#include "QV700ini/FileSections.h"
+#include "QV700txt/PgmFile.h"
+#include "QV700txt/TextImport.h"
+#include "basekit/Interaction.h"
+#include "rdl/BasePath.h"
+#include "rdl/MdlInfo.h"
+#include "rdl/UserNo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<CQV700iniRegOesFILE_IMPORT> newImportSection(const char* model, int storeNo, int oes)
+{
+    if (oes)
+        return std::make_unique<CQV700iniOesFILE_IMPORT>(model, storeNo);
+    return std::make_unique<CQV700iniFILE_IMPORT>(model, storeNo);
+}
+
+int isDataFile(const char* model, int storeNo, int oes, int fileNo)
+{
+    if (oes)
+        return CQV700iniOesFILEINF(model, storeNo).IsDataFile(fileNo) ? 1 : 0;
+    return CQV700iniFILEINF(model, storeNo).IsDataFile(fileNo) ? 1 : 0;
+}
+
+// A unique empty file in the temporary folder; "" when none can be made.
+std::string newTempFile(const char* prefix)
+{
+    char folder[QV700_PATH_BUF] = {};
+    char path[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetLocalTemporaryPath(folder) || !CBasePath::CreateTempFileName(folder, prefix, ".TMP", path))
+        return {};
+    return path;
+}
+
+void removeFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!path.empty())
+        fs::remove(path, ec);
+}
+
+bool isKind(unsigned c)
+{
+    return c == 'C' || c == 'H' || c == 'F' || c == 'c' || c == 'h' || c == 'f';
+}
+
+// A record-kind line: "C", "H" or "F" in quotes, or the letter alone.
+bool isHeaderLine(const std::vector<unsigned>& start)
+{
+    if (start.empty())
+        return false;
+    if (isKind(start[0]))
+        return true;
+    return start.size() >= 3 && start[0] == '"' && isKind(start[1]) && start[2] == '"';
+}
+
+void readDataError()
+{
+    qv700::csv::MessageBox("CRDS_ERR_READDATAERR", "CRDS_TITLEMSG_DATAREAD", ECR_ICON_EXCLAMATION, true);
+}
+
+}  // namespace
+
+CQV700csvImport::CQV700csvImport() : CQV700csvImport(-1, 0) {}
+
+CQV700csvImport::CQV700csvImport(int fileNo, int oes) : m_fileNo(fileNo), m_oes(oes ? 1 : 0)
+{
+    m_storeNo = CUserNo::GetActiveStoreNo();
+    STORE_EDB store{};
+    qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
+    m_modelNo = m_oes ? store.OesModelNo : store.RegModelNo;
+    if (m_fileNo != -1)
+        qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateMainteFullPath(m_fileNo, m_target);
+}
+
+CQV700csvImport::CQV700csvImport(int fileNo, int storeNo, const char* target, int oes)
+    : m_fileNo(fileNo), m_storeNo(storeNo), m_oes(oes ? 1 : 0)
+{
+    STORE_EDB store{};
+    qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
+    m_modelNo = m_oes ? store.OesModelNo : store.RegModelNo;
+    // A path that does not fit is not cut: a cut path names another file.
+    if (target && std::strlen(target) <= static_cast<size_t>(QV700_MAX_PATH))
+        std::snprintf(m_target, sizeof m_target, "%s", target);
+}
+
+int CQV700csvImport::ImportExecute()
+{
+    if (m_fileNo == -1) {
+        CFileListDlg list(CFileListDlg::ModeImport, m_storeNo, m_oes);
+        if (list.DoModal() != ECR_ANSWER_OK)
+            return 0;
+        m_fileNo = list.GetSelectedFileNo();
+    }
+    // Always the store's working copy.
+    m_target[0] = '\0';
+    qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateMainteFullPath(m_fileNo, m_target);
+    STORE_EDB store{};
+    qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
+
+    char source[QV700_PATH_BUF] = {};
+    if (!SelectSourceFile(source))
+        return 0;
+    const int dataFile = isDataFile(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo);
+
+    const std::string normalised = newTempFile("CSV");
+    const int converted = ConvertCsvFile(source, normalised);
+    if (!converted && m_unmappable) {
+        // Reading the file as it is would put the very bytes the register
+        // cannot show into the program file: the import ends here, after the
+        // conversion's message, with nothing touched.
+        removeFile(normalised);
+        return 0;
+    }
+    // After any other failed conversion the chosen file itself is imported;
+    // the text import decides whether it fits.
+    const std::string importSource = converted ? normalised : std::string(source);
+
+    CQV700txtImport import(m_fileNo, dataFile, m_storeNo, m_model.ModelIndentName, importSource.c_str(), m_target,
+                           m_oes);
+    if (!import.ImportCreateBkup()) {
+        removeFile(normalised);
+        readDataError();
+        return 0;
+    }
+    if (import.ImportExecute()) {
+        bool checked = true;
+        if (m_archive) {
+            const std::string binary = newTempFile("BIN");
+            try {
+                checked = !binary.empty() && m_archive->PackBinFile(binary.c_str(), "", m_fileNo) != 0;
+            } catch (const char*) {
+                // The interface itself converts nothing.
+                checked = false;
+            }
+            removeFile(binary);
+        }
+        if (checked) {
+            import.ImportDeleteBkup();
+            removeFile(normalised);
+            return 1;
+        }
+    } else if (import.GetDetailResult() == CQV700txtImport::DetailCancelled) {
+        import.ImportDeleteBkup();
+        removeFile(normalised);
+        return 0;
+    }
+    import.ImportRecoverBkup();
+    removeFile(normalised);
+    readDataError();
+    return 0;
+}
+
+int CQV700csvImport::SelectSourceFile(char* path)
+{
+    qv700::csv::CurrentDirectory currentDirectory;
+    const auto section = newImportSection(m_model.ModelIndentName, m_storeNo, m_oes);
+    char stored[QV700_PATH_BUF] = {};
+    section->GetImportPath(stored);
+
+    EcrFileRequest request;
+    request.filter = "CSV File (*.CSV)|*.CSV";
+    request.defaultExt = "CSV";
+    request.initialFolder = qv700::csv::InitialFolder(stored).string();
+    std::string chosen;
+    const int confirmed = GetEcrInteraction().ChooseOpenFile(request, &chosen);
+    currentDirectory.Restore();
+    if (!confirmed || chosen.empty())
+        return 0;
+
+    std::error_code ec;
+    const fs::path full = fs::absolute(chosen, ec);
+    const std::string text = full.string();
+    if (ec || text.size() > static_cast<size_t>(QV700_MAX_PATH)) {
+        qv700::csv::MessageBox("CRDS_ERR_CANNOTOPEN", nullptr, ECR_ICON_EXCLAMATION, false);
+        return 0;
+    }
+    // The next import starts in this folder.
+    section->SetImportPath(full.parent_path().string().c_str());
+    std::memcpy(path, text.c_str(), text.size() + 1);
+    return 1;
+}
+
+int CQV700csvImport::ConvertCsvFile(const std::string& source, const std::string& dest)
+{
+    std::string error;
+    m_unmappable = false;
+    if (NormaliseCsvFile(source.c_str(), dest.c_str(), CMdlInfo::GetCodePage(m_model.ModelIndentName), &error))
+        return 1;
+    m_unmappable = error.empty();
+    qv700::csv::MessageBox(error.empty() ? "CRDS_ERR_READDATAERR" : error.c_str(), nullptr, ECR_ICON_EXCLAMATION,
+                           false);
+    return 0;
+}
+
+int CQV700csvImport::CountHeaderLines(const char* path)
+{
+    std::ifstream in(fs::path(path ? path : ""), std::ios::binary);
+    if (!path || !path[0] || !in)
+        return -1;
+    std::istreambuf_iterator<char> it(in), end;
+    auto next = [&]() -> int {
+        if (it == end)
+            return -1;
+        const int b = static_cast<unsigned char>(*it);
+        ++it;
+        return b;
+    };
+    // The byte-order mark decides how characters are read, as for the rows.
+    int unit = 1;
+    bool bigEndian = false;
+    std::vector<int> pending;
+    {
+        int b0 = next(), b1 = b0 < 0 ? -1 : next();
+        if (b0 == 0xFF && b1 == 0xFE) {
+            unit = 2;
+        } else if (b0 == 0xFE && b1 == 0xFF) {
+            unit = 2;
+            bigEndian = true;
+        } else if (b0 == 0xEF && b1 == 0xBB) {
+            const int b2 = next();
+            if (b2 != 0xBF)
+                pending = {b0, b1, b2};
+        } else {
+            pending = {b0, b1};
+        }
+    }
+    size_t at = 0;
+    auto byte = [&]() -> int { return at < pending.size() ? pending[at++] : next(); };
+    auto character = [&]() -> long {
+        const int a = byte();
+        if (a < 0 || unit == 1)
+            return a;
+        const int b = byte();
+        if (b < 0)
+            return -1;
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+
+    int headers = 0;
+    long c = character();
+    while (headers < 3 && c >= 0) {
+        std::vector<unsigned> start;
+        while (c >= 0 && c != '\r' && c != '\n') {
+            if (start.size() < 3)
+                start.push_back(static_cast<unsigned>(c));
+            c = character();
+        }
+        if (!isHeaderLine(start))
+            break;
+        ++headers;
+        // CR LF, LF or CR ends a line, as for the rows.
+        if (c == '\r') {
+            c = character();
+            if (c == '\n')
+                c = character();
+        } else if (c == '\n') {
+            c = character();
+        }
+    }
+    return headers;
+}
+
+int CQV700csvImport::NormaliseCsvFile(const char* source, const char* dest, const char* codePage, std::string* errorKey)
+{
+    errorKey->clear();
+    auto fail = [&](const std::string& key) {
+        *errorKey = key;
+        removeFile(dest ? dest : "");
+        return 0;
+    };
+    const int headers = CountHeaderLines(source);
+    if (headers < 0)
+        return fail("CRDS_ERR_CANNOTOPEN");
+    CTextFileReader reader;
+    if (!reader.Open(source, codePage))
+        return fail(reader.GetErrorKey());
+    CTextFileWriter writer;
+    if (!writer.Open(dest))
+        return fail(writer.GetErrorKey());
+
+    std::vector<std::u16string> columns;
+    std::vector<std::string> line;
+    for (int row = 0;; ++row) {
+        const int read = reader.ReadRow(&columns);
+        if (read == 0)
+            break;
+        if (read < 0)
+            return fail(reader.GetErrorKey());
+        if (row < headers)
+            continue;
+        line.resize(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!qv700::csv::FromUtf16(columns[i], codePage, &line[i]))
+                return fail("");
+        }
+        writer.WriteLine(line);
+    }
+    reader.Close();
+    if (!writer.Close())
+        return fail(writer.GetErrorKey());
+    return 1;
+}

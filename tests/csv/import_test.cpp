@@ -1,0 +1,609 @@
+// The CSV import: normalising a CSV file (header lines, the record-line form,
+// code page), the import with its backup and check, and every way it can fail
+// leaving the program file as it was.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QV700brc/EdbStore.h"
+#include "QV700csv/ArchiveBase.h"
+#include "QV700csv/CsvExport.h"
+#include "QV700csv/CsvImport.h"
+#include "QV700csv/TextFileReader.h"
+#include "QV700ini/FileSections.h"
+#include "QV700txt/PgmFile.h"
+#include "rdl/BasePath.h"
+#include "rdl/IniReg.h"
+#include "rdl/UserNo.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDataRoot.h"
+
+namespace fs = std::filesystem;
+using qv700test::readFile;
+using qv700test::ScriptedInteraction;
+using qv700test::writeFile;
+
+namespace {
+
+// Stands in for the archive library's converter: counts the checks and
+// answers as told.
+class CheckingArchive : public CQV700csvArchiveBase {
+public:
+    explicit CheckingArchive(int answer) : m_answer(answer) {}
+    int PackBinFile(const char* binPath, const char* option, int fileNo) override
+    {
+        ++calls;
+        lastFileNo = fileNo;
+        binExisted = fs::exists(binPath);
+        EXPECT_STREQ(option, "");
+        return m_answer;
+    }
+    int calls = 0;
+    int lastFileNo = 0;
+    bool binExisted = false;
+
+private:
+    int m_answer;
+};
+
+// Store 1 (active) and store 2, made the way "qv700 stores add" makes them:
+// register model QV710 and OES terminal OES70. The user's home is a folder of
+// the data root, with a documents folder.
+class ImportTest : public qv700test::DataRootTest {
+protected:
+    void SetUp() override
+    {
+        const char* home = std::getenv("HOME");
+        m_oldHome = home ? home : "";
+        m_hadHome = home != nullptr;
+        m_documents = dataRoot() / "home" / "Documents";
+        fs::create_directories(m_documents);
+        setenv("HOME", (dataRoot() / "home").c_str(), 1);
+        unsetenv("XDG_DOCUMENTS_DIR");
+        m_in = dataRoot() / "in";
+        fs::create_directories(m_in);
+        for (int storeNo : {1, 2}) {
+            STORE_EDB s{};
+            s.StoreNo = storeNo;
+            std::snprintf(s.StoreName, sizeof s.StoreName, "Shop %d", storeNo);
+            s.RegModelNo = 301;
+            s.OesModelNo = 501;
+            std::strcpy(s.ChangeBusinessDay, "0000");
+            ASSERT_EQ(CQV700iniReg("QV710", storeNo, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+            ASSERT_EQ(CQV700iniReg("OES70", storeNo, 1).CopyDefaultIniFileToDbIniFile(0), 1);
+            ASSERT_EQ(CQV700edbStore().AddStore(s), 1);
+            ASSERT_EQ(CQV700txtPgmFile(storeNo).CopyPgmFileDefaultToMainte(-1, 1), 1);
+            ASSERT_EQ(CQV700txtOesPgmFile(storeNo).CopyPgmFileDefaultToMainte(-1, 1), 1);
+        }
+        ASSERT_EQ(CUserNo::SetActiveUser(0, 1, QV700_NO_USER), 1);
+    }
+
+    void TearDown() override
+    {
+        if (m_hadHome)
+            setenv("HOME", m_oldHome.c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+    fs::path Mainte(int storeNo, int fileNo, bool oes = false) const
+    {
+        char store[16], name[32];
+        std::snprintf(store, sizeof store, "STORE%03d", storeNo);
+        std::snprintf(name, sizeof name, "FILE%03dP.TXT", fileNo);
+        return databasePath() / store / (oes ? "OES" : "ECR") / "MAINTE" / name;
+    }
+
+    static fs::path TempFolder()
+    {
+        char path[QV700_PATH_BUF] = {};
+        CBasePath::GetLocalTemporaryPath(path);
+        return path;
+    }
+
+    // Nothing of an import is left behind: no temporary file, no backup.
+    void ExpectNoLeftovers(int fileNo, bool oes = false) const
+    {
+        std::error_code ec;
+        EXPECT_TRUE(!fs::exists(TempFolder(), ec) || fs::is_empty(TempFolder(), ec)) << "temporary files left";
+        EXPECT_FALSE(fs::exists(Mainte(1, fileNo, oes).string() + ".BAK")) << "backup left";
+    }
+
+    static const char* Model(bool oes) { return oes ? "OES70" : "QV710"; }
+
+    // "FILE_IMPORT" / "INIPATH" of store 1.
+    static std::string StoredFolder(bool oes = false)
+    {
+        char path[QV700_PATH_BUF] = {};
+        if (oes)
+            CQV700iniOesFILE_IMPORT(Model(oes), 1).GetImportPath(path);
+        else
+            CQV700iniFILE_IMPORT(Model(oes), 1).GetImportPath(path);
+        return path;
+    }
+
+    ScriptedInteraction m_ui;
+    fs::path m_documents;
+    fs::path m_in;
+    std::string m_oldHome;
+    bool m_hadHome = false;
+};
+
+// The columns of a line of a program text file (first bare or quoted, every
+// further one quoted, no escaping).
+std::vector<std::string> Columns(const std::string& line)
+{
+    std::vector<std::string> columns;
+    std::string rest;
+    if (line[0] == '"') {
+        rest = line.substr(1);
+    } else {
+        const size_t comma = line.find(',');
+        columns.push_back(line.substr(0, comma));
+        rest = line.substr(comma + 2);
+    }
+    rest.pop_back();
+    for (size_t at = 0;;) {
+        const size_t next = rest.find("\",\"", at);
+        columns.push_back(rest.substr(at, next - at));
+        if (next == std::string::npos)
+            break;
+        at = next + 3;
+    }
+    return columns;
+}
+
+struct Sheet {
+    const char* name;
+    const char* lineEnd;
+    bool bom;
+    bool lowerCaseHeaders;
+    bool quoteAll;  // every column quoted; else only where a spreadsheet must
+};
+
+// A program text file as a spreadsheet program saves it.
+std::string AsSpreadsheet(const std::string& text, const Sheet& sheet)
+{
+    std::string out = sheet.bom ? "\xEF\xBB\xBF" : "";
+    size_t start = 0;
+    for (int line = 0; start < text.size(); ++line) {
+        const size_t end = text.find("\r\n", start);
+        std::vector<std::string> columns = Columns(text.substr(start, end - start));
+        start = end + 2;
+        if (line < 3 && sheet.lowerCaseHeaders)
+            columns[0][0] = static_cast<char>(std::tolower(columns[0][0]));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            std::string c = columns[i];
+            if (sheet.quoteAll || c.find_first_of(",\"") != std::string::npos) {
+                std::string quoted = "\"";
+                for (char ch : c)
+                    quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                c = quoted + "\"";
+            }
+            out += (i ? "," : "") + c;
+        }
+        out += sheet.lineEnd;
+    }
+    return out;
+}
+
+std::string ReplaceLine(const std::string& text, int index, const std::string& line)
+{
+    size_t start = 0;
+    for (int i = 0; i < index; ++i)
+        start = text.find("\r\n", start) + 2;
+    const size_t end = text.find("\r\n", start);
+    return text.substr(0, start) + line + text.substr(end);
+}
+
+class SpreadsheetTest : public ImportTest, public ::testing::WithParamInterface<Sheet> {};
+
+}  // namespace
+
+// Every importable file exported and imported unchanged is the same file byte
+// for byte: register and OES files, data files among them. The check is run
+// once per import, on that file.
+TEST_F(ImportTest, ExportedFilesImportUnchanged)
+{
+    int checked = 0;
+    for (bool oes : {false, true}) {
+        std::unique_ptr<CQV700iniRegOesFILE_IMPORT> files;
+        if (oes)
+            files = std::make_unique<CQV700iniOesFILE_IMPORT>(Model(oes), 1);
+        else
+            files = std::make_unique<CQV700iniFILE_IMPORT>(Model(oes), 1);
+        ASSERT_GT(files->GetFileValueCount(), 5);
+        for (int i = 0; i < files->GetFileValueCount(); ++i) {
+            int fileNo = 0;
+            files->GetFileValueFromIndex(i, &fileNo);
+            const std::string before = readFile(Mainte(1, fileNo, oes));
+            const fs::path csv = m_in / "file.csv";
+            m_ui.choose(csv.string());
+            ASSERT_EQ(CQV700csvExport(fileNo, oes ? 1 : 0).ExportExecute(), 1) << fileNo;
+            std::string changed = before;
+            changed[changed.size() - 4] = changed[changed.size() - 4] == 'Z' ? 'Y' : 'Z';
+            writeFile(Mainte(1, fileNo, oes), changed);
+
+            m_ui.chooseOpen(csv.string());
+            m_ui.chooseRange(1);
+            CheckingArchive archive(1);
+            CQV700csvImport import(fileNo, oes ? 1 : 0);
+            import.SetArchiveBase(&archive);
+            ASSERT_EQ(import.ImportExecute(), 1) << fileNo;
+            EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
+            EXPECT_EQ(archive.calls, 1);
+            EXPECT_EQ(archive.lastFileNo, fileNo);
+            EXPECT_TRUE(archive.binExisted);
+            ExpectNoLeftovers(fileNo, oes);
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(m_ui.shown.empty());
+    EXPECT_GT(checked, 15);
+}
+
+// PLU file 4 with a name holding a comma and quotes, saved by a spreadsheet
+// in several ways, imports into exactly the program file it came from. (The
+// text import measures the field count on record 1, counting every comma, so
+// the name is put in record 2.)
+TEST_P(SpreadsheetTest, ImportsAsTheProgramFile)
+{
+    const Sheet& sheet = GetParam();
+    const std::string original = readFile(Mainte(1, 4));
+    const std::string edited =
+        ReplaceLine(original, 4, "0002,\"2000000000022E\",\"Milk, \"Fresh\"   \",\"00000099\",\"01\",\"02\",\"0002\"");
+    ASSERT_EQ(edited.size(), original.size());
+    const fs::path csv = m_in / "plu.csv";
+    writeFile(csv, AsSpreadsheet(edited, sheet));
+
+    m_ui.chooseOpen(csv.string());
+    m_ui.chooseRange(1);
+    CQV700csvImport import(4, 0);
+    ASSERT_EQ(import.ImportExecute(), 1) << (m_ui.shown.empty() ? std::string() : m_ui.shown[0].key);
+    EXPECT_EQ(readFile(Mainte(1, 4)), edited);
+    EXPECT_TRUE(m_ui.shown.empty());
+    ExpectNoLeftovers(4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SpreadsheetTest,
+    ::testing::Values(Sheet{"CrLf", "\r\n", false, false, false}, Sheet{"Lf", "\n", false, false, false},
+                      Sheet{"BomLf", "\n", true, false, false}, Sheet{"LowerCaseHeaders", "\r\n", false, true, false},
+                      Sheet{"LowerCaseQuotedHeaders", "\n", true, true, true}, Sheet{"Cr", "\r", false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Header lines: "C", "H" or "F" in quotes or bare, any case, at most three.
+TEST(CsvHeaderLines, Counted)
+{
+    qv700test::TempDataRoot root;
+    struct Case {
+        const char* text;
+        int headers;
+    } cases[] = {
+        {"", 0},
+        {"0001,\"A\"\r\n", 0},
+        {"\"C\",\"x\"\r\n0001,\"A\"\r\n", 1},
+        {"c,x\nh,y\nf,z\n1,A\n", 3},
+        {"\"c\",\"x\"\r\n\"H\",\"y\"\r\n\"f\",\"z\"\r\n\"F\",\"w\"\r\n", 3},
+        {"C,x\n\nH,y\n", 1},
+        {"\xEF\xBB\xBF\"C\",\"x\"\r\nH,y\r1,A\r", 2},
+        {"Cx\n\"X\",\"C\"\n", 1},
+        {"\"C\n", 0},
+        {"\" C\",1\n", 0},
+        // UTF-16 with its mark.
+        {"\xFF\xFE"
+         "C\0,\0x\0\r\0\n\0"
+         "1\0",
+         1},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = root.path() / "h.csv";
+        // The UTF-16 case holds zero bytes.
+        const size_t size = c.text[0] == '\xFF' ? 14 : std::strlen(c.text);
+        writeFile(file, std::string(c.text, size));
+        EXPECT_EQ(CQV700csvImport::CountHeaderLines(file.string().c_str()), c.headers) << c.text;
+    }
+    EXPECT_EQ(CQV700csvImport::CountHeaderLines((root.path() / "none.csv").string().c_str()), -1);
+}
+
+// The normalised form: header lines skipped (a fourth one is data), every row
+// a record line; texts in the code page.
+TEST(CsvNormalise, RecordLines)
+{
+    qv700test::TempDataRoot root;
+    struct Case {
+        const char* name;
+        std::string csv;
+        const char* codePage;
+        std::string lines;
+    } cases[] = {
+        {"three columns", "1,A,B\n", "windows-1252", "1,\"A\",\"B\"\r\n"},
+        {"one column", "7\n", "windows-1252", "7\"\r\n"},
+        {"quoted comma and doubled quote", "1,\"a,\"\"b\"\"\",\r\n", "windows-1252", "1,\"a,\"b\"\",\"\"\r\n"},
+        {"fourth header is data", "C,1\nH,2\nF,3\nF,4\n5,6\n", "windows-1252", "F,\"4\"\r\n5,\"6\"\r\n"},
+        {"empty line is a row", "C,1\n\n5,6\n", "windows-1252", "\"\r\n5,\"6\"\r\n"},
+        {"8-bit text stays", "1,Caf\xE9\n", "windows-1252", "1,\"Caf\xE9\"\r\n"},
+        {"UTF-8 to the code page",
+         "\xEF\xBB\xBF"
+         "1,Caf\xC3\xA9\n",
+         "windows-1252", "1,\"Caf\xE9\"\r\n"},
+        {"Arabic", "1,\xD8\xB3\n", "windows-1256", "1,\"\xD3\"\r\n"},
+        {"no rows", "\"C\",\"x\"\r\n", "windows-1252", ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path in = root.path() / "in.csv";
+        const fs::path out = root.path() / "out.txt";
+        writeFile(in, c.csv);
+        writeFile(out, "");
+        std::string error = "x";
+        ASSERT_EQ(CQV700csvImport::NormaliseCsvFile(in.string().c_str(), out.string().c_str(), c.codePage, &error), 1)
+            << c.name << " " << error;
+        EXPECT_EQ(readFile(out), c.lines) << c.name;
+        EXPECT_EQ(error, "") << c.name;
+    }
+}
+
+// Failures of the normalisation: the destination is deleted and the error
+// names the cause; "" for a text the code page lacks.
+TEST(CsvNormalise, Failures)
+{
+    qv700test::TempDataRoot root;
+    const fs::path good = root.path() / "good.csv";
+    writeFile(good, "1,A\n");
+    struct Case {
+        const char* name;
+        std::string csv;  // "" keeps no source file
+        std::string dest;
+        const char* error;
+    } cases[] = {
+        {"missing source", "", "out.txt", "CRDS_ERR_CANNOTOPEN"},
+        {"unclosed quote", "1,\"A\n2,B\n", "out.txt", "CRDS_ERR_FORMAT"},
+        {"zero character", std::string("1,A\0B\n", 6), "out.txt", "CRDS_ERR_FORMAT"},
+        {"destination folder missing", "1,A\n", "no/out.txt", "CRDS_ERR_CANNOTOPEN"},
+        {"no counterpart in the code page", "1,\xE6\x97\xA5\xE6\x9C\xAC\n", "out.txt", ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path in = root.path() / "in.csv";
+        std::error_code ec;
+        fs::remove(in, ec);
+        if (!c.csv.empty())
+            writeFile(in, c.csv);
+        const fs::path out = root.path() / c.dest;
+        if (fs::exists(out.parent_path()))
+            writeFile(out, "");
+        std::string error = "x";
+        EXPECT_EQ(CQV700csvImport::NormaliseCsvFile(in.string().c_str(), out.string().c_str(), "windows-1252", &error),
+                  0)
+            << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+}
+
+// Every way the import fails ends with its messages and the program file as
+// it was, with no backup or temporary file left.
+struct Failure {
+    const char* name;
+    std::string csv;   // contents of the chosen file; "-" chooses a missing file
+    int range;         // range answer; -2 when no range dialog comes
+    int check;         // archive answer; -1 no archive, -2 the interface itself
+    bool blockBackup;  // the backup cannot be made
+    std::vector<std::string> keys;
+};
+
+class ImportFailureTest : public ImportTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ImportFailureTest, LeavesTheFileAsItWas)
+{
+    const Failure& f = GetParam();
+    // An export of the file with one value changed, so that a wrong success
+    // would show.
+    const std::string before = readFile(Mainte(1, 4));
+    const std::string other =
+        ReplaceLine(before, 3, "0001,\"2000000000015E\",\"Changed name    \",\"00000109\",\"01\",\"02\",\"0001\"");
+    const fs::path csv = m_in / "plu.csv";
+    if (f.csv != "-")
+        writeFile(csv, f.csv == "export" ? other : f.csv);
+    if (f.blockBackup) {
+        fs::create_directories(Mainte(1, 4).string() + ".BAK/inside");
+    }
+    m_ui.chooseOpen(csv.string());
+    if (f.range != -2)
+        m_ui.chooseRange(f.range);
+
+    CheckingArchive archive(f.check);
+    CQV700csvArchiveBase interfaceOnly;
+    CQV700csvImport import(4, 0);
+    if (f.check == -2)
+        import.SetArchiveBase(&interfaceOnly);
+    else if (f.check >= 0)
+        import.SetArchiveBase(&archive);
+    EXPECT_EQ(import.ImportExecute(), 0);
+    EXPECT_EQ(readFile(Mainte(1, 4)), before);
+    EXPECT_EQ(m_ui.keys(), f.keys);
+    for (const EcrMessage& m : m_ui.shown)
+        EXPECT_EQ(m.icon, ECR_ICON_EXCLAMATION) << m.key;
+    // The import's own failure message (a conversion's has the default title).
+    if (!m_ui.shown.empty() && (f.range != -2 || f.blockBackup)) {
+        EXPECT_EQ(m_ui.shown.back().caption, "Read data");
+        EXPECT_TRUE(m_ui.shown.back().foreground);
+    }
+    if (f.blockBackup)
+        fs::remove_all(Mainte(1, 4).string() + ".BAK");
+    ExpectNoLeftovers(4);
+}
+
+const std::string kRead = "CRDS_ERR_READDATAERR";
+
+INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
+                         ::testing::Values(
+                             // The conversion fails; the chosen file itself is tried and fails too.
+                             Failure{"MissingFile", "-", 1, 1, false, {"CRDS_ERR_CANNOTOPEN", kRead}},
+                             Failure{
+                                 "UnclosedQuote", "0001,\"2000000000015E\n", 1, 1, false, {"CRDS_ERR_FORMAT", kRead}},
+                             // A text the register's code page lacks ends the import at once.
+                             Failure{"NoCounterpart",
+                                     "0001,2000000000015E,\xE6\x97\xA5\xE6\x9C\xAC,00000109,01,02,0001\n",
+                                     -2,
+                                     1,
+                                     false,
+                                     {kRead}},
+                             Failure{"LayoutMismatch", "0001,A,B\n", 1, 1, false, {kRead}},
+                             Failure{"BackupCannotBeMade", "export", -2, 1, true, {kRead}},
+                             Failure{"CheckFails", "export", 1, 0, false, {kRead}},
+                             Failure{"InterfaceWithoutConverter", "export", 1, -2, false, {kRead}},
+                             // Cancelling the range dialog: nothing shown, backup discarded.
+                             Failure{"RangeCancelled", "export", ScriptedInteraction::Cancel, 1, false, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportTest, CancelledFileDialogChangesNothing)
+{
+    CQV700iniFILE_IMPORT(Model(false), 1).SetImportPath(m_in.string().c_str());
+    const std::string before = readFile(Mainte(1, 4));
+    m_ui.chooseOpen("");
+    EXPECT_EQ(CQV700csvImport(4, 0).ImportExecute(), 0);
+    EXPECT_EQ(readFile(Mainte(1, 4)), before);
+    EXPECT_EQ(StoredFolder(), m_in.string());
+    ASSERT_EQ(m_ui.openFileRequests.size(), 1u);
+    EXPECT_EQ(fs::path(m_ui.openFileRequests[0].initialFolder), m_in);
+    EXPECT_TRUE(m_ui.shown.empty());
+    EXPECT_TRUE(m_ui.rangeRequests.empty());
+}
+
+// The dialog starts in the documents folder, then in the folder of the last
+// import (register and OES terminal each their own); the current directory
+// is the same afterwards.
+TEST_F(ImportTest, RemembersTheFolder)
+{
+    for (bool oes : {false, true}) {
+        const int fileNo = oes ? 1 : 4;
+        const fs::path folder = m_in / (oes ? "oes" : "reg");
+        fs::create_directories(folder);
+        m_ui.choose((folder / "x.csv").string());
+        ASSERT_EQ(CQV700csvExport(fileNo, oes).ExportExecute(), 1);
+        const fs::path cwd = fs::current_path();
+        for (int round = 0; round < 2; ++round) {
+            m_ui.chooseOpen((folder / "x.csv").string());
+            m_ui.chooseRange(1);
+            ASSERT_EQ(CQV700csvImport(fileNo, oes).ImportExecute(), 1);
+            EXPECT_EQ(fs::current_path(), cwd);
+        }
+        ASSERT_EQ(m_ui.openFileRequests.size(), oes ? 4u : 2u);
+        const EcrFileRequest& first = m_ui.openFileRequests[oes ? 2 : 0];
+        EXPECT_EQ(fs::path(first.initialFolder), m_documents);
+        EXPECT_EQ(first.filter, "CSV File (*.CSV)|*.CSV");
+        EXPECT_EQ(first.defaultExt, "CSV");
+        EXPECT_EQ(fs::path(m_ui.openFileRequests.back().initialFolder), folder);
+        EXPECT_EQ(fs::path(StoredFolder(oes)), folder);
+    }
+    // A stored folder that is gone: the documents folder again.
+    fs::remove_all(m_in / "reg");
+    m_ui.chooseOpen("");
+    EXPECT_EQ(CQV700csvImport(4, 0).ImportExecute(), 0);
+    EXPECT_EQ(fs::path(m_ui.openFileRequests.back().initialFolder), m_documents);
+}
+
+// Without a file number the import list picks it.
+TEST_F(ImportTest, FileListPicksTheFile)
+{
+    m_ui.choose((m_in / "dept.csv").string());
+    ASSERT_EQ(CQV700csvExport(1, 0).ExportExecute(), 1);
+    writeFile(Mainte(1, 1), "");
+    m_ui.chooseListItem(0);  // file 1, the first of "FILE_IMPORT" / "FILES"
+    m_ui.chooseOpen((m_in / "dept.csv").string());
+    m_ui.chooseRange(1);
+    CQV700csvImport import;
+    ASSERT_EQ(import.ImportExecute(), 0);  // an empty store copy takes no records
+    EXPECT_EQ(import.GetFileNo(), 1);
+    EXPECT_EQ(fs::path(import.GetTargetPath()), Mainte(1, 1));
+
+    m_ui.chooseListItem(ScriptedInteraction::Cancel);
+    EXPECT_EQ(CQV700csvImport().ImportExecute(), 0);
+}
+
+// Another store than the active one, through the four-argument form: its
+// working copy is replaced.
+TEST_F(ImportTest, AnotherStore)
+{
+    const std::string before = readFile(Mainte(2, 4));
+    const std::string edited =
+        ReplaceLine(before, 4, "0002,\"2000000000022E\",\"Store two milk  \",\"00000199\",\"01\",\"02\",\"0002\"");
+    writeFile(m_in / "two.csv", AsSpreadsheet(edited, Sheet{"", "\n", false, false, false}));
+    m_ui.chooseOpen((m_in / "two.csv").string());
+    m_ui.chooseRange(1);
+    const std::string store1 = readFile(Mainte(1, 4));
+    CQV700csvImport import(4, 2, "ignored", 0);
+    EXPECT_EQ(import.GetStoreNo(), 2);
+    ASSERT_EQ(import.ImportExecute(), 1);
+    EXPECT_EQ(readFile(Mainte(2, 4)), edited);
+    EXPECT_EQ(readFile(Mainte(1, 4)), store1);
+}
+
+// Base fields (code, name and price of a PLU) from a full file and from a
+// file of the base fields alone: each value lands in its place, the other
+// fields keep theirs.
+TEST_F(ImportTest, BaseFields)
+{
+    const std::string before = readFile(Mainte(1, 4));
+    const std::string expected =
+        ReplaceLine(before, 3, "0001,\"2999999999999E\",\"Oat Milk 1L     \",\"00000249\",\"01\",\"02\",\"0001\"");
+    struct Case {
+        const char* name;
+        std::string csv;
+    } cases[] = {
+        {"full",
+         "C,x\nH,QV710\nF,FILE004P.TXT,500,4\n"
+         "0001,2999999999999E,Oat Milk 1L     ,00000249,99,99,9999\n"},
+        {"base only", "0001,2999999999999E,Oat Milk 1L     ,00000249\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(Mainte(1, 4), before);
+        writeFile(m_in / "base.csv", c.csv);
+        m_ui.chooseOpen((m_in / "base.csv").string());
+        m_ui.chooseRange(0);
+        ASSERT_EQ(CQV700csvImport(4, 0).ImportExecute(), 1) << c.name;
+        const std::string after = readFile(Mainte(1, 4));
+        // Record 1 only: the others are not in the source.
+        EXPECT_EQ(after.substr(0, expected.find("0002,")), expected.substr(0, expected.find("0002,"))) << c.name;
+        EXPECT_EQ(after.substr(expected.find("0002,")), before.substr(before.find("0002,"))) << c.name;
+        ExpectNoLeftovers(4);
+    }
+    EXPECT_TRUE(m_ui.shown.empty());
+}
+
+// The reader on its own: columns as UTF-16, end and errors.
+TEST(CsvTextFileReader, Rows)
+{
+    qv700test::TempDataRoot root;
+    const fs::path file = root.path() / "r.csv";
+    writeFile(file, "7,\"A\"\"B\",,\"\"\n\"x\n");
+    CTextFileReader reader;
+    ASSERT_EQ(reader.Open(file.string().c_str(), nullptr), 1);
+    EXPECT_EQ(reader.Open(file.string().c_str(), nullptr), 0);
+    std::vector<std::u16string> columns;
+    ASSERT_EQ(reader.ReadRow(&columns), 1);
+    EXPECT_EQ(columns, (std::vector<std::u16string>{u"7", u"A\"B", u"", u""}));
+    EXPECT_EQ(reader.ReadRow(&columns), -1);
+    EXPECT_EQ(reader.GetErrorKey(), "CRDS_ERR_FORMAT");
+    EXPECT_FALSE(reader.GetReason().empty());
+    EXPECT_EQ(reader.ReadRow(&columns), -1);
+
+    CTextFileReader missing;
+    EXPECT_EQ(missing.Open((root.path() / "none.csv").string().c_str(), nullptr), 0);
+    EXPECT_EQ(missing.GetErrorKey(), "CRDS_ERR_CANNOTOPEN");
+
+    writeFile(file, "a\n");
+    CTextFileReader oneRow;
+    ASSERT_EQ(oneRow.Open(file.string().c_str(), "windows-1252"), 1);
+    ASSERT_EQ(oneRow.ReadRow(&columns), 1);
+    EXPECT_EQ(oneRow.ReadRow(&columns), 0);
+    EXPECT_TRUE(columns.empty());
+}
