@@ -13,6 +13,7 @@
 
 #include "QV700brc/QV700brc.h"
 #include "QV700crp/Archive.h"
+#include "QV700crp/CmnCsv.h"
 #include "QV700crp/Crp.h"
 #include "QV700csv/CsvExport.h"
 #include "QV700ini/FileSections.h"
@@ -421,6 +422,40 @@ int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     if (!ok)
         return fail(err, "CRDS_CLI_CSV_EXPORT_FAILED", {std::to_string(fileNo)});
     out << target << '\n';
+    return 0;
+}
+
+int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool baseOnly, std::ostream& out,
+              std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    const std::string source = absolute(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec))
+        return fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
+    // The desktop import asks for the file and the range; here the answers
+    // are given in advance. Its own messages go to standard error.
+    CStreamInteraction answers(err);
+    answers.SetOpenFilePath(source);
+    answers.SetRangeAnswer(baseOnly ? 0 : 1);
+    answers.SetQuestionAnswer(ECR_ANSWER_YES);
+    SetEcrInteraction(&answers);
+    const int ok = CQV700cmnCsv(fileNo, store.StoreNo, nullptr, choice.oes ? 1 : 0).ImportExecute();
+    SetEcrInteraction(nullptr);
+    if (!ok)
+        return fail(err, "CRDS_CLI_CSV_IMPORT_FAILED", {std::to_string(fileNo)});
+    std::unique_ptr<CQV700txtRegOesPgmFile> files;
+    if (choice.oes)
+        files = std::make_unique<CQV700txtOesPgmFile>(store.StoreNo);
+    else
+        files = std::make_unique<CQV700txtPgmFile>(store.StoreNo);
+    char target[QV700_PATH_BUF] = {};
+    files->CreateMainteFullPath(fileNo, target);
+    CQV700txtPgmFileRW imported(target);
+    out << fileNo << '\t' << (imported.ReadPgmFile() ? imported.GetRecordCount() : 0) << '\n';
     return 0;
 }
 

@@ -47,6 +47,8 @@ int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err
 // CSV exchange of one program file of a store.
 int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
               std::ostream& err);
+int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool baseOnly, std::ostream& out,
+              std::ostream& err);
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int listModels(std::ostream& out, std::ostream& err);

@@ -104,6 +104,14 @@ int main(int argc, char** argv)
     csvExport->add_flag("--oes", csvStore.oes, "The store's OES terminal instead of its register");
     csvExport->add_flag("--force", csvForce, "Replace an existing file");
 
+    bool csvBase = false;
+    auto* csvImport = csv->add_subcommand("import", "Import a CSV file into a store's program file");
+    csvImport->add_option("FILE_NO", csvFileNo, "Program file number")->required();
+    csvImport->add_option("IN", csvPath, "CSV file to read")->required();
+    csvImport->add_option("--store", csvStore.store, "Store number (default: the active store)");
+    csvImport->add_flag("--oes", csvStore.oes, "The store's OES terminal instead of its register");
+    csvImport->add_flag("--base", csvBase, "Import only the base fields of each record");
+
     int layoutFileNo = 0;
     StoreChoice layoutStore;
     auto* defs = app.add_subcommand("defs", "Show the record layout of a program file of a store");
@@ -137,6 +145,8 @@ int main(int argc, char** argv)
 
     std::ostream& out = std::cout;
     std::ostream& err = std::cerr;
+    if (*csvImport)
+        return importCsv(csvFileNo, csvPath, csvStore, csvBase, out, err);
     if (*csvExport)
         return exportCsv(csvFileNo, csvPath, csvStore, csvForce, out, err);
     if (*archiveSave)

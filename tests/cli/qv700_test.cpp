@@ -339,3 +339,38 @@ TEST_F(Qv700Test, CsvExportWritesTheStoresProgramFile)
     EXPECT_EQ(run({"csv", "export", "77", (dataRoot() / "x.csv").string(), "--store", "1"}).status, 1);
     EXPECT_FALSE(fs::exists(dataRoot() / "x.csv"));
 }
+
+TEST_F(Qv700Test, CsvImportReplacesTheProgramFileOrNothing)
+{
+    addStore("Shop");
+    const fs::path plus = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT";
+    const fs::path csv = dataRoot() / "plu.csv";
+    ASSERT_EQ(run({"csv", "export", "2", csv.string(), "--store", "1"}).status, 0);
+    const std::string price = run({"item", "get", "2", "2", "1", "--store", "1"}).out;
+
+    // A spreadsheet edit: PLU 1 gets a new price, the file gets LF line ends.
+    std::string text = qv700test::readFile(csv);
+    const size_t at = text.find("\r\n00001,");
+    ASSERT_NE(at, std::string::npos);
+    const size_t priceAt = text.find(",\"", text.find(",\"", at + 2) + 2) + 2;
+    text.replace(priceAt, 8, "00000222");
+    std::string lf;
+    for (char c : text)
+        if (c != '\r')
+            lf += c;
+    qv700test::writeFile(csv, lf);
+    Result r = run({"csv", "import", "2", csv.string(), "--store", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2\t1000\n");
+    EXPECT_EQ(run({"item", "get", "2", "2", "1", "--store", "1"}).out, "222\n");
+    EXPECT_NE(price, "222\n");
+
+    // A broken CSV changes nothing.
+    const std::string before = qv700test::readFile(plus);
+    qv700test::writeFile(csv, lf + "01001,\"a quote that never closes\n");
+    r = run({"csv", "import", "2", csv.string(), "--store", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_TRUE(qv700test::readFile(plus) == before);
+    EXPECT_EQ(run({"csv", "import", "2", (dataRoot() / "none.csv").string(), "--store", "1"}).status, 1);
+}

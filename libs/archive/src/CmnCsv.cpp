@@ -15,25 +15,33 @@ CQV700cmnCsv::CQV700cmnCsv(int fileNo, int oes) : m_nOesFlag(oes ? 1 : 0), m_nFi
     m_Model.InitMemberVariable();
     m_nUserMode = CUserNo::GetUserMode();
     int branchNo = 0, storeNo = 0, thirdNo = 0;
-    m_nStoreNo = -1;
     const int found = CUserNo::GetActiveUser(&branchNo, &storeNo, &thirdNo);
-    m_nStoreNo = storeNo;
     // Store 999 stands for no store: the records stay empty.
-    if (found != 1 || storeNo == 999)
-        return;
-    if (!CQV700edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_StoreEdb))
-        return;
-    m_Model.GetModelFromModelNo(m_StoreEdb.RegModelNo, &m_ModelEdb);
-    if (m_nOesFlag)
-        CQV700edbOesModel().GetModelFromModelNo(m_StoreEdb.OesModelNo, &m_ModelEdb);
+    Load(found == 1 ? storeNo : -1);
 }
 
 CQV700cmnCsv::CQV700cmnCsv(int fileNo, int storeNo, const char* target, int oes) : CQV700cmnCsv(fileNo, oes)
 {
     m_nSourceStoreNo = storeNo;
+    // The import and its check work on the store given, not the active one.
+    if (storeNo >= 1 && storeNo != m_nStoreNo) {
+        m_StoreEdb = STORE_EDB{};
+        m_ModelEdb = MODEL_EDB{};
+        Load(storeNo);
+    }
     // A path that does not fit is not cut: a cut path names another file.
     if (target && std::strlen(target) <= static_cast<size_t>(QV700_MAX_PATH))
         std::snprintf(m_szTarget, sizeof m_szTarget, "%s", target);
+}
+
+void CQV700cmnCsv::Load(int storeNo)
+{
+    m_nStoreNo = storeNo;
+    if (storeNo < 1 || storeNo == 999 || !CQV700edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_StoreEdb))
+        return;
+    m_Model.GetModelFromModelNo(m_StoreEdb.RegModelNo, &m_ModelEdb);
+    if (m_nOesFlag)
+        CQV700edbOesModel().GetModelFromModelNo(m_StoreEdb.OesModelNo, &m_ModelEdb);
 }
 
 CQV700cmnCsv::~CQV700cmnCsv() = default;

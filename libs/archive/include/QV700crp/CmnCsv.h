@@ -28,6 +28,9 @@ public:
     const MODEL_EDB& GetModel() const { return m_ModelEdb; }
 
 private:
+    // Reads the store and the model of its terminal kind.
+    void Load(int storeNo);
+
     int m_nUserMode = 0;
     int m_nStoreNo = -1;
     char m_szPath[QV700_PATH_BUF] = {};
