@@ -3,7 +3,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qv700::csv {
@@ -13,6 +16,31 @@ namespace {
 struct Closer {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
+
+// One converter per code page and thread, opened once: a CSV import converts
+// every field of every row.
+UConverter* cachedConverter(const char* codePage)
+{
+    thread_local std::map<std::string, std::unique_ptr<UConverter, Closer>> converters;
+    auto& slot = converters[codePage ? codePage : ""];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        slot.reset(ucnv_open(codePage, &status));
+        if (U_FAILURE(status)) {
+            slot.reset();
+            return nullptr;
+        }
+        // Stop at a character the code page lacks instead of writing a
+        // substitute: a '?' in a program file would be taken for real data.
+        ucnv_setFromUCallBack(slot.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        if (U_FAILURE(status)) {
+            slot.reset();
+            return nullptr;
+        }
+    }
+    ucnv_reset(slot.get());
+    return slot.get();
+}
 
 }  // namespace
 
@@ -46,21 +74,19 @@ namespace qv700::csv {
 int FromUtf16(const std::u16string& text, const char* codePage, std::string* out)
 {
     out->clear();
+    // Plain ASCII is the same in every code page the suite uses.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        out->assign(text.begin(), text.end());
+        return cachedConverter(codePage) ? 1 : 0;
+    }
+    UConverter* converter = cachedConverter(codePage);
+    if (!converter)
+        return 0;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, Closer> converter(ucnv_open(codePage, &status));
-    if (U_FAILURE(status))
-        return 0;
-    if (text.empty())
-        return 1;
-    // Stop at a character the code page lacks instead of writing a
-    // substitute: a '?' in a program file would be taken for real data.
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        return 0;
     // An 8-bit code page gives at most one byte per UTF-16 unit.
     std::string bytes(text.size() + 1, '\0');
     const int32_t length =
-        ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+        ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()),
                         reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status) || length < 0 || static_cast<size_t>(length) > text.size())
         return 0;
