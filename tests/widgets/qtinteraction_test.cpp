@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/QtInteraction.h"
+#include "support/TestDataRoot.h"
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up (the request below blocks in
+// the dialog's own event loop until `act` closes it).
+void whenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act]() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+        else
+            whenModal(act);
+    });
+}
+
+template <class T>
+T* child(QWidget* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+class QtInteractionTest : public qv700test::DataRootTest {
+protected:
+    CQtInteraction interaction;
+};
+
+struct BoxCase {
+    EcrMsgIcon icon;
+    EcrMsgButtons buttons;
+    QMessageBox::Icon shownIcon;
+    QMessageBox::StandardButton pressed;
+    int answer;
+};
+
+class MessageBoxTest : public QtInteractionTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxTest, ShowsTheIconAndAnswersTheButtonPressed)
+{
+    const BoxCase c = GetParam();
+    EcrMessage message;
+    message.text = "Something happened.";
+    message.icon = c.icon;
+    message.buttons = c.buttons;
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    QString caption;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->icon();
+        caption = box->windowTitle();
+        box->button(c.pressed)->click();
+    });
+    EXPECT_EQ(interaction.MessageBox(message), c.answer);
+    EXPECT_EQ(shown, c.shownIcon);
+    EXPECT_EQ(caption, QApplication::applicationName());  // no caption given
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest,
+                         ::testing::Values(BoxCase{ECR_ICON_STOP, ECR_BUTTONS_OK, QMessageBox::Critical,
+                                                   QMessageBox::Ok, ECR_ANSWER_OK},
+                                           BoxCase{ECR_ICON_EXCLAMATION, ECR_BUTTONS_YESNO, QMessageBox::Warning,
+                                                   QMessageBox::No, ECR_ANSWER_NO},
+                                           BoxCase{ECR_ICON_QUESTION, ECR_BUTTONS_YESNOCANCEL, QMessageBox::Question,
+                                                   QMessageBox::Yes, ECR_ANSWER_YES},
+                                           BoxCase{ECR_ICON_INFORMATION, ECR_BUTTONS_OKCANCEL, QMessageBox::Information,
+                                                   QMessageBox::Cancel, ECR_ANSWER_CANCEL}));
+
+TEST_F(QtInteractionTest, ABoxClosedWithoutAButtonAnswersItsSafestChoice)
+{
+    EcrMessage message;
+    message.text = "Replace the file?";
+    message.caption = "Save";
+    message.icon = ECR_ICON_EXCLAMATION;
+    message.buttons = ECR_BUTTONS_YESNO;
+    QString caption;
+    whenModal([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        modal->close();
+    });
+    EXPECT_EQ(interaction.MessageBox(message), ECR_ANSWER_NO);
+    EXPECT_EQ(caption, "Save");
+}
+
+TEST_F(QtInteractionTest, TheRangeDialogAnswersTheChoiceAndOffersBaseFieldsOnlyWhenAllowed)
+{
+    EcrRangeRequest request;
+    request.title = "Read program file";
+    int allRecords = -1;
+    whenModal([](QWidget* dialog) {
+        EXPECT_TRUE(child<QRadioButton>(dialog, "allRecords")->isChecked());
+        child<QRadioButton>(dialog, "baseFields")->click();
+        child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_EQ(interaction.ChooseImportRange(request, &allRecords), 1);
+    EXPECT_EQ(allRecords, 0);
+
+    request.allOnly = true;
+    bool baseEnabled = true;
+    whenModal([&](QWidget* dialog) {
+        baseEnabled = child<QRadioButton>(dialog, "baseFields")->isEnabled();
+        child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_EQ(interaction.ChooseImportRange(request, &allRecords), 1);
+    EXPECT_FALSE(baseEnabled);
+    EXPECT_EQ(allRecords, 1);
+
+    whenModal([](QWidget* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    allRecords = 5;
+    EXPECT_EQ(interaction.ChooseImportRange(request, &allRecords), 0);
+    EXPECT_EQ(allRecords, 5);
+}
+
+TEST_F(QtInteractionTest, TheListDialogAnswersTheSelectedRowOrMinusOneWithoutSelection)
+{
+    EcrListRequest request;
+    request.title = "Choose a program file";
+    request.items = {"PLU", "Department", "Tax"};
+    int index = -2;
+    whenModal([](QWidget* dialog) {
+        auto* list = child<QListWidget>(dialog, "items");
+        EXPECT_EQ(list->count(), 3);
+        list->setCurrentRow(2);
+        child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_EQ(interaction.ChooseFromList(request, &index), 1);
+    EXPECT_EQ(index, 2);
+
+    whenModal([](QWidget* dialog) { child<QPushButton>(dialog, "ok")->click(); });
+    ASSERT_EQ(interaction.ChooseFromList(request, &index), 1);
+    EXPECT_EQ(index, -1);
+
+    whenModal([](QWidget* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    EXPECT_EQ(interaction.ChooseFromList(request, &index), 0);
+}
+
+TEST_F(QtInteractionTest, FileDialogsStartWhereAskedAndAnswerTheChosenPath)
+{
+    qv700test::writeFile(dataRoot() / "old.crp", "x");
+    EcrFileRequest open;
+    open.filter = "Archive files (*.crp)|*.crp";
+    open.initialFolder = dataRoot().string();
+    std::string path;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(QDir(dialog->directory()), QDir(QString::fromStdString(open.initialFolder)));
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Archive files (*.crp)"});
+        dialog->selectFile("old.crp");
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which checks the name
+    });
+    ASSERT_EQ(interaction.ChooseOpenFile(open, &path), 1);
+    EXPECT_TRUE(std::filesystem::equivalent(path, dataRoot() / "old.crp"));
+
+    EcrFileRequest save;
+    save.filter = open.filter;
+    save.defaultExt = "crp";
+    save.defaultName = (dataRoot() / "new").string();
+    save.confirmOverwrite = true;
+    whenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which checks the name
+    });
+    ASSERT_EQ(interaction.ChooseSaveFile(save, &path), 1);
+    EXPECT_EQ(std::filesystem::path(path).filename(), "new.crp");
+
+    whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    path = "unchanged";
+    EXPECT_EQ(interaction.ChooseSaveFile(save, &path), 0);
+    EXPECT_EQ(path, "unchanged");
+}
+
+TEST(QtFilter, TurnsRequestFiltersIntoQtNameFilters)
+{
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"Archive files (*.crp)|*.crp|", "Archive files (*.crp)"},
+        {"Text|*.txt;*.csv|All files (*.*)|*.*", "Text (*.txt *.csv);;All files (*)"},
+        {"", ""},
+        {"Dangling description", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CQtInteraction::QtFilter(c.given).toStdString(), c.expected) << c.given;
+}
+
+TEST(ColorButton, CarriesItsFaceColourInThePalette)
+{
+    CColorButton ok("OK", CColorButton::kOkFace);
+    EXPECT_EQ(ok.palette().color(QPalette::Button), QColor(191, 201, 255));
+    ok.SetFaceColor(CColorButton::kHelpFace);
+    EXPECT_EQ(ok.palette().color(QPalette::Button), QColor(211, 191, 255));
+    EXPECT_EQ(ok.GetFaceColor(), qRgb(211, 191, 255));
+    EXPECT_EQ(QColor(CColorButton::kCancelFace), QColor(255, 191, 191));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("QV700 test");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
