@@ -152,6 +152,28 @@ std::unique_ptr<Base> openSection(const char* path, bool oes)
     return std::make_unique<Plain>(path);
 }
 
+// The program files of one terminal of a store.
+std::unique_ptr<CQV700txtRegOesPgmFile> programFiles(int storeNo, bool oes)
+{
+    if (oes)
+        return std::make_unique<CQV700txtOesPgmFile>(storeNo);
+    return std::make_unique<CQV700txtPgmFile>(storeNo);
+}
+
+// Answers given in advance to what a desktop flow would ask, installed for
+// the life of the object; the flow's own messages go to `err`.
+class ScopedAnswers : public CStreamInteraction {
+public:
+    explicit ScopedAnswers(std::ostream& err) : CStreamInteraction(err)
+    {
+        SetQuestionAnswer(ECR_ANSWER_YES);
+        SetEcrInteraction(this);
+    }
+    ~ScopedAnswers() override { SetEcrInteraction(nullptr); }
+    ScopedAnswers(const ScopedAnswers&) = delete;
+    ScopedAnswers& operator=(const ScopedAnswers&) = delete;
+};
+
 // The store a command works on and the model of its terminal kind.
 bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err)
 {
@@ -409,16 +431,15 @@ int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     std::error_code ec;
     if (fs::exists(target, ec) && !force)
         return fail(err, "CRDS_CLI_ARCHIVE_EXISTS", {target});
-    // The desktop export asks for the file and about replacing it; here the
-    // answers are given in advance.
-    CStreamInteraction answers(err);
-    answers.SetSaveFilePath(target);
-    answers.SetQuestionAnswer(ECR_ANSWER_YES);
-    SetEcrInteraction(&answers);
-    CQV700csvExport csv(fileNo, choice.oes ? 1 : 0);
-    csv.SetStoreNo(store.StoreNo);
-    const int ok = csv.ExportExecute();
-    SetEcrInteraction(nullptr);
+    // The desktop export asks for the file and about replacing it.
+    int ok = 0;
+    {
+        ScopedAnswers answers(err);
+        answers.SetSaveFilePath(target);
+        CQV700csvExport csv(fileNo, choice.oes ? 1 : 0);
+        csv.SetStoreNo(store.StoreNo);
+        ok = csv.ExportExecute();
+    }
     if (!ok)
         return fail(err, "CRDS_CLI_CSV_EXPORT_FAILED", {std::to_string(fileNo)});
     out << target << '\n';
@@ -436,22 +457,17 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
         return fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
-    // The desktop import asks for the file and the range; here the answers
-    // are given in advance. Its own messages go to standard error.
-    CStreamInteraction answers(err);
-    answers.SetOpenFilePath(source);
-    answers.SetRangeAnswer(baseOnly ? 0 : 1);
-    answers.SetQuestionAnswer(ECR_ANSWER_YES);
-    SetEcrInteraction(&answers);
-    const int ok = CQV700cmnCsv(fileNo, store.StoreNo, nullptr, choice.oes ? 1 : 0).ImportExecute();
-    SetEcrInteraction(nullptr);
+    // The desktop import asks for the file and the range.
+    int ok = 0;
+    {
+        ScopedAnswers answers(err);
+        answers.SetOpenFilePath(source);
+        answers.SetRangeAnswer(baseOnly ? 0 : 1);
+        ok = CQV700cmnCsv(fileNo, store.StoreNo, nullptr, choice.oes ? 1 : 0).ImportExecute();
+    }
     if (!ok)
         return fail(err, "CRDS_CLI_CSV_IMPORT_FAILED", {std::to_string(fileNo)});
-    std::unique_ptr<CQV700txtRegOesPgmFile> files;
-    if (choice.oes)
-        files = std::make_unique<CQV700txtOesPgmFile>(store.StoreNo);
-    else
-        files = std::make_unique<CQV700txtPgmFile>(store.StoreNo);
+    const std::unique_ptr<CQV700txtRegOesPgmFile> files = programFiles(store.StoreNo, choice.oes);
     char target[QV700_PATH_BUF] = {};
     files->CreateMainteFullPath(fileNo, target);
     CQV700txtPgmFileRW imported(target);
@@ -465,11 +481,7 @@ int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err)
     MODEL_EDB model{};
     if (!resolveStore(choice, &store, &model, err))
         return 1;
-    std::unique_ptr<CQV700txtRegOesPgmFile> files;
-    if (choice.oes)
-        files = std::make_unique<CQV700txtOesPgmFile>(store.StoreNo);
-    else
-        files = std::make_unique<CQV700txtPgmFile>(store.StoreNo);
+    const std::unique_ptr<CQV700txtRegOesPgmFile> files = programFiles(store.StoreNo, choice.oes);
     std::unique_ptr<CQV700iniRegOesPGMFILES> list(
         files->NewCQV700iniRegOesPGMFILES(model.ModelIndentName, store.StoreNo));
     std::unique_ptr<CQV700iniRegOesFILEINF> info(
