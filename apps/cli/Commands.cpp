@@ -323,6 +323,27 @@ private:
     fs::path m_path;
 };
 
+// An output file is replaced only when asked to.
+bool mayWrite(const std::string& target, bool force, std::ostream& err)
+{
+    std::error_code ec;
+    if (fs::exists(target, ec) && !force) {
+        fail(err, "CRDS_CLI_ARCHIVE_EXISTS", {target});
+        return false;
+    }
+    return true;
+}
+
+bool mayRead(const std::string& source, std::ostream& err)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
+        return false;
+    }
+    return true;
+}
+
 // The model named in an archive's file header, or "" when the file is not an
 // archive of this suite (docs/converter.md).
 std::string archiveModel(const std::string& path)
@@ -343,9 +364,8 @@ int saveArchive(const std::string& path, const StoreChoice& choice, bool force, 
     if (!resolveStore(choice, &store, &model, err))
         return 1;
     const std::string target = absolute(path);
-    std::error_code ec;
-    if (fs::exists(target, ec) && !force)
-        return fail(err, "CRDS_CLI_ARCHIVE_EXISTS", {target});
+    if (!mayWrite(target, force, err))
+        return 1;
     char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
     if (!GetStorePathInfo(store.StoreNo, model, 0, definitions, mainte, defaults))
         return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
@@ -359,9 +379,8 @@ int saveArchive(const std::string& path, const StoreChoice& choice, bool force, 
 int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
 {
     const std::string source = absolute(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec))
-        return fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
+    if (!mayRead(source, err))
+        return 1;
     if (CUserNo::GetUserMode() == CUserNo::UserModeMulti && CUserNo::GetActiveStoreNo() == QV700_NO_USER)
         return fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
     if (!CQV700cmnCrp().OpenCrpFile(source))
@@ -381,9 +400,8 @@ int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
 int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err)
 {
     const std::string source = absolute(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec))
-        return fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
+    if (!mayRead(source, err))
+        return 1;
     const std::string modelName = archiveModel(source);
     if (modelName.empty())
         return fail(err, "CRDS_CLI_ARCHIVE_FOREIGN", {source});
@@ -400,6 +418,7 @@ int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err
         !AecrbsCopyFileAtomic(shipped, definitions.string().c_str()))
         return fail(err, "CRDS_CLI_WRITE_FAILED");
     const fs::path files = scratch.path() / "FILES";
+    std::error_code ec;
     fs::create_directory(files, ec);
     CQV700crpArchive archive(definitions.string().c_str(), files.string().c_str(), 0);
     if (!archive.UnPackCrpFile(source.c_str()))
@@ -428,9 +447,8 @@ int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     if (!resolveStore(choice, &store, &model, err))
         return 1;
     const std::string target = absolute(path);
-    std::error_code ec;
-    if (fs::exists(target, ec) && !force)
-        return fail(err, "CRDS_CLI_ARCHIVE_EXISTS", {target});
+    if (!mayWrite(target, force, err))
+        return 1;
     // The desktop export asks for the file and about replacing it.
     int ok = 0;
     {
@@ -454,9 +472,8 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     if (!resolveStore(choice, &store, &model, err))
         return 1;
     const std::string source = absolute(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec))
-        return fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
+    if (!mayRead(source, err))
+        return 1;
     // The desktop import asks for the file and the range.
     int ok = 0;
     {

@@ -219,14 +219,22 @@ bool backupSystem(AecrdbConnection& c)
     return true;
 }
 
-bool restoreSystem(AecrdbConnection& c)
+// The folder argument of a restore, which must hold the backup file `name`.
+bool backupFolder(AecrdbConnection& c, const char* name, const char* what, fs::path& source)
 {
-    fs::path source;
     if (!argumentFolder(c, source))
         return false;
     std::error_code ec;
-    if (!fs::is_regular_file(source / kDbFileName, ec))
-        return c.fail("the folder " + c.argument + " holds no database backup");
+    if (!fs::is_regular_file(source / name, ec))
+        return c.fail("the folder " + c.argument + " holds no " + what);
+    return true;
+}
+
+bool restoreSystem(AecrdbConnection& c)
+{
+    fs::path source;
+    if (!backupFolder(c, kDbFileName, "database backup", source))
+        return false;
     if (!c.ensureOpen())
         return false;
     if (overlapsDatabase(source, c.folder))
@@ -304,11 +312,8 @@ bool backupConnInfo(AecrdbConnection& c)
 bool restoreConnInfo(AecrdbConnection& c)
 {
     fs::path source;
-    if (!argumentFolder(c, source))
+    if (!backupFolder(c, kConnInfoFileName, "connection information backup", source))
         return false;
-    std::error_code ec;
-    if (!fs::is_regular_file(source / kConnInfoFileName, ec))
-        return c.fail("the folder " + c.argument + " holds no connection information backup");
     std::string error;
     Db from;
     std::vector<Row> rows;
