@@ -22,6 +22,18 @@ BASEKIT_API std::string GetCurrencyText(int64_t value, int decimals, const char*
 // places is "12.5000%".
 BASEKIT_API std::string GetPercentText(int64_t value, int decimals);
 
+// File-dialog filters of register archives, in the interaction seam's form
+// "Description|*.crp|...||" with the descriptions from the language texts
+// (module "Basekit"). Compact archives are archive files too, so they have
+// no filter of their own.
+// Save dialogs: archive files only.
+BASEKIT_API std::string GetFilterCrp();
+// Open dialogs: archive files, then every file (an archive copied under
+// another name can still be chosen).
+BASEKIT_API std::string GetFilterCrpAll();
+// Default extension of an archive file, without the dot: "crp".
+BASEKIT_API std::string GetFilterCrpExt();
+
 class BASEKIT_API CEcrSocket {
 public:
     // Dotted IPv4 text to a 32-bit value (first number in the high byte). Four

@@ -62,5 +62,15 @@ QV700RDL_API int AecrdbSetArgByString(HAECRDB db, const char* name, const char* 
 QV700RDL_API int AecrdbExecuteDatabase(HAECRDB db);
 QV700RDL_API int AecrdbEndDatabase(HAECRDB db);
 
+// Progress of the whole-database operations that asked for a display
+// (AecrdbSetDatabaseDialog(db, 1)). The runtime shows nothing itself: the
+// process's handler is called on the calling thread while the operation runs,
+// with the steps done so far and their total (done 0 first, then growing;
+// done == total once the work is through). A step is the records, one store
+// folder, or the final swap. Operations without a display never call it. One
+// handler per process; null removes it. It is taken when an operation starts.
+using AecrdbProgressFn = void (*)(void* context, int done, int total);
+QV700RDL_API void AecrdbSetProgressHandler(AecrdbProgressFn fn, void* context);
+
 // Reason for the last failure on this connection ("" when none).
 QV700RDL_API const char* AecrdbGetLastError(HAECRDB db);

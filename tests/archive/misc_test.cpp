@@ -29,7 +29,10 @@ TEST_F(DataRootTest, ActiveStoreInfoGivesTheThreePathsOfEachTerminal)
     EXPECT_EQ(info.m_RegModelEdb.ModelNo, 301);
     EXPECT_EQ(info.m_OesModelEdb.ModelNo, 501);
     char defs[QV700_PATH_BUF], mainte[QV700_PATH_BUF], defaults[QV700_PATH_BUF];
-    const fs::path models = qv700test::sourceDir() / "resources" / "models";
+    // The shipped models, as the install root holds them.
+    char modelsPath[QV700_PATH_BUF] = {};
+    ASSERT_EQ(CBasePath::GetModelsPath(modelsPath), 1);
+    const fs::path models = modelsPath;
     ASSERT_EQ(info.GetPathInfo(defs, mainte, defaults, 0), 1);
     EXPECT_EQ(fs::path(defs), Definitions(1, "QV710"));
     EXPECT_EQ(fs::path(mainte), Mainte(1));

@@ -16,6 +16,7 @@
 
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/QtInteraction.h"
+#include "basekit/widgets/WaitCursor.h"
 #include "support/TestDataRoot.h"
 
 namespace {
@@ -85,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest,
                                                    QMessageBox::Yes, ECR_ANSWER_YES},
                                            BoxCase{ECR_ICON_INFORMATION, ECR_BUTTONS_OKCANCEL, QMessageBox::Information,
                                                    QMessageBox::Cancel, ECR_ANSWER_CANCEL}));
+
+// A question asked in the middle of long work shows the ordinary cursor; the
+// wait cursor comes back when the box closes.
+TEST_F(QtInteractionTest, ABoxLiftsTheWaitCursorWhileItIsShown)
+{
+    CWaitCursor wait;
+    EcrMessage message;
+    message.text = "Go on?";
+    message.buttons = ECR_BUTTONS_YESNO;
+    bool cursorDuringBox = true;
+    whenModal([&](QWidget* modal) {
+        cursorDuringBox = QGuiApplication::overrideCursor() != nullptr;
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(interaction.MessageBox(message), ECR_ANSWER_YES);
+    EXPECT_FALSE(cursorDuringBox);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
 
 TEST_F(QtInteractionTest, ABoxClosedWithoutAButtonAnswersItsSafestChoice)
 {
@@ -220,12 +240,3 @@ TEST(ColorButton, CarriesItsFaceColourInThePalette)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("QV700 test");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

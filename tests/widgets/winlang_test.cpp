@@ -88,11 +88,3 @@ TEST_F(WinLangTest, WindowIsMirroredOnlyForArabicRightToLeft)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -28,7 +28,9 @@ public:
     int ChooseOpenFile(const EcrFileRequest& request, std::string* path) override;
     int ChooseImportRange(const EcrRangeRequest& request, int* allRecords) override;
     int ChooseFromList(const EcrListRequest& request, int* index) override;
-    // Answers as a cancel until the store selection dialog comes.
+    // Answers as a cancel: the store selection dialog belongs to the store
+    // database library, whose CQV700brcInteraction (QV700brc/BrcInteraction.h)
+    // a desktop program installs instead to have it.
     int ChooseStore(const EcrStoreRequest& request, int* branchNo, int* storeNo) override;
 
     // A request's filter ("Description|*.ext|...") as a Qt name filter list

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rdl/LangText.h"
+
 void DeleteSpace(char* text)
 {
     if (!text)
@@ -73,6 +75,36 @@ std::string GetCurrencyText(int64_t value, int decimals, const char* symbol)
 std::string GetPercentText(int64_t value, int decimals)
 {
     return fixedPoint(value, decimals) + "%";
+}
+
+namespace {
+
+// A description from the language texts; a '|' in a translation would split
+// the filter, so it never gets through.
+std::string filterText(const char* key)
+{
+    std::string text = LoadLangText("Basekit", key);
+    for (char& c : text)
+        if (c == '|')
+            c = ' ';
+    return text;
+}
+
+}  // namespace
+
+std::string GetFilterCrp()
+{
+    return filterText("CRDS_BASEKIT_FILTER_CRP") + "|*.crp||";
+}
+
+std::string GetFilterCrpAll()
+{
+    return filterText("CRDS_BASEKIT_FILTER_CRP") + "|*.crp|" + filterText("CRDS_BASEKIT_FILTER_ALL") + "|*.*||";
+}
+
+std::string GetFilterCrpExt()
+{
+    return "crp";
 }
 
 int CEcrSocket::ChangeIpAddress(const char* text, uint32_t* value)

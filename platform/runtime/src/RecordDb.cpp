@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,7 +27,7 @@ struct AecrdbConnection {
 
     // The whole-database operation being prepared.
     int opCode = 0;
-    bool showProgress = false;  // kept for a progress display; nothing is shown here
+    bool showProgress = false;  // report the steps to the process's progress handler
     bool hasArgument = false;
     std::string argument;
 
@@ -76,6 +77,58 @@ struct AecrdbWriter {
 namespace {
 
 const std::vector<std::string> kConnInfoTables = {"REGISTER", "OES"};
+
+std::mutex g_progressMutex;
+AecrdbProgressFn g_progressFn = nullptr;
+void* g_progressContext = nullptr;
+
+// The steps of one operation, reported to the progress handler only when the
+// connection asked for a display. The handler is taken once, at the start.
+class Progress {
+public:
+    Progress(const AecrdbConnection& c, int total) : m_total(std::max(total, 1))
+    {
+        if (c.showProgress) {
+            std::lock_guard lock(g_progressMutex);
+            m_fn = g_progressFn;
+            m_context = g_progressContext;
+        }
+        report();
+    }
+    void step()
+    {
+        if (m_done < m_total - 1)  // the last step is finish()
+            ++m_done;
+        report();
+    }
+    void finish()
+    {
+        m_done = m_total;
+        report();
+    }
+
+private:
+    void report() const
+    {
+        if (m_fn)
+            m_fn(m_context, m_done, m_total);
+    }
+
+    AecrdbProgressFn m_fn = nullptr;
+    void* m_context = nullptr;
+    int m_total;
+    int m_done = 0;
+};
+
+// Number of store folders in `folder` (0 when it cannot be listed; the
+// operation itself then reports the reason).
+int storeFolderCount(const fs::path& folder)
+{
+    std::vector<fs::path> stores;
+    std::string ignored;
+    listStoreFolders(folder, stores, ignored);
+    return static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 2));
+}
 
 // Table names are matched without regard to case.
 std::string tableName(const char* table)
@@ -142,6 +195,7 @@ bool clearDatabase(AecrdbConnection& c)
         return c.fail(error);
     // Store folders go aside first: the records are cleared only when every
     // folder could be moved, and the folders come back when the clear fails.
+    Progress progress(c, static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 1)) + 1);
     fs::path trash;
     MoveLog moves;
     if (!stores.empty() && !makeWorkFolder(c.folder, "trash", trash, error))
@@ -151,6 +205,7 @@ bool clearDatabase(AecrdbConnection& c)
             abandon(moves, {trash}, error);
             return c.fail(error);
         }
+        progress.step();
     }
     if (!replaceRows(c.db.get(), {}, {}, error)) {
         error = "cannot clear the records: " + error;
@@ -159,6 +214,7 @@ bool clearDatabase(AecrdbConnection& c)
     }
     if (!trash.empty())
         removeQuietly(trash);
+    progress.finish();
     return true;
 }
 
@@ -170,6 +226,8 @@ bool backupSystem(AecrdbConnection& c)
     if (overlapsDatabase(target, c.folder))
         return c.fail("cannot back up into the database folder itself");
 
+    // Steps: the records, each store folder, the swap.
+    Progress progress(c, storeFolderCount(c.folder) + 2);
     // Build the whole backup in a work folder inside the target first.
     std::string error;
     fs::path stage;
@@ -184,7 +242,8 @@ bool backupSystem(AecrdbConnection& c)
             return c.fail("cannot copy the database: " + error);
         }
     }
-    if (!copyStoreFolders(c.folder, stage, error)) {
+    progress.step();
+    if (!copyStoreFolders(c.folder, stage, error, [&] { progress.step(); })) {
         removeQuietly(stage);
         return c.fail(error);
     }
@@ -216,6 +275,7 @@ bool backupSystem(AecrdbConnection& c)
     }
     removeQuietly(old);
     removeQuietly(stage);
+    progress.finish();
     return true;
 }
 
@@ -244,11 +304,13 @@ bool restoreSystem(AecrdbConnection& c)
     if (!from.openChecked(source / kDbFileName, error))
         return c.fail(error);
 
+    // Steps: each store folder of the backup, then the swap with the records.
+    Progress progress(c, storeFolderCount(source) + 1);
     // Stage the store folders beside the live ones, so the swap is renames only.
     fs::path stage;
     if (!makeWorkFolder(c.folder, "restore", stage, error))
         return c.fail(error);
-    if (!copyStoreFolders(source, stage, error)) {
+    if (!copyStoreFolders(source, stage, error, [&] { progress.step(); })) {
         removeQuietly(stage);
         return c.fail(error);
     }
@@ -277,6 +339,7 @@ bool restoreSystem(AecrdbConnection& c)
     }
     removeQuietly(trash);
     removeQuietly(stage);
+    progress.finish();
     return true;
 }
 
@@ -285,6 +348,7 @@ bool backupConnInfo(AecrdbConnection& c)
     fs::path target;
     if (!argumentFolder(c, target) || !c.ensureOpen())
         return false;
+    Progress progress(c, 1);
     std::string error;
     std::vector<Row> rows;
     if (!loadRows(c.db.get(), kConnInfoTables, rows, error))
@@ -306,6 +370,7 @@ bool backupConnInfo(AecrdbConnection& c)
     removeQuietly(stage);
     if (ec)
         return c.fail("cannot write " + (target / kConnInfoFileName).string() + ": " + ec.message());
+    progress.finish();
     return true;
 }
 
@@ -314,6 +379,7 @@ bool restoreConnInfo(AecrdbConnection& c)
     fs::path source;
     if (!backupFolder(c, kConnInfoFileName, "connection information backup", source))
         return false;
+    Progress progress(c, 1);
     std::string error;
     Db from;
     std::vector<Row> rows;
@@ -326,6 +392,7 @@ bool restoreConnInfo(AecrdbConnection& c)
         return false;
     if (!replaceRows(c.db.get(), kConnInfoTables, rows, error))
         return c.fail("cannot restore the connection information: " + error);
+    progress.finish();
     return true;
 }
 
@@ -621,6 +688,13 @@ int AecrdbEndDatabase(HAECRDB db)
     db->hasArgument = false;
     db->argument.clear();
     return 1;
+}
+
+void AecrdbSetProgressHandler(AecrdbProgressFn fn, void* context)
+{
+    std::lock_guard lock(g_progressMutex);
+    g_progressFn = fn;
+    g_progressContext = fn ? context : nullptr;
 }
 
 const char* AecrdbGetLastError(HAECRDB db)

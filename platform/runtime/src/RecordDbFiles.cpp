@@ -64,7 +64,7 @@ bool makeWorkFolder(const fs::path& parent, const char* purpose, fs::path& out, 
     return false;
 }
 
-bool copyStoreFolders(const fs::path& from, const fs::path& to, std::string& error)
+bool copyStoreFolders(const fs::path& from, const fs::path& to, std::string& error, const std::function<void()>& copied)
 {
     std::vector<fs::path> folders;
     if (!listStoreFolders(from, folders, error))
@@ -76,6 +76,8 @@ bool copyStoreFolders(const fs::path& from, const fs::path& to, std::string& err
             error = "cannot copy " + folder.string() + ": " + ec.message();
             return false;
         }
+        if (copied)
+            copied();
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // backup and restore either finish or put everything back.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ bool listStoreFolders(const std::filesystem::path& folder, std::vector<std::file
 bool makeWorkFolder(const std::filesystem::path& parent, const char* purpose, std::filesystem::path& out,
                     std::string& error);
 
-// Copies every store folder of `from` (with its contents) into `to`.
-bool copyStoreFolders(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+// Copies every store folder of `from` (with its contents) into `to`;
+// `copied`, when given, is called after each folder.
+bool copyStoreFolders(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error,
+                      const std::function<void()>& copied = {});
 
 // Removes a folder tree; failures are ignored (what is left is only clutter).
 void removeQuietly(const std::filesystem::path& path);

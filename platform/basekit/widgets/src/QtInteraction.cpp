@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/WaitCursor.h"
+#include "basekit/widgets/WinLang.h"
 #include "rdl/LangText.h"
 
 namespace {
@@ -154,6 +156,7 @@ QString CQtInteraction::QtFilter(const std::string& filter)
 
 int CQtInteraction::MessageBox(const EcrMessage& message)
 {
+    const CWaitCursorLift lift;
     const QString caption =
         message.caption.empty() ? QApplication::applicationName() : QString::fromStdString(message.caption);
     QMessageBox box(qtIcon(message.icon), caption, QString::fromStdString(message.text), qtButtons(message.buttons),
@@ -177,6 +180,7 @@ int CQtInteraction::MessageBox(const EcrMessage& message)
 
 int CQtInteraction::ChooseSaveFile(const EcrFileRequest& request, std::string* path)
 {
+    const CWaitCursorLift lift;
     const QString chosen = runFileDialog(parentWidget(), request, true);
     if (chosen.isEmpty())
         return 0;
@@ -187,6 +191,7 @@ int CQtInteraction::ChooseSaveFile(const EcrFileRequest& request, std::string* p
 
 int CQtInteraction::ChooseOpenFile(const EcrFileRequest& request, std::string* path)
 {
+    const CWaitCursorLift lift;
     const QString chosen = runFileDialog(parentWidget(), request, false);
     if (chosen.isEmpty())
         return 0;
@@ -197,6 +202,7 @@ int CQtInteraction::ChooseOpenFile(const EcrFileRequest& request, std::string* p
 
 int CQtInteraction::ChooseImportRange(const EcrRangeRequest& request, int* allRecords)
 {
+    const CWaitCursorLift lift;
     QDialog dialog(parentWidget());
     dialog.setWindowTitle(orText(request.title, "CRDS_BASEKIT_RANGE_TITLE"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -215,6 +221,7 @@ int CQtInteraction::ChooseImportRange(const EcrRangeRequest& request, int* allRe
     layout->addWidget(all);
     layout->addWidget(base);
     addButtonRow(dialog, *layout);
+    PrepareEcrWindow("Basekit", &dialog);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     const bool everything = all->isChecked() || request.allOnly;
@@ -225,6 +232,7 @@ int CQtInteraction::ChooseImportRange(const EcrRangeRequest& request, int* allRe
 
 int CQtInteraction::ChooseFromList(const EcrListRequest& request, int* index)
 {
+    const CWaitCursorLift lift;
     QDialog dialog(parentWidget());
     dialog.setWindowTitle(orText(request.title, "CRDS_BASEKIT_LIST_TITLE"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -238,6 +246,7 @@ int CQtInteraction::ChooseFromList(const EcrListRequest& request, int* index)
     layout->addWidget(list);
     addButtonRow(dialog, *layout);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    PrepareEcrWindow("Basekit", &dialog);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     // OK with no row selected answers -1; the caller says what is missing.
