@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the dialog tests: driving a modal dialog once it is up, finding
-// its widgets by object name, and a store database to choose from.
+// Helpers of the dialog tests: the modal driver, texts and a store database
+// to choose from.
 
 #include <gtest/gtest.h>
 
@@ -15,37 +15,13 @@
 #include "QV700brc/EdbBranch.h"
 #include "QV700brc/EdbStore.h"
 #include "rdl/LangText.h"
+#include "support/ModalDriver.h"
 
 namespace uitest {
 
-// Runs `act` on the modal dialog named `name` once it is up (the call under
-// test blocks in the dialog's own event loop until `act` closes it). Arm it
-// only for a dialog that does come up.
-inline void WhenModal(const char* name, std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [name, act]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->objectName() == QLatin1String(name))
-            act(modal);
-        else
-            WhenModal(name, act);
-    });
-}
-
-template <class T>
-T* Child(QWidget* dialog, const char* name)
-{
-    T* widget = dialog->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-// Enter pressed on the dialog (as the keyboard sends it to the window).
-inline void PressEnter(QWidget* dialog)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(dialog, &press);
-}
+using qv700test::Child;
+using qv700test::PressEnter;
+using qv700test::WhenModal;
 
 inline QString Text(const char* key)
 {

@@ -17,29 +17,13 @@
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/QtInteraction.h"
 #include "basekit/widgets/WaitCursor.h"
+#include "support/ModalDriver.h"
 #include "support/TestDataRoot.h"
 
 namespace {
 
-// Runs `act` on the modal dialog once it is up (the request below blocks in
-// the dialog's own event loop until `act` closes it).
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act]() {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            act(modal);
-        else
-            whenModal(act);
-    });
-}
-
-template <class T>
-T* child(QWidget* dialog, const char* name)
-{
-    T* widget = dialog->findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
+using qv700test::Child;
+using qv700test::WhenModal;
 
 class QtInteractionTest : public qv700test::DataRootTest {
 protected:
@@ -65,7 +49,7 @@ TEST_P(MessageBoxTest, ShowsTheIconAndAnswersTheButtonPressed)
     message.buttons = c.buttons;
     QMessageBox::Icon shown = QMessageBox::NoIcon;
     QString caption;
-    whenModal([&](QWidget* modal) {
+    WhenModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         shown = box->icon();
@@ -96,7 +80,7 @@ TEST_F(QtInteractionTest, ABoxLiftsTheWaitCursorWhileItIsShown)
     message.text = "Go on?";
     message.buttons = ECR_BUTTONS_YESNO;
     bool cursorDuringBox = true;
-    whenModal([&](QWidget* modal) {
+    WhenModal([&](QWidget* modal) {
         cursorDuringBox = QGuiApplication::overrideCursor() != nullptr;
         qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click();
     });
@@ -114,7 +98,7 @@ TEST_F(QtInteractionTest, ABoxClosedWithoutAButtonAnswersItsSafestChoice)
     message.icon = ECR_ICON_EXCLAMATION;
     message.buttons = ECR_BUTTONS_YESNO;
     QString caption;
-    whenModal([&](QWidget* modal) {
+    WhenModal([&](QWidget* modal) {
         caption = modal->windowTitle();
         modal->close();
     });
@@ -127,25 +111,25 @@ TEST_F(QtInteractionTest, TheRangeDialogAnswersTheChoiceAndOffersBaseFieldsOnlyW
     EcrRangeRequest request;
     request.title = "Read program file";
     int allRecords = -1;
-    whenModal([](QWidget* dialog) {
-        EXPECT_TRUE(child<QRadioButton>(dialog, "allRecords")->isChecked());
-        child<QRadioButton>(dialog, "baseFields")->click();
-        child<QPushButton>(dialog, "ok")->click();
+    WhenModal([](QWidget* dialog) {
+        EXPECT_TRUE(Child<QRadioButton>(dialog, "allRecords")->isChecked());
+        Child<QRadioButton>(dialog, "baseFields")->click();
+        Child<QPushButton>(dialog, "ok")->click();
     });
     ASSERT_EQ(interaction.ChooseImportRange(request, &allRecords), 1);
     EXPECT_EQ(allRecords, 0);
 
     request.allOnly = true;
     bool baseEnabled = true;
-    whenModal([&](QWidget* dialog) {
-        baseEnabled = child<QRadioButton>(dialog, "baseFields")->isEnabled();
-        child<QPushButton>(dialog, "ok")->click();
+    WhenModal([&](QWidget* dialog) {
+        baseEnabled = Child<QRadioButton>(dialog, "baseFields")->isEnabled();
+        Child<QPushButton>(dialog, "ok")->click();
     });
     ASSERT_EQ(interaction.ChooseImportRange(request, &allRecords), 1);
     EXPECT_FALSE(baseEnabled);
     EXPECT_EQ(allRecords, 1);
 
-    whenModal([](QWidget* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    WhenModal([](QWidget* dialog) { Child<QPushButton>(dialog, "cancel")->click(); });
     allRecords = 5;
     EXPECT_EQ(interaction.ChooseImportRange(request, &allRecords), 0);
     EXPECT_EQ(allRecords, 5);
@@ -157,20 +141,20 @@ TEST_F(QtInteractionTest, TheListDialogAnswersTheSelectedRowOrMinusOneWithoutSel
     request.title = "Choose a program file";
     request.items = {"PLU", "Department", "Tax"};
     int index = -2;
-    whenModal([](QWidget* dialog) {
-        auto* list = child<QListWidget>(dialog, "items");
+    WhenModal([](QWidget* dialog) {
+        auto* list = Child<QListWidget>(dialog, "items");
         EXPECT_EQ(list->count(), 3);
         list->setCurrentRow(2);
-        child<QPushButton>(dialog, "ok")->click();
+        Child<QPushButton>(dialog, "ok")->click();
     });
     ASSERT_EQ(interaction.ChooseFromList(request, &index), 1);
     EXPECT_EQ(index, 2);
 
-    whenModal([](QWidget* dialog) { child<QPushButton>(dialog, "ok")->click(); });
+    WhenModal([](QWidget* dialog) { Child<QPushButton>(dialog, "ok")->click(); });
     ASSERT_EQ(interaction.ChooseFromList(request, &index), 1);
     EXPECT_EQ(index, -1);
 
-    whenModal([](QWidget* dialog) { child<QPushButton>(dialog, "cancel")->click(); });
+    WhenModal([](QWidget* dialog) { Child<QPushButton>(dialog, "cancel")->click(); });
     EXPECT_EQ(interaction.ChooseFromList(request, &index), 0);
 }
 
@@ -181,7 +165,7 @@ TEST_F(QtInteractionTest, FileDialogsStartWhereAskedAndAnswerTheChosenPath)
     open.filter = "Archive files (*.crp)|*.crp";
     open.initialFolder = dataRoot().string();
     std::string path;
-    whenModal([&](QWidget* modal) {
+    WhenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -198,7 +182,7 @@ TEST_F(QtInteractionTest, FileDialogsStartWhereAskedAndAnswerTheChosenPath)
     save.defaultExt = "crp";
     save.defaultName = (dataRoot() / "new").string();
     save.confirmOverwrite = true;
-    whenModal([](QWidget* modal) {
+    WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -208,7 +192,7 @@ TEST_F(QtInteractionTest, FileDialogsStartWhereAskedAndAnswerTheChosenPath)
     ASSERT_EQ(interaction.ChooseSaveFile(save, &path), 1);
     EXPECT_EQ(std::filesystem::path(path).filename(), "new.crp");
 
-    whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     path = "unchanged";
     EXPECT_EQ(interaction.ChooseSaveFile(save, &path), 0);
     EXPECT_EQ(path, "unchanged");

@@ -35,7 +35,7 @@ TEST_F(WinLangTest, DialogCaptionsBecomeTexts)
     dialog.setWindowTitle("CRDS_BASEKIT_RANGE_TITLE");
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel("CRDS_CMN_BRANCH_STR_NOTUSE");  // module text
-    auto* ok = new QPushButton("CRDC_BASEKIT_OK");            // common text
+    auto* ok = new QPushButton("CRDC_BASEKIT_OK");           // common text
     auto* plain = new QPushButton("Plain");
     auto* unknown = new QLabel("CRDS_NO_SUCH_KEY");
     auto* tabs = new QTabWidget;
