@@ -1,0 +1,5 @@
+// QV700ST, the launcher.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The launcher's working data: its data state, the time stamp of the last
+// open, save or new, the application name (caption of every message box of
+// the launcher), the current archive path, and the archive commands over them
+// (open, save, new, save as, the save prompt).
+//
+// The function button panel (CQV700STView) is the one object of this kind in
+// the program; it gives the window side (title, state of the buttons, the
+// store holder and the store toolbar) through the virtual operations.
+
+#include <QString>
+#include <cstdint>
+
+#include "QV700brc/Records.h"
+
+class CSelectStore;
+class QWidget;
+
+class QV700STcmn {
+public:
+    // Data states.
+    static constexpr int kStateNoData = 1;
+    static constexpr int kStateLoaded = 3;
+
+    QV700STcmn();
+    virtual ~QV700STcmn();
+
+    // Frame title from an archive path (see CQV700STView).
+    virtual void SetTitle(const QString& path) = 0;
+    // The program's main window (parent of dialogs and messages).
+    virtual QWidget* GetMainWnd() = 0;
+    // Data state and the buttons and commands that follow it.
+    virtual void SetState(int state) = 0;
+    // Saves the archive at `path`: 1, or 0 after the message.
+    virtual int SaveFile(const QString& path);
+
+    // The view's store holder (created at start) and the store toolbar.
+    virtual CSelectStore& StoreHolder() = 0;
+    virtual void TellStoreBar(int branchNo, int storeNo, int modelNo) = 0;
+
+    // Archive commands (menu, toolbar, buttons).
+    void OnFileOpen();    // 57601 and button 1007
+    void OnFileSave();    // 57603 and button 1010
+    void OnFileNew();     // button 1008
+    void OnFileSaveAs();  // button 1009
+
+    // 1 to go on, 0 to stop (before an open and before closing).
+    int SavePrompt();
+    // True when a MAINTE program file of the active store changed since the
+    // time stamp.
+    bool IsModified() const;
+    // Opens the archive at `path` into the working store: 1 or 0 (message
+    // shown).
+    int OpenArchive(const QString& path);
+    // Empties the store database down to store 1 with `model`'s default
+    // definitions and program files, made active (not in user mode 1).
+    static int ReinitWorkingStore(const MODEL_EDB& model);
+
+    int GetState() const { return m_nState; }
+    int64_t GetTimeStamp() const { return m_nTimeStamp; }
+    const QString& GetAppName() const { return m_strAppName; }
+    const QString& GetArchivePath() const { return m_strArchivePath; }
+    const MODEL_EDB& GetRegModel() const { return m_regModel; }
+
+protected:
+    int m_nState = kStateNoData;  // changed only through SetState
+    int64_t m_nTimeStamp = 0;     // seconds since 1970
+    QString m_strAppName;         // text of "CRDS_APPNAME"
+    QString m_strArchivePath;     // "" when none
+    MODEL_EDB m_regModel{};       // register model of the current data
+    MODEL_EDB m_oesModel{};       // OES model of the current data
+};
