@@ -1,5 +1,16 @@
-// QV700ST, the launcher.
-int main()
+// QV700ST, the launcher: the main window of function buttons that starts the
+// suite's editors.
+#include <QApplication>
+
+#include "App.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    QApplication app(argc, argv);
+    CQV700STApp launcher;
+    if (!launcher.InitInstance())
+        return 0;  // another launcher runs and came to the front
+    const int rc = QApplication::exec();
+    launcher.ExitInstance();
+    return rc;
 }

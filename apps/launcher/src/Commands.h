@@ -5,14 +5,14 @@
 
 class QV700STcmn;
 
-void RunOptionCommand(QV700STcmn& view);          // Tools > option (32810)
-void RunConfigurationCommand(QV700STcmn& view);   // System > configuration (32779)
-void RunSelectStoreCommand(QV700STcmn& view);     // System > select store (32813), toolbar 32802
-void RunSystemInitCommand(QV700STcmn& view);      // System > initialise (32776)
-void RunSystemBackupCommand(QV700STcmn& view);    // System > backup (32777)
-void RunSystemRestoreCommand(QV700STcmn& view);   // System > restore (32778)
-void RunCsvImportCommand(QV700STcmn& view);       // button 1056
-void RunCsvExportCommand(QV700STcmn& view);       // button 1057
+void RunOptionCommand(QV700STcmn& view);         // Tools > option (32810)
+void RunConfigurationCommand(QV700STcmn& view);  // System > configuration (32779)
+void RunSelectStoreCommand(QV700STcmn& view);    // System > select store (32813), toolbar 32802
+void RunSystemInitCommand(QV700STcmn& view);     // System > initialise (32776)
+void RunSystemBackupCommand(QV700STcmn& view);   // System > backup (32777)
+void RunSystemRestoreCommand(QV700STcmn& view);  // System > restore (32778)
+void RunCsvImportCommand(QV700STcmn& view);      // button 1056
+void RunCsvExportCommand(QV700STcmn& view);      // button 1057
 
 // The view passes the active branch, store and register model on to the store
 // toolbar (and to the store holder when `toHolder`) and sets data state 3

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "QV700brc/Records.h"
+#include "basekit/Interaction.h"
 
 class CSelectStore;
 class QWidget;
@@ -53,7 +54,8 @@ public:
     // shown).
     int OpenArchive(const QString& path);
     // Empties the store database down to store 1 with `model`'s default
-    // definitions and program files, made active (not in user mode 1).
+    // definitions and program files, made active. 1 when done; 0 in user
+    // mode 1 (nothing is touched) or at the first step that fails.
     static int ReinitWorkingStore(const MODEL_EDB& model);
 
     int GetState() const { return m_nState; }
@@ -63,6 +65,18 @@ public:
     const MODEL_EDB& GetRegModel() const { return m_regModel; }
 
 protected:
+    // Before a save over `path`: refuses a folder or a read-only file with a
+    // message; a new file or an ordinary writable one passes. 1 or 0.
+    int CheckSavePath(const QString& path);
+    // The save dialog of the save command and of save as: the chosen file, or
+    // "" when cancelled.
+    QString ChooseSaveFile();
+    // Save as: 1 when the archive was saved.
+    int SaveAs();
+    // A message of the launcher, captioned with the application name.
+    int Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons = ECR_BUTTONS_OK,
+                bool foreground = false) const;
+
     int m_nState = kStateNoData;  // changed only through SetState
     int64_t m_nTimeStamp = 0;     // seconds since 1970
     QString m_strAppName;         // text of "CRDS_APPNAME"

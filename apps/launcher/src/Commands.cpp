@@ -1,0 +1,138 @@
+#include "Commands.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "ConfigDlg.h"
+#include "OptionDlg.h"
+#include "QV700brc/EdbStore.h"
+#include "QV700brc/SelectStore.h"
+#include "QV700brc/SysMainte.h"
+#include "QV700crp/CmnCsv.h"
+#include "QV700csv/CsvExport.h"
+#include "StCmn.h"
+#include "rdl/UserNo.h"
+
+namespace {
+
+// Data state that follows a store: loaded once an archive was opened into it.
+int StateOfStore(const STORE_EDB& store)
+{
+    return store.ReadedData == '1' ? QV700STcmn::kStateLoaded : QV700STcmn::kStateNoData;
+}
+
+// Makes the store at table position `index` active, or nothing when there
+// is none.
+void ActivateStoreAt(int index)
+{
+    STORE_EDB store{};
+    if (index >= 0 && CQV700edbStore().GetStoreFromIndex(index, &store))
+        CUserNo::SetActiveUser(store.BranchNo, store.StoreNo, QV700_NO_USER);
+    else
+        CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
+}
+
+}  // namespace
+
+void StoreChangeFollowUp(QV700STcmn& view, bool toHolder)
+{
+    int branch = QV700_NO_USER, store = QV700_NO_USER, third = QV700_NO_USER;
+    CUserNo::GetActiveUser(&branch, &store, &third);
+    STORE_EDB record{};
+    // -1: no store, so no model.
+    int model = -1;
+    if (store != QV700_NO_USER && CQV700edbStore().GetStoreFromStoreNo(store, &record))
+        model = record.RegModelNo;
+    if (toHolder)
+        view.StoreHolder().ChangeSelectedStore(branch, store, model);
+    view.TellStoreBar(branch, store, model);
+    view.SetState(StateOfStore(record));
+}
+
+void RunOptionCommand(QV700STcmn& view)
+{
+    QWidget* mainWnd = view.GetMainWnd();
+    COptionDlg dialog(mainWnd);
+    if (dialog.exec() != QDialog::Accepted || !dialog.IsDataFolderChanged() || !mainWnd)
+        return;
+    // The database moved: the launcher closes once this command is over, and
+    // starts again on the new folder.
+    QPointer<QWidget> target(mainWnd);
+    QTimer::singleShot(0, mainWnd, [target] {
+        if (target)
+            target->close();
+    });
+}
+
+void RunConfigurationCommand(QV700STcmn& view)
+{
+    int branch = QV700_NO_USER, store = QV700_NO_USER, model = -1;
+    view.StoreHolder().GetSelectedStore(branch, store, model, nullptr);
+    CConfigDlg dialog(store, view.GetMainWnd());
+    dialog.DoModal();
+    if (store != QV700_NO_USER) {
+        // The active store stays; its details may have changed.
+        StoreChangeFollowUp(view, true);
+        return;
+    }
+    // No store was active: the store last shown becomes active. Its number
+    // counts as the table position here (store n at position n-1), as the
+    // stores of a new database are numbered in table order.
+    const int current = dialog.GetCurrentStoreNo();
+    if (current == QV700_NO_USER)
+        return;
+    ActivateStoreAt(current - 1);
+    StoreChangeFollowUp(view, true);
+}
+
+void RunSelectStoreCommand(QV700STcmn& view)
+{
+    STORE_EDB first{};
+    int model = CQV700edbStore().GetStoreFromIndex(0, &first) ? first.RegModelNo : 0;
+    int branch = QV700_NO_USER, store = QV700_NO_USER, third = QV700_NO_USER;
+    CUserNo::GetActiveUser(&branch, &store, &third);
+    const int multi = CUserNo::GetUserMode() == CUserNo::UserModeMulti ? 1 : 0;
+    if (!view.StoreHolder().SelectStore(branch, store, model, multi, 0, 0, 0))
+        return;
+    view.TellStoreBar(branch, store, model);
+    CUserNo::SetActiveUser(branch, store, QV700_NO_USER);
+    STORE_EDB record{};
+    CQV700edbStore().GetStoreFromStoreNo(store, &record);
+    view.SetState(StateOfStore(record));
+}
+
+void RunSystemInitCommand(QV700STcmn& view)
+{
+    if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemInit())
+        return;
+    // Also after a failed clear: what is left is not trusted as loaded data.
+    view.StoreHolder().ChangeSelectedStore(QV700_NO_USER, QV700_NO_USER, -1);
+    view.TellStoreBar(QV700_NO_USER, QV700_NO_USER, -1);
+    view.SetState(QV700STcmn::kStateNoData);
+}
+
+void RunSystemBackupCommand(QV700STcmn& view)
+{
+    CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemBackup();
+}
+
+void RunSystemRestoreCommand(QV700STcmn& view)
+{
+    if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemRestore())
+        return;
+    // The restored database decides: its first store becomes active.
+    ActivateStoreAt(0);
+    StoreChangeFollowUp(view, true);
+}
+
+void RunCsvImportCommand(QV700STcmn& /*view*/)
+{
+    // The import reports by itself; the launcher's state does not change.
+    CQV700cmnCsv(-1, 0).ImportExecute();
+}
+
+void RunCsvExportCommand(QV700STcmn& /*view*/)
+{
+    CQV700csvExport(-1, 0).ExportExecute();
+}

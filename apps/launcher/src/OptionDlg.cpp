@@ -1,0 +1,200 @@
+#include "OptionDlg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ConfigDlg.h"
+#include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/Fonts.h"
+#include "basekit/widgets/WinLang.h"
+#include "rdl/BasePath.h"
+#include "rdl/MdlInfo.h"
+#include "rdl/UserNo.h"
+
+using namespace qv700st;
+
+namespace {
+
+COptionDlg::FolderChooser& Chooser()
+{
+    static COptionDlg::FolderChooser chooser;
+    return chooser;
+}
+
+QString DefaultChooseFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
+}
+
+// A folder the database can move to: a full path (on Windows with its drive)
+// below a drive's root, short enough for the runtime's path buffers.
+bool IsUsableDataFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || QDir(folder).isRoot())
+        return false;
+    return folder.toUtf8().size() <= QV700_MAX_PATH;
+}
+
+}  // namespace
+
+void COptionDlg::SetFolderChooser(FolderChooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
+
+COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("optionDialog");
+    setWindowTitle("CRDD_DIALOG_OPTION");
+    m_bMultiStore = CUserNo::GetUserMode() == CUserNo::UserModeMulti;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+
+    auto* fontLabel = new QLabel("CRDC_LABEL_OP_FT", this);
+    m_pFontList = new QComboBox(this);
+    m_pFontList->setObjectName("fontList");
+    fontLabel->setBuddy(m_pFontList);
+    grid->addWidget(fontLabel, 0, 0);
+    grid->addWidget(m_pFontList, 0, 1, 1, 2);
+    auto* fontNote = new QLabel("CRDC_LABEL_OP_FT_2", this);
+    fontNote->setWordWrap(true);
+    grid->addWidget(fontNote, 1, 1, 1, 2);
+
+    grid->addWidget(new QLabel("CRDC_LABEL_OP_LGN", this), 2, 0);
+    m_pNormal = new QRadioButton("CRDC_OP_LGN", this);
+    m_pNormal->setObjectName("langNormal");
+    m_pArabic = new QRadioButton("CRDC_OP_LGA", this);
+    m_pArabic->setObjectName("langArabic");
+    grid->addWidget(m_pNormal, 2, 1);
+    grid->addWidget(m_pArabic, 3, 1);
+
+    m_pFolderLabel = new QLabel("CRDC_LABEL_OP_DIR", this);
+    m_pFolderLabel->setObjectName("folderLabel");
+    m_pFolder = new QLineEdit(this);
+    m_pFolder->setObjectName("folder");
+    m_pFolder->setMaxLength(QV700_MAX_PATH);
+    m_pFolder->setMinimumWidth(280);
+    m_pFolderLabel->setBuddy(m_pFolder);
+    m_pBrowse = new QPushButton("CRDC_OP_BTFD", this);
+    m_pBrowse->setObjectName("browse");
+    m_pBrowse->setAutoDefault(false);
+    grid->addWidget(m_pFolderLabel, 4, 0);
+    grid->addWidget(m_pFolder, 4, 1);
+    grid->addWidget(m_pBrowse, 4, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* ok = MakeButton(this, "CRDC_BASEKIT_OK", "ok", CColorButton::kOkFace);
+    ok->setDefault(true);
+    auto* cancel = MakeButton(this, "CRDC_BASEKIT_CANCEL", "cancel", CColorButton::kCancelFace);
+    AddButtonRow(*layout, nullptr, {ok, cancel});
+    connect(ok, &QPushButton::clicked, this, &COptionDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &COptionDlg::reject);
+    connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(m_pNormal, &QRadioButton::clicked, this, [this] { OnLanguage(false); });
+    connect(m_pArabic, &QRadioButton::clicked, this, [this] { OnLanguage(true); });
+
+    PrepareEcrWindow(kModule, this);
+
+    if (m_bMultiStore) {
+        char folder[QV700_PATH_BUF] = {};
+        if (!CMdlInfo::GetDataFolder(folder) || !folder[0])
+            AecrbsGetQV700DataBasePath(folder);
+        m_strFolder = QString::fromUtf8(folder);
+        m_pFolder->setText(m_strFolder);
+    } else {
+        // One store only: its data stays where the program keeps it. The row
+        // is taken out and the dialog closes up over it.
+        m_pFolderLabel->hide();
+        m_pFolder->hide();
+        m_pBrowse->hide();
+    }
+    (CMdlInfo::GetConvertArabic() == 1 ? m_pArabic : m_pNormal)->setChecked(true);
+    FillFontList();
+    adjustSize();
+}
+
+void COptionDlg::FillFontList()
+{
+    // Every family once; names beginning with '@' are the vertical variants.
+    QStringList families;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!family.startsWith(QLatin1Char('@')) && !families.contains(family))
+            families.append(family);
+    }
+    m_pFontList->addItems(families);
+
+    char font[QV700_PATH_BUF] = {};
+    CMdlInfo::GetDefaultFont(font, sizeof font);
+    QString wanted = QString::fromUtf8(font);
+    if (wanted.isEmpty())
+        wanted = GetFixPitchFontName();
+    int index = m_pFontList->findText(wanted);
+    // A font that is no longer installed gives way to the fixed-pitch font,
+    // else to the first one listed.
+    if (index < 0)
+        index = m_pFontList->findText(GetFixPitchFontName());
+    if (index < 0 && m_pFontList->count() > 0)
+        index = 0;
+    m_pFontList->setCurrentIndex(index);
+}
+
+void COptionDlg::OnLanguage(bool arabic)
+{
+    if (!arabic) {
+        DialogMessage(this, "CRDS_TXT_RESTART", ECR_ICON_INFORMATION);
+        return;
+    }
+    EcrMessage message;
+    message.module = kModule;
+    message.key = "CRDS_TXT_USEARABIC";
+    message.text = (Text("CRDS_TXT_USEARABIC") + "\n\n" + Text("CRDS_TXT_RESTART")).toStdString();
+    message.caption = windowTitle().toStdString();
+    message.icon = ECR_ICON_EXCLAMATION;
+    GetEcrInteraction().MessageBox(message);
+}
+
+void COptionDlg::OnBrowse()
+{
+    const FolderChooser& chooser = Chooser();
+    const QString chosen = chooser ? chooser(this, windowTitle(), m_pFolder->text())
+                                   : DefaultChooseFolder(this, windowTitle(), m_pFolder->text());
+    if (!chosen.isEmpty())
+        m_pFolder->setText(chosen);
+}
+
+void COptionDlg::accept()
+{
+    // Nothing is stored until every check passed.
+    const QString font = m_pFontList->currentText();
+    if (font.isEmpty())
+        return;
+    bool folderChanged = false;
+    if (m_bMultiStore) {
+        const QString folder = m_pFolder->text();
+        if (!IsUsableDataFolder(folder))
+            return;  // as typed so far: the user goes on typing
+        if (folder != m_strFolder) {
+            if (DialogMessage(this, "CRDS_MSG_CHANGEFOLDER", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OKCANCEL) !=
+                ECR_ANSWER_OK)
+                return;
+            CMdlInfo::SetDataFolder(folder.toUtf8().constData());
+            folderChanged = true;
+        }
+    }
+    CMdlInfo::SetConvertArabic(m_pArabic->isChecked() ? 1 : 0);
+    CMdlInfo::SetDefaultFont(font.toUtf8().constData());
+    m_bFolderChanged = folderChanged;
+    QDialog::accept();
+}

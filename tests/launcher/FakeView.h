@@ -1,0 +1,58 @@
+#pragma once
+// The launcher's window side for tests of its commands: a real store holder
+// and a main window; titles (by the panel's rule), data states and what the
+// store toolbar is told are recorded.
+
+#include <QFileInfo>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "QV700brc/SelectStore.h"
+#include "StCmn.h"
+#include "rdl/UserNo.h"
+
+namespace launchertest {
+
+using Bar = std::array<int, 3>;  // branch, store, model
+
+class FakeView : public QV700STcmn {
+public:
+    FakeView() { m_holder.CreateSSBar(nullptr, 0, nullptr); }
+
+    void SetTitle(const QString& path) override
+    {
+        if (CUserNo::GetUserMode() == CUserNo::UserModeMulti)
+            titles.push_back(GetAppName());
+        else
+            titles.push_back(path.isEmpty() ? QString() : QFileInfo(path).fileName() + " - " + GetAppName());
+    }
+    QWidget* GetMainWnd() override { return &m_main; }
+    void SetState(int state) override
+    {
+        m_nState = state;
+        states.push_back(state);
+    }
+    CSelectStore& StoreHolder() override { return m_holder; }
+    void TellStoreBar(int branch, int store, int model) override { bars.push_back({branch, store, model}); }
+
+    using QV700STcmn::CheckSavePath;
+    void SetTimeStamp(int64_t stamp) { m_nTimeStamp = stamp; }
+
+    // What the holder shows.
+    Bar Holder() const
+    {
+        int branch = 0, store = 0, model = 0;
+        m_holder.GetSelectedStore(branch, store, model, nullptr);
+        return {branch, store, model};
+    }
+
+    std::vector<QString> titles;
+    std::vector<int> states;
+    std::vector<Bar> bars;
+    QWidget m_main;
+    CSelectStore m_holder;
+};
+
+}  // namespace launchertest

@@ -1,0 +1,465 @@
+// The launcher's archive commands on a real store database and the real
+// converter (built beside the test programs; the tests skip while it is not
+// there): open, save, the checks before a save, the save prompt and the
+// re-initialisation of the working store. A small view records what the
+// commands tell the window.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "FakeView.h"
+#include "QV700brc/EdbModel.h"
+#include "QV700brc/EdbStore.h"
+#include "QV700brc/MntSysInit.h"
+#include "QV700brc/SelectStore.h"
+#include "QV700crp/Crp.h"
+#include "QV700txt/PgmFile.h"
+#include "SdCardPath.h"
+#include "StCmn.h"
+#include "basekit/Helpers.h"
+#include "rdl/BasePath.h"
+#include "rdl/IniReg.h"
+#include "rdl/UserNo.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDataRoot.h"
+
+namespace fs = std::filesystem;
+using qv700test::Child;
+
+namespace {
+
+using launchertest::FakeView;
+
+bool ConverterBuilt()
+{
+#if defined(_WIN32)
+    const char* file = "P_LINKW.dll";
+#else
+    const char* file = "libP_LINKW.so";
+#endif
+    return fs::exists(fs::path(QCoreApplication::applicationDirPath().toStdString()) / file);
+}
+
+// Store `storeNo` of model QV710 with its shipped definitions and program
+// files, made active.
+void AddStore(int storeNo)
+{
+    STORE_EDB s{};
+    s.StoreNo = storeNo;
+    std::snprintf(s.StoreName, sizeof s.StoreName, "Shop %d", storeNo);
+    s.RegModelNo = 301;
+    std::strcpy(s.ChangeBusinessDay, "0000");
+    ASSERT_EQ(CQV700iniReg("QV710", storeNo, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    ASSERT_EQ(CQV700edbStore().AddStore(s), 1);
+    ASSERT_EQ(CQV700txtPgmFile(storeNo).CopyPgmFileDefaultToMainte(-1, 1), 1);
+    ASSERT_EQ(CUserNo::SetActiveUser(0, storeNo, QV700_NO_USER), 1);
+}
+
+STORE_EDB Store(int storeNo)
+{
+    STORE_EDB store{};
+    CQV700edbStore().GetStoreFromStoreNo(storeNo, &store);
+    return store;
+}
+
+fs::path Mainte(int storeNo)
+{
+    char path[QV700_PATH_BUF] = {};
+    CQV700txtPgmFile(storeNo).GetMaintePath(path, 0);
+    return path;
+}
+
+// Answers the next SD card dialog: the file-path or the card choice, then OK.
+void AnswerSdDialog(bool filePath)
+{
+    qv700test::WhenModal("sdCardDialog", [filePath](QWidget* dialog) {
+        Child<QRadioButton>(dialog, filePath ? "radioFilePath" : "radioDrive")->click();
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+}
+
+// Answers the SD card dialog with the card, then cancels it when it comes up
+// again; counts the dialogs.
+void AnswerCardThenCancel(int& dialogs)
+{
+    qv700test::WhenModal("sdCardDialog", [&dialogs](QWidget* dialog) {
+        ++dialogs;
+        qv700test::WhenModal("sdCardDialog", [&dialogs](QWidget* again) {
+            ++dialogs;
+            Child<QPushButton>(again, "cancel")->click();
+        });
+        Child<QRadioButton>(dialog, "radioDrive")->click();
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+}
+
+class ArchiveCmdTest : public qv700test::DataRootTest {
+protected:
+    void SetUp() override
+    {
+        unsetenv("QV700_MODULE_DIR");
+        if (!ConverterBuilt())
+            GTEST_SKIP() << "the converter is not built yet";
+        m_card = dataRoot() / "card";
+        fs::create_directories(m_card);
+        const QString card = QString::fromStdString(m_card.string());
+        SetSdVolumeProvider([card]() { return QStringList{card}; });
+        ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeSingle), 1);
+        AddStore(1);
+    }
+    void TearDown() override { SetSdVolumeProvider({}); }
+
+    // An archive of store 1 as it is now.
+    QString MakeArchive(const char* name = "shop.crp") const
+    {
+        const fs::path path = dataRoot() / name;
+        EXPECT_EQ(CQV700cmnCrp().SaveCrpFile(path.string()), 1);
+        return QString::fromStdString(path.string());
+    }
+    // The open command through the SD card dialog's file-path choice.
+    static void OpenFile(FakeView& view, qv700test::ScriptedInteraction& ui, const QString& path)
+    {
+        AnswerSdDialog(true);
+        ui.chooseOpen(path.toStdString());
+        view.OnFileOpen();
+    }
+    fs::path CardArchive() const { return m_card / "QV700" / "AUTOPGM" / "QV710_0092P.crp"; }
+
+    fs::path m_card;
+};
+
+TEST_F(ArchiveCmdTest, OpeningAFileInSingleStoreModeResetsTheDatabaseToStore1)
+{
+    const QString archive = MakeArchive();
+    AddStore(2);  // active now; the open leaves store 1 alone
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    OpenFile(view, ui, archive);
+
+    EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
+    ASSERT_EQ(ui.openFileRequests.size(), 1u);
+    EXPECT_EQ(ui.openFileRequests[0].filter, GetFilterCrpAll());
+    EXPECT_EQ(ui.openFileRequests[0].defaultExt, GetFilterCrpExt());
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 1);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);
+    EXPECT_EQ(Store(1).ReadedData, '1');
+    EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+    ASSERT_FALSE(view.titles.empty());
+    EXPECT_EQ(view.titles.back(), "shop.crp - " + view.GetAppName());
+    EXPECT_EQ(view.GetArchivePath(), archive);
+    EXPECT_GT(view.GetTimeStamp(), 0);
+    EXPECT_EQ(view.GetRegModel().ModelNo, 301);
+}
+
+// No archive on the card: a message, then the dialog again (cancelled here).
+TEST_F(ArchiveCmdTest, OpeningFromACardWithoutAnArchiveShowsTheDialogAgain)
+{
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    int dialogs = 0;
+    AnswerCardThenCancel(dialogs);
+    view.OnFileOpen();
+
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_INVALID_PGMFILES"});
+    EXPECT_EQ(ui.shown[0].icon, ECR_ICON_EXCLAMATION);
+    EXPECT_EQ(ui.shown[0].caption, view.GetAppName().toStdString());
+    EXPECT_TRUE(view.states.empty());
+    EXPECT_TRUE(view.GetArchivePath().isEmpty());
+}
+
+TEST_F(ArchiveCmdTest, AFileThatIsNoArchiveFailsToOpen)
+{
+    const fs::path junk = dataRoot() / "junk.crp";
+    qv700test::writeFile(junk, "not register data\r\n");
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    OpenFile(view, ui, QString::fromStdString(junk.string()));
+
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().key, "CRDS_ERR_OPENCRP");
+    EXPECT_EQ(ui.shown.back().icon, ECR_ICON_STOP);
+    EXPECT_TRUE(view.states.empty());
+    EXPECT_TRUE(view.titles.empty());
+    EXPECT_TRUE(view.GetArchivePath().isEmpty());
+    EXPECT_EQ(view.GetTimeStamp(), 0);
+}
+
+TEST_F(ArchiveCmdTest, SavingToAFileWritesTheArchive)
+{
+    const fs::path target = dataRoot() / "out" / "saved.crp";
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    AnswerSdDialog(true);
+    ui.choose(target.string());
+    view.OnFileSave();
+
+    EXPECT_TRUE(ui.shown.empty());
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].filter, GetFilterCrp());
+    EXPECT_EQ(ui.fileRequests[0].defaultExt, GetFilterCrpExt());
+    EXPECT_TRUE(ui.fileRequests[0].confirmOverwrite);
+    EXPECT_GT(fs::file_size(target), 0u);
+    EXPECT_EQ(view.states, std::vector<int>{QV700STcmn::kStateLoaded});
+    ASSERT_FALSE(view.titles.empty());
+    EXPECT_EQ(view.titles.back(), "saved.crp - " + view.GetAppName());
+    EXPECT_EQ(view.GetArchivePath().toStdString(), target.string());
+    EXPECT_GT(view.GetTimeStamp(), 0);
+}
+
+// The card's archive folder does not exist yet: the save creates it, and the
+// archive opens back from the card.
+TEST_F(ArchiveCmdTest, SavingToACardCreatesTheArchiveThereAndItOpensBack)
+{
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    AnswerSdDialog(false);
+    view.OnFileSave();
+
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.fileRequests.empty());
+    ASSERT_TRUE(fs::is_regular_file(CardArchive()));
+    EXPECT_EQ(view.GetArchivePath().toStdString(), CardArchive().string());
+    EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+
+    FakeView reopened;
+    AnswerSdDialog(false);
+    reopened.OnFileOpen();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(reopened.GetState(), QV700STcmn::kStateLoaded);
+    EXPECT_EQ(reopened.GetArchivePath().toStdString(), CardArchive().string());
+    EXPECT_EQ(Store(1).ReadedData, '1');
+}
+
+// A new database has no store to take the card's settings from: the card is
+// read with the store and model that the reset before the open makes.
+TEST_F(ArchiveCmdTest, ACardOpensIntoANewDatabase)
+{
+    {
+        FakeView saver;
+        qv700test::ScriptedInteraction ui;
+        AnswerSdDialog(false);
+        saver.OnFileSave();
+        ASSERT_TRUE(fs::is_regular_file(CardArchive()));
+    }
+    ASSERT_EQ(CQV700mntSysInit().ClearDataBase(), 1);
+    ASSERT_EQ(CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER), 1);
+
+    FakeView view;  // its holder shows no store
+    qv700test::ScriptedInteraction ui;
+    AnswerSdDialog(false);
+    view.OnFileOpen();
+    EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
+    EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);
+    EXPECT_EQ(Store(1).ReadedData, '1');
+}
+
+TEST_F(ArchiveCmdTest, AFailedSaveKeepsStateAndPath)
+{
+    const fs::path blocker = dataRoot() / "blocker";
+    qv700test::writeFile(blocker, "a file, not a folder");
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    EXPECT_EQ(view.SaveFile(QString::fromStdString((blocker / "x.crp").string())), 0);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().key, "CRDS_ERR_SAVECRP");
+    EXPECT_EQ(ui.shown.back().icon, ECR_ICON_STOP);
+    EXPECT_TRUE(view.states.empty());
+    EXPECT_TRUE(view.GetArchivePath().isEmpty());
+}
+
+struct PathCase {
+    const char* name;
+    int expected;
+    const char* key;  // message shown, "" for none
+};
+
+class SavePathTest : public ArchiveCmdTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(SavePathTest, ThePathCheckBeforeSaving)
+{
+    const PathCase& c = GetParam();
+    const fs::path path = dataRoot() / "target.crp";
+    const std::string kind = c.name;
+    if (kind == "Folder")
+        fs::create_directories(path);
+    if (kind == "ReadOnly" || kind == "Writable")
+        qv700test::writeFile(path, "old archive");
+    if (kind == "ReadOnly")
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    EXPECT_EQ(view.CheckSavePath(QString::fromStdString(path.string())), c.expected);
+    if (*c.key) {
+        ASSERT_EQ(ui.keys(), std::vector<std::string>{c.key});
+        EXPECT_EQ(ui.shown[0].icon, ECR_ICON_EXCLAMATION);
+    } else {
+        EXPECT_TRUE(ui.shown.empty());
+    }
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SavePathTest,
+                         ::testing::Values(PathCase{"Folder", 0, "CRDS_ERR_PGMFILE_DIRECTORY"},
+                                           PathCase{"ReadOnly", 0, "CRDS_ERR_PGMFILE_READONLY"}, PathCase{"New", 1, ""},
+                                           PathCase{"Writable", 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A read-only archive on the card: a message, then the dialog again.
+TEST_F(ArchiveCmdTest, AReadOnlyArchiveOnTheCardShowsTheSaveDialogAgain)
+{
+    fs::create_directories(CardArchive().parent_path());
+    qv700test::writeFile(CardArchive(), "old archive");
+    fs::permissions(CardArchive(), fs::perms::owner_read);
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    int dialogs = 0;
+    AnswerCardThenCancel(dialogs);
+    view.OnFileSave();
+    fs::permissions(CardArchive(), fs::perms::owner_all);
+
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_PGMFILE_READONLY"});
+    EXPECT_TRUE(qv700test::readFile(CardArchive()) == "old archive");
+    EXPECT_TRUE(view.states.empty());
+}
+
+// The save prompt is for single-store data that is loaded and changed.
+TEST_F(ArchiveCmdTest, NoSavePromptInMultiStoreModeOrWithoutData)
+{
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    view.SetTimeStamp(1);  // every program file is newer
+    ASSERT_TRUE(view.IsModified());
+    EXPECT_EQ(view.SavePrompt(), 1);  // state 1
+
+    view.SetState(QV700STcmn::kStateLoaded);
+    ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
+    EXPECT_EQ(view.SavePrompt(), 1);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+struct PromptCase {
+    const char* name;
+    int answer;
+    int expected;
+    bool saved;
+};
+
+class SavePromptTest : public ArchiveCmdTest, public ::testing::WithParamInterface<PromptCase> {};
+
+// After an open nothing has changed; a program file touched afterwards makes
+// the prompt ask. Yes saves to the archive the data came from.
+TEST_P(SavePromptTest, ATouchedProgramFileAsksToSave)
+{
+    const PromptCase& c = GetParam();
+    const QString archive = MakeArchive();
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    OpenFile(view, ui, archive);
+    ASSERT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.SavePrompt(), 1);
+    EXPECT_TRUE(ui.shown.empty());
+
+    const fs::path file = Mainte(1) / "FILE001P.TXT";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(120));
+    fs::remove(archive.toStdString());
+    ui.answer(c.answer);
+    EXPECT_EQ(view.SavePrompt(), c.expected);
+
+    ASSERT_EQ(ui.keys(), std::vector<std::string>{"CRDS_PROMPT_SAVE"});
+    EXPECT_EQ(ui.shown[0].icon, ECR_ICON_EXCLAMATION);
+    EXPECT_EQ(ui.shown[0].buttons, ECR_BUTTONS_YESNOCANCEL);
+    EXPECT_TRUE(ui.shown[0].foreground);
+    EXPECT_EQ(fs::exists(archive.toStdString()), c.saved);
+    EXPECT_TRUE(ui.fileRequests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SavePromptTest,
+                         ::testing::Values(PromptCase{"Yes", ECR_ANSWER_YES, 1, true},
+                                           PromptCase{"No", ECR_ANSWER_NO, 1, false},
+                                           PromptCase{"Cancel", ECR_ANSWER_CANCEL, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// New data has no archive yet: saving it from the prompt asks for a name.
+TEST_F(ArchiveCmdTest, NewDataIsSavedUnderANameChosenFromThePrompt)
+{
+    AddStore(2);
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    qv700test::WhenModal("selectModelDialog", [](QWidget* dialog) { Child<QPushButton>(dialog, "ok")->click(); });
+    view.OnFileNew();
+
+    EXPECT_EQ(view.states, std::vector<int>{QV700STcmn::kStateLoaded});
+    EXPECT_EQ(view.titles, std::vector<QString>{QString()});
+    EXPECT_TRUE(view.GetArchivePath().isEmpty());
+    EXPECT_GT(view.GetTimeStamp(), 0);
+    EXPECT_EQ(view.GetRegModel().ModelNo, 301);
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 1);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);
+    EXPECT_FALSE(view.IsModified());
+
+    const fs::path file = Mainte(1) / "FILE002P.TXT";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(120));
+    const fs::path target = dataRoot() / "new.crp";
+    ui.answer(ECR_ANSWER_YES);
+    ui.choose(target.string());
+    EXPECT_EQ(view.SavePrompt(), 1);
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_PROMPT_SAVE"});
+    EXPECT_TRUE(fs::is_regular_file(target));
+    EXPECT_EQ(view.GetArchivePath().toStdString(), target.string());
+    EXPECT_EQ(view.titles.back(), "new.crp - " + view.GetAppName());
+}
+
+MODEL_EDB Qv710()
+{
+    MODEL_EDB model{};
+    CQV700edbModel().GetModelFromModelNo(301, &model);
+    return model;
+}
+
+TEST_F(ArchiveCmdTest, ReinitialisingLeavesOnlyStore1WithTheModelsDefaults)
+{
+    AddStore(2);
+    const fs::path mainte2 = Mainte(2);
+    ASSERT_FALSE(mainte2.empty());
+    ASSERT_EQ(QV700STcmn::ReinitWorkingStore(Qv710()), 1);
+
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 1);
+    const STORE_EDB store = Store(1);
+    EXPECT_EQ(store.RegModelNo, 301);
+    EXPECT_EQ(store.BranchNo, 0);
+    EXPECT_STREQ(store.ChangeBusinessDay, "0000");
+    char name[256] = {};
+    CUserNo::GetUserMode(name, sizeof name);
+    EXPECT_STREQ(store.StoreName, name);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);
+    EXPECT_EQ(CUserNo::GetActiveBranchNo(), 0);
+    EXPECT_TRUE(fs::is_regular_file(Mainte(1) / "FILE001P.TXT"));
+    EXPECT_FALSE(fs::exists(mainte2));
+}
+
+TEST_F(ArchiveCmdTest, ReinitialisingDoesNothingInMultiStoreMode)
+{
+    AddStore(2);
+    ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
+    EXPECT_EQ(QV700STcmn::ReinitWorkingStore(Qv710()), 0);
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 2);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 2);
+    EXPECT_EQ(std::string(Store(2).StoreName), "Shop 2");
+}
+
+}  // namespace
