@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
@@ -86,6 +88,15 @@ TEST_F(ControlsTest, FontNamesAreNeverEmpty)
 {
     EXPECT_FALSE(GetFixPitchFontName().isEmpty());
     EXPECT_FALSE(GetPropoPitchFontName().isEmpty());
+}
+
+// The fixed-pitch name is one a font list offers (an installed family, not
+// the system's alias for it), so the options dialog can select it.
+TEST_F(ControlsTest, FixedPitchNameIsAnInstalledFamily)
+{
+    if (QFontDatabase::families().isEmpty())
+        GTEST_SKIP() << "no fonts installed";
+    EXPECT_TRUE(QFontDatabase::families().contains(GetFixPitchFontName())) << GetFixPitchFontName().toStdString();
 }
 
 class HyperLinkTest : public ControlsTest {

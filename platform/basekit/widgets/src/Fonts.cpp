@@ -1,11 +1,17 @@
 #include "basekit/widgets/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 QString GetFixPitchFontName()
 {
-    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system may name an alias ("Monospace"); font lists show the
+    // installed family it stands for.
+    QString family = QGuiApplication::instance() != nullptr ? QFontInfo(fixed).family() : fixed.family();
+    if (family.isEmpty())
+        family = fixed.family();
     return family.isEmpty() ? QStringLiteral("Monospace") : family;
 }
 
