@@ -289,7 +289,7 @@ TEST(CsvNormalise, RecordLines)
         {"one column", "7\n", "windows-1252", "7\"\r\n"},
         {"quoted comma and doubled quote", "1,\"a,\"\"b\"\"\",\r\n", "windows-1252", "1,\"a,\"b\"\",\"\"\r\n"},
         {"fourth header is data", "C,1\nH,2\nF,3\nF,4\n5,6\n", "windows-1252", "F,\"4\"\r\n5,\"6\"\r\n"},
-        {"empty line is a row", "C,1\n\n5,6\n", "windows-1252", "\"\r\n5,\"6\"\r\n"},
+        {"blank lines are skipped", "C,1\n\n5,6\n\n7,8\n\n", "windows-1252", "5,\"6\"\r\n7,\"8\"\r\n"},
         {"8-bit text stays", "1,Caf\xE9\n", "windows-1252", "1,\"Caf\xE9\"\r\n"},
         {"UTF-8 to the code page",
          "\xEF\xBB\xBF"
@@ -329,6 +329,9 @@ TEST(CsvNormalise, Failures)
         {"zero character", std::string("1,A\0B\n", 6), "out.txt", "CRDS_ERR_FORMAT"},
         {"destination folder missing", "1,A\n", "no/out.txt", "CRDS_ERR_CANNOTOPEN"},
         {"no counterpart in the code page", "1,\xE6\x97\xA5\xE6\x9C\xAC\n", "out.txt", ""},
+        {"a row cut short", "1,AB,CD\n2,EF,CD\n3,GH\n", "out.txt", "CRDS_ERR_CSV_LAYOUT"},
+        {"a value cut short", "1,AB,CD\n2,EF,C\n", "out.txt", "CRDS_ERR_CSV_LAYOUT"},
+        {"leading zeros dropped", "1,0042,A\n2,42,B\n", "out.txt", "CRDS_ERR_CSV_LAYOUT"},
     };
     for (const Case& c : cases) {
         const fs::path in = root.path() / "in.csv";
@@ -371,7 +374,7 @@ TEST_P(ImportFailureTest, LeavesTheFileAsItWas)
         ReplaceLine(before, 3, "0001,\"2000000000015E\",\"Changed name    \",\"00000109\",\"01\",\"02\",\"0001\"");
     const fs::path csv = m_in / "plu.csv";
     if (f.csv != "-")
-        writeFile(csv, f.csv == "export" ? other : f.csv);
+        writeFile(csv, f.csv == "export" ? other : f.csv == "cut" ? other.substr(0, other.size() - 9) : f.csv);
     if (f.blockBackup) {
         fs::create_directories(Mainte(1, 4).string() + ".BAK/inside");
     }
@@ -417,6 +420,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
                                      false,
                                      {kRead}},
                              Failure{"LayoutMismatch", "0001,A,B\n", 1, 1, false, {kRead}},
+                             // A file cut short in its last record is refused, not imported
+                             // without that record.
+                             Failure{"LastRecordCutShort", "cut", -2, 1, false, {"CRDS_ERR_CSV_LAYOUT"}},
                              Failure{"BackupCannotBeMade", "export", -2, 1, true, {kRead}},
                              Failure{"CheckFails", "export", 1, 0, false, {kRead}},
                              Failure{"InterfaceWithoutConverter", "export", 1, -2, false, {kRead}},

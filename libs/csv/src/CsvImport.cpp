@@ -1,5 +1,7 @@
 #include "QV700csv/CsvImport.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -124,10 +126,11 @@ int CQV700csvImport::ImportExecute()
 
     const std::string normalised = newTempFile("CSV");
     const int converted = ConvertCsvFile(source, normalised);
-    if (!converted && m_unmappable) {
+    if (!converted && m_refused) {
         // Reading the file as it is would put the very bytes the register
-        // cannot show into the program file: the import ends here, after the
-        // conversion's message, with nothing touched.
+        // cannot show, or the rows that do not match, into the program file:
+        // the import ends here, after the conversion's message, with nothing
+        // touched.
         removeFile(normalised);
         return 0;
     }
@@ -203,10 +206,10 @@ int CQV700csvImport::SelectSourceFile(char* path)
 int CQV700csvImport::ConvertCsvFile(const std::string& source, const std::string& dest)
 {
     std::string error;
-    m_unmappable = false;
+    m_refused = false;
     if (NormaliseCsvFile(source.c_str(), dest.c_str(), CMdlInfo::GetCodePage(m_model.ModelIndentName), &error))
         return 1;
-    m_unmappable = error.empty();
+    m_refused = error.empty() || error == "CRDS_ERR_CSV_LAYOUT";
     qv700::csv::MessageBox(error.empty() ? "CRDS_ERR_READDATAERR" : error.c_str(), nullptr, ECR_ICON_EXCLAMATION,
                            false);
     return 0;
@@ -300,6 +303,12 @@ int CQV700csvImport::NormaliseCsvFile(const char* source, const char* dest, cons
 
     std::vector<std::u16string> columns;
     std::vector<std::string> line;
+    // Records have one fixed layout: every row must have the values of the
+    // first one, each as long. A row cut short (a file that was not saved to
+    // its end) or a value a spreadsheet shortened (leading zeros dropped, a
+    // name not padded) would otherwise shift every record after it, or be
+    // left out without a word.
+    std::vector<size_t> widths;
     for (int row = 0;; ++row) {
         const int read = reader.ReadRow(&columns);
         if (read == 0)
@@ -308,10 +317,21 @@ int CQV700csvImport::NormaliseCsvFile(const char* source, const char* dest, cons
             return fail(reader.GetErrorKey());
         if (row < headers)
             continue;
+        // A blank line holds nothing to import.
+        if (columns.size() == 1 && columns[0].empty())
+            continue;
         line.resize(columns.size());
         for (size_t i = 0; i < columns.size(); ++i) {
             if (!qv700::csv::FromUtf16(columns[i], codePage, &line[i]))
                 return fail("");
+        }
+        if (widths.empty()) {
+            for (const std::string& value : line)
+                widths.push_back(value.size());
+        } else if (line.size() != widths.size() ||
+                   !std::equal(line.begin(), line.end(), widths.begin(),
+                               [](const std::string& value, size_t width) { return value.size() == width; })) {
+            return fail("CRDS_ERR_CSV_LAYOUT");
         }
         writer.WriteLine(line);
     }

@@ -47,7 +47,9 @@ public:
     // Normalises the CSV file `source` into `dest` in the record-line form,
     // texts in `codePage`. 1 on success; else 0, `dest` deleted and *errorKey
     // the language key of the failure: CRDS_ERR_CANNOTOPEN, CRDS_ERR_FORMAT,
-    // or "" when a text has no counterpart in the code page.
+    // CRDS_ERR_CSV_LAYOUT (a row whose values differ in number or length from
+    // the first row's), or "" when a text has no counterpart in the code page.
+    // Blank lines are skipped.
     static int NormaliseCsvFile(const char* source, const char* dest, const char* codePage, std::string* errorKey);
     // Header lines at the start of `path` (0 to 3); -1 when it cannot be read.
     static int CountHeaderLines(const char* path);
@@ -64,6 +66,8 @@ private:
     MODEL_EDB m_model{};
     CQV700csvArchiveBase* m_archive = nullptr;
     int m_oes = 0;
-    // The last conversion failed on a text the code page lacks.
-    bool m_unmappable = false;
+    // The last conversion failed on the file's contents (a text the code page
+    // lacks, rows that do not match), not on reading it: the file itself must
+    // not be imported either.
+    bool m_refused = false;
 };
