@@ -24,6 +24,7 @@
 #include "View.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "rdl/LangText.h"
+#include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedInteraction.h"
@@ -319,6 +320,25 @@ TEST_F(MainWindowTest, CloseInMultiStoreModeAsksNothing)
     frame.View()->SetState(QV700STcmn::kStateLoaded);
     EXPECT_TRUE(frame.close());
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// ---- reading direction -------------------------------------------------------
+
+// With Arabic conversion on (the shipped catalog reads right to left) the
+// frame and its panel are mirrored; without it they are not.
+TEST_F(MainWindowTest, MirroredForArabicRightToLeft)
+{
+    for (int arabic : {0, 1}) {
+        ASSERT_EQ(CMdlInfo::SetConvertArabic(arabic), 1);
+        CMainFrame frame;
+        const Qt::LayoutDirection expected = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+        EXPECT_EQ(frame.layoutDirection(), expected) << arabic;
+        EXPECT_EQ(frame.View()->layoutDirection(), expected) << arabic;
+        if (arabic && !qEnvironmentVariableIsEmpty("QV700_SCREENSHOT_DIR")) {
+            frame.show();
+            frame.grab().save(qEnvironmentVariable("QV700_SCREENSHOT_DIR") + "/launcher_rtl.png");
+        }
+    }
 }
 
 // ---- one launcher at a time --------------------------------------------------
