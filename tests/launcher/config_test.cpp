@@ -438,6 +438,87 @@ TEST_F(ConfigTest, CancelledSaveQuestionKeepsTheStoreAsItWas)
     EXPECT_STREQ(ReadStore(1).StoreName, "Harbour Shop");
 }
 
+// A new store whose number the table still holds (its folder gone) is not
+// added over it: that store's definitions, programs and registers stay.
+TEST_F(ConfigTest, NewStoreOverAStoreStillInTheTableIsRefused)
+{
+    ScriptedInteraction ui;
+    ui.answer(ECR_ANSWER_OK);  // save the settings
+    AddStore(MakeStore(1, "Harbour Shop", 0));
+    ASSERT_EQ(CQV700iniReg(DefaultModelName().c_str(), 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    ASSERT_EQ(CQV700iniReg(DefaultModelName().c_str(), 1, 0).SetKeyValueString("SDCARD", "FOLDER_AUTOPGM", "Mine"), 1);
+    STORE_MANAGE block{};
+    CQV700edbRegOesBase::InitRegisterEdb(&block);
+    block.Machine[0].StoreNo = 1;
+    block.Machine[0].MachineNo = 1;
+    std::strcpy(block.Machine[0].IPAddr, "192.168.1.12");
+    block.Machine[0].OperateStatus = '1';
+    ASSERT_EQ(CQV700edbRegister(1).SetRegister(block), 1);
+
+    bool stayed = false;
+    WhenModal(kStoreSettings, [&](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "storeName")->setText("Other Shop");
+        Child<QPushButton>(dialog, "ok")->click();
+        stayed = dialog->isVisible();
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    CStoreSettingsDlg dialog(CStoreSettingsDlg::ModeNew, 1, DefaultModel());
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_MSG_C_SAVECONFIG", "CRDS_ERR_SAVECONFIG"}));
+    EXPECT_EQ(ui.shown[1].icon, ECR_ICON_STOP);
+
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 1);
+    EXPECT_STREQ(ReadStore(1).StoreName, "Harbour Shop");
+    char folder[QV700_PATH_BUF] = {};
+    CQV700iniReg(DefaultModelName().c_str(), 1, 0)
+        .GetKeyValueString("SDCARD", "FOLDER_AUTOPGM", "", folder, sizeof folder);
+    EXPECT_STREQ(folder, "Mine");
+    STORE_MANAGE now{};
+    ASSERT_EQ(CQV700edbRegister(1).GetRegister(&now), 1);
+    EXPECT_STREQ(now.Machine[0].IPAddr, "192.168.1.12");
+    EXPECT_EQ(now.Machine[0].OperateStatus, '1');
+}
+
+// A new store whose model's defaults cannot be copied is taken out again:
+// no store is left without its definitions and programs.
+TEST_F(ConfigTest, NewStoreWithoutItsDefaultsIsNotAdded)
+{
+    ScriptedInteraction ui;
+    ui.answer(ECR_ANSWER_OK);  // save the settings
+    WhenModal(kStoreSettings, [&](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "storeName")->setText("Harbour Shop");
+        Child<QPushButton>(dialog, "ok")->click();
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    CStoreSettingsDlg dialog(CStoreSettingsDlg::ModeNew, 1, 9999);  // no such model
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_MSG_C_SAVECONFIG", "CRDS_ERR_SAVECONFIG"}));
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 0);
+}
+
+// A branch the table cannot take is reported, not taken for saved.
+TEST_F(ConfigTest, BranchThatCannotBeSavedIsReportedAndTheDialogStays)
+{
+    ScriptedInteraction ui;
+    ui.answer(ECR_ANSWER_OK);  // save the settings
+    for (int i = 1; i <= 64; ++i)
+        AddBranch(i, ("Branch " + std::to_string(i)).c_str());
+    bool stayed = false;
+    WhenModal(kBranchSettings, [&](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "branchName")->setText("One too many");
+        Child<QPushButton>(dialog, "ok")->click();
+        stayed = dialog->isVisible();
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    CBranchSettingsDlg dialog(CBranchSettingsDlg::ModeNew, 0);
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_MSG_C_SAVECONFIG", "CRDS_ERR_SAVECONFIG"}));
+    EXPECT_EQ(ui.shown[1].icon, ECR_ICON_STOP);
+    EXPECT_EQ(CQV700edbBranch().GetBranchCnt(), 64);
+}
+
 TEST_F(ConfigTest, SettingsOfAMissingStoreOrBranchDoNotOpen)
 {
     EXPECT_EQ(CStoreSettingsDlg(CStoreSettingsDlg::ModeModify, 9, 0).DoModal(), QDialog::Rejected);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <string>
 
 #include "Commands.h"
@@ -152,6 +153,31 @@ TEST_P(ChangeFolderTest, AsksAndClosesTheLauncherOnlyWhenConfirmed)
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangeFolderTest,
                          ::testing::Values(ChangeCase{ECR_ANSWER_OK, true}, ChangeCase{ECR_ANSWER_CANCEL, false}));
+
+// A folder that cannot be stored is reported; the launcher stays open on the
+// folder it has.
+TEST_F(OptionsTest, AFolderThatCannotBeStoredKeepsTheLauncherOpen)
+{
+    ScriptedInteraction ui;
+    ui.answer(ECR_ANSWER_OK);  // change the folder
+    FakeView view;
+    view.m_main.show();
+    // The settings file cannot be written where a folder stands.
+    std::filesystem::create_directories(dataRoot() / "SETTINGS.INI");
+    bool stayed = false;
+    WhenModal(kDialog, [&](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "folder")->setText(QString::fromStdString((dataRoot() / "elsewhere").string()));
+        Child<QPushButton>(dialog, "ok")->click();
+        stayed = dialog->isVisible();
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    RunOptionCommand(view);
+    QApplication::processEvents();  // a posted close would run here
+
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_MSG_CHANGEFOLDER", "CRDS_ERR_SAVECONFIG"}));
+    EXPECT_TRUE(view.m_main.isVisible());
+}
 
 TEST_F(OptionsTest, TheSameFolderIsNotAskedForAndKeepsTheLauncherOpen)
 {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <utility>
 
 #include "SdCardDlg.h"
 #include "SdCardPath.h"
@@ -166,6 +167,23 @@ TEST_F(SdCardTest, NoPathWithoutBothKeys)
         ASSERT_EQ(CQV700iniReg("QV710", 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
         ASSERT_EQ(CQV700iniReg("QV710", 1, 0).SetKeyValueString("SDCARD", key, ""), 1);
         EXPECT_TRUE(GetSdCardArchivePath(card, Qv710(), 1).isEmpty()) << key;
+    }
+}
+
+// Definitions that climb out of the card give no path: nothing is read or
+// written beside the card.
+TEST_F(SdCardTest, NoPathThatLeavesTheCard)
+{
+    const QString card = QString::fromStdString((dataRoot() / "card").string());
+    const std::pair<const char*, const char*> cases[] = {
+        {"FOLDER_AUTOPGM", "..\\..\\DATABASE"},
+        {"FOLDER_AUTOPGM", "QV700/../.."},
+        {"AUTOPGM_0092P", "..\\QV710_0092P.crp"},
+    };
+    for (const auto& [key, value] : cases) {
+        ASSERT_EQ(CQV700iniReg("QV710", 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+        ASSERT_EQ(CQV700iniReg("QV710", 1, 0).SetKeyValueString("SDCARD", key, value), 1);
+        EXPECT_TRUE(GetSdCardArchivePath(card, Qv710(), 1).isEmpty()) << value;
     }
 }
 

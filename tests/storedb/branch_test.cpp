@@ -164,6 +164,14 @@ TEST_F(BranchTest, AddOnFullTableFails)
     EXPECT_EQ(RawTable("BRANCH").Count(), QV700EDB_BRANCH_MAX);
 }
 
+TEST_F(BranchTest, AddRefusesANumberAlreadyInTheTable)
+{
+    CQV700edbBranch table;
+    ASSERT_EQ(table.AddBranch(MakeBranch(1, "North")), 1);
+    EXPECT_EQ(table.AddBranch(MakeBranch(1, "South")), 0);
+    EXPECT_EQ(RawTable("BRANCH").Count(), 1);
+}
+
 TEST_F(BranchTest, AssignmentKeepsItsOwnConnection)
 {
     CQV700edbBranch target;

@@ -256,6 +256,18 @@ TEST_F(StoreTest, LoadKeepsAtMost64AndAddOnFullTableFails)
     EXPECT_EQ(RawTable("STORE").Count(), 70);
 }
 
+TEST_F(StoreTest, AddRefusesANumberAlreadyInTheTable)
+{
+    CQV700edbStore table;
+    ASSERT_EQ(table.AddStore(MakeStore(3, "First")), 1);
+    EXPECT_EQ(table.AddStore(MakeStore(3, "Second")), 0);
+    CQV700edbStore reread;
+    EXPECT_EQ(reread.GetStoreCnt(), 1);
+    STORE_EDB s{};
+    ASSERT_EQ(reread.GetStoreFromStoreNo(3, &s), 1);
+    EXPECT_STREQ(s.StoreName, "First");
+}
+
 TEST_F(StoreTest, WriteThatCannotReachTheDatabaseAnswersZero)
 {
     // A file where the database folder belongs: nothing can be read or written.

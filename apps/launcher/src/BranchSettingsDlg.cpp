@@ -87,10 +87,11 @@ void CBranchSettingsDlg::accept()
     CopyField(m_pClerk->text(), branch.Clerk, sizeof branch.Clerk);
     CopyField(m_pComment->text(), branch.Comment, sizeof branch.Comment);
     AecrbsGetNowDateTime(branch.Update);
-    // The result is not shown: the list shows what the database holds.
-    if (m_nMode == ModeModify)
-        CQV700edbBranch().UpdateBranch(branch);
-    else
-        CQV700edbBranch().AddBranch(branch);
+    const int saved =
+        m_nMode == ModeModify ? CQV700edbBranch().UpdateBranch(branch) : CQV700edbBranch().AddBranch(branch);
+    if (saved != 1) {
+        DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+        return;
+    }
     QDialog::accept();
 }

@@ -189,7 +189,12 @@ void COptionDlg::accept()
             if (DialogMessage(this, "CRDS_MSG_CHANGEFOLDER", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OKCANCEL) !=
                 ECR_ANSWER_OK)
                 return;
-            CMdlInfo::SetDataFolder(folder.toUtf8().constData());
+            // Not kept: the launcher must not close for a move that never
+            // happened.
+            if (CMdlInfo::SetDataFolder(folder.toUtf8().constData()) != 1) {
+                DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+                return;
+            }
             folderChanged = true;
         }
     }

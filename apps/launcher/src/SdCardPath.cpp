@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <algorithm>
 #include <string>
@@ -62,6 +63,15 @@ bool IsRemovable(const QStorageInfo& volume)
 #endif
 }
 
+// True when `part` (folders split by '/' or '\') climbs out with "..".
+bool LeavesFolder(const char* part)
+{
+    for (const QString& name : QString::fromUtf8(part).split(QRegularExpression(QStringLiteral("[/\\\\]"))))
+        if (name == QLatin1String(".."))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void SetSdVolumeProvider(SdVolumeProvider provider)
@@ -99,6 +109,10 @@ QString GetSdCardArchivePath(const QString& drive, const MODEL_EDB& model, int s
     ini.GetKeyValueString("SDCARD", "FOLDER_AUTOPGM", "", folder, sizeof folder);
     ini.GetKeyValueString("SDCARD", "AUTOPGM_0092P", "", file, sizeof file);
     if (!*folder || !*file)
+        return {};
+    // The definitions are a file in the data folder: whatever they say, the
+    // archive stays on the card.
+    if (LeavesFolder(folder) || LeavesFolder(file))
         return {};
     const std::string root = drive.toStdString();
     if (root.empty() || root.size() >= QV700_PATH_BUF)

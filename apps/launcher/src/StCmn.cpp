@@ -239,8 +239,13 @@ int QV700STcmn::OpenArchive(const QString& path)
     CUserNo::GetActiveUser(&branchNo, &storeNo, &thirdNo);
     CQV700edbStore stores;
     STORE_EDB store{};
-    if (!stores.GetStoreFromStoreNo(storeNo, &store) || !LookUpRegModel(store.RegModelNo, &m_regModel))
+    if (!stores.GetStoreFromStoreNo(storeNo, &store) || !LookUpRegModel(store.RegModelNo, &m_regModel)) {
+        // The archive was read but no store of a known model took it: the
+        // user must hear that the open did not work.
+        wait.End();
+        Message("CRDS_ERR_OPENCRP", ECR_ICON_STOP);
         return 0;
+    }
     store.ReadedData = '1';
     stores.UpdateStore(store);
     SetState(kStateLoaded);

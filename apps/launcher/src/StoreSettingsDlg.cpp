@@ -153,15 +153,30 @@ void CStoreSettingsDlg::accept()
     std::memcpy(store.Update, now, sizeof store.Update);
     store.ReadedData = m_cReadedData;
 
-    // The results are not shown: the lists show what the database holds.
+    // A step that fails stops the save, so no other store's files or
+    // registers are touched; the user is told and the dialog stays open.
+    bool saved = false;
     if (m_nMode == ModeNew) {
-        CQV700edbStore().AddStore(store);
-        MODEL_EDB model{};
-        CQV700edbModel().GetModelFromModelNo(m_nModelNo, &model);
-        CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).CopyDefaultIniFileToDbIniFile(0);
-        CQV700txtPgmFile(store.StoreNo).CopyPgmFileDefaultToMainte(-1, 1);
+        CQV700edbStore stores;
+        STORE_EDB existing{};
+        // A number still in the table (its folder gone) is that store's: adding
+        // it again would overwrite its definitions, programs and registers.
+        saved = !stores.GetStoreFromStoreNo(store.StoreNo, &existing) && stores.AddStore(store) == 1;
+        if (saved) {
+            MODEL_EDB model{};
+            CQV700edbModel().GetModelFromModelNo(m_nModelNo, &model);
+            saved = CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).CopyDefaultIniFileToDbIniFile(0) == 1 &&
+                    CQV700txtPgmFile(store.StoreNo).CopyPgmFileDefaultToMainte(-1, 1) == 1;
+            // A store without its defaults is not added.
+            if (!saved)
+                CQV700edbStore().DeleteStore(store);
+        }
     } else {
-        CQV700edbStore().UpdateStore(store);
+        saved = CQV700edbStore().UpdateStore(store) == 1;
+    }
+    if (!saved) {
+        DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+        return;
     }
 
     // The register block is written anew: the operating registers keep
@@ -181,6 +196,9 @@ void CStoreSettingsDlg::accept()
             machine.OperateStatus = '1';
         }
     }
-    CQV700edbRegister(store.StoreNo).SetRegister(block);
+    if (CQV700edbRegister(store.StoreNo).SetRegister(block) != 1) {
+        DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+        return;
+    }
     QDialog::accept();
 }

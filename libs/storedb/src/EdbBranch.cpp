@@ -148,6 +148,10 @@ int CQV700edbBranch::AddBranch(BRANCH_EDB branch)
 {
     if (m_nBranchCnt >= QV700EDB_BRANCH_MAX)
         return 0;
+    for (int i = 0; i < m_nBranchCnt; ++i) {
+        if (m_BranchEdb[i].BranchNo == branch.BranchNo)
+            return 0;
+    }
     m_BranchEdb[m_nBranchCnt] = branch;
     ++m_nBranchCnt;
     return WriteTable();

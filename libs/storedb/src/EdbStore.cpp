@@ -243,7 +243,9 @@ int CQV700edbStore::MakeCopyStoreName(char* name, const char* prefix) const
 
 int CQV700edbStore::AddStore(STORE_EDB store)
 {
-    if (m_nStoreCnt >= QV700EDB_STORE_MAX)
+    // A second record of a number would make the store's folders and
+    // registers belong to two stores.
+    if (m_nStoreCnt >= QV700EDB_STORE_MAX || FindStore(store.StoreNo) >= 0)
         return 0;
     m_StoreEdb[m_nStoreCnt] = store;
     ++m_nStoreCnt;

@@ -21,7 +21,8 @@ public:
     // Branch numbers run 1..count without gaps.
     int GetNewBranchNo() const;
 
-    // Add answers 0 and changes nothing when the table is full; Update answers
+    // Add answers 0 and changes nothing when the table is full or a branch
+    // already has the number; Update answers
     // 0 when BranchNo is not 1..count.
     int AddBranch(BRANCH_EDB branch);
     int UpdateBranch(BRANCH_EDB branch);

@@ -43,7 +43,8 @@ public:
 
     // Changes rewrite the whole table. Update and Delete find the stored record
     // by StoreNo; they answer 0 and change nothing when no store has it. Add
-    // answers 0 and changes nothing when the table is full.
+    // answers 0 and changes nothing when the table is full or a store already
+    // has the number.
     int AddStore(STORE_EDB store);
     int UpdateStore(STORE_EDB store);
     int DeleteStore(STORE_EDB store);
