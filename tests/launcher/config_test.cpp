@@ -119,6 +119,22 @@ protected:
     }
 };
 
+// Answers the next settings dialog: the name typed (unless null), OK pressed;
+// *stayed tells whether it stayed open after OK, then Cancel closes it.
+void OkThenCancel(const char* name, bool* stayed, const char* text = nullptr, QString* title = nullptr)
+{
+    WhenModal(name, [=](QWidget* dialog) {
+        if (title)
+            *title = dialog->windowTitle();
+        if (text)
+            Child<QLineEdit>(dialog, std::strcmp(name, kBranchSettings) == 0 ? "branchName" : "storeName")
+                ->setText(text);
+        Child<QPushButton>(dialog, "ok")->click();
+        *stayed = dialog->isVisible();
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+}
+
 TEST_F(ConfigTest, NewStoreIsWrittenWithItsModelsDefaultsAndBecomesActive)
 {
     ScriptedInteraction ui;
@@ -388,12 +404,7 @@ TEST_F(ConfigTest, StoreSettingsWithAnEmptyNameStayOpen)
     ScriptedInteraction ui;
     bool stayed = false;
     QString title;
-    WhenModal(kStoreSettings, [&](QWidget* dialog) {
-        title = dialog->windowTitle();
-        Child<QPushButton>(dialog, "ok")->click();
-        stayed = dialog->isVisible();
-        Child<QPushButton>(dialog, "cancel")->click();
-    });
+    OkThenCancel(kStoreSettings, &stayed, nullptr, &title);
     CStoreSettingsDlg dialog(CStoreSettingsDlg::ModeNew, 1, DefaultModel());
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(stayed);
@@ -407,11 +418,7 @@ TEST_F(ConfigTest, BranchSettingsWithAnEmptyNameStayOpen)
 {
     ScriptedInteraction ui;
     bool stayed = false;
-    WhenModal(kBranchSettings, [&](QWidget* dialog) {
-        Child<QPushButton>(dialog, "ok")->click();
-        stayed = dialog->isVisible();
-        Child<QPushButton>(dialog, "cancel")->click();
-    });
+    OkThenCancel(kBranchSettings, &stayed);
     CBranchSettingsDlg dialog(CBranchSettingsDlg::ModeNew, 0);
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(stayed);
@@ -426,12 +433,7 @@ TEST_F(ConfigTest, CancelledSaveQuestionKeepsTheStoreAsItWas)
     ui.answer(ECR_ANSWER_CANCEL);
     AddStore(MakeStore(1, "Harbour Shop", 0));
     bool stayed = false;
-    WhenModal(kStoreSettings, [&](QWidget* dialog) {
-        Child<QLineEdit>(dialog, "storeName")->setText("Other");
-        Child<QPushButton>(dialog, "ok")->click();
-        stayed = dialog->isVisible();
-        Child<QPushButton>(dialog, "cancel")->click();
-    });
+    OkThenCancel(kStoreSettings, &stayed, "Other");
     CStoreSettingsDlg dialog(CStoreSettingsDlg::ModeModify, 1, 0);
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(stayed);
@@ -456,12 +458,7 @@ TEST_F(ConfigTest, NewStoreOverAStoreStillInTheTableIsRefused)
     ASSERT_EQ(CQV700edbRegister(1).SetRegister(block), 1);
 
     bool stayed = false;
-    WhenModal(kStoreSettings, [&](QWidget* dialog) {
-        Child<QLineEdit>(dialog, "storeName")->setText("Other Shop");
-        Child<QPushButton>(dialog, "ok")->click();
-        stayed = dialog->isVisible();
-        Child<QPushButton>(dialog, "cancel")->click();
-    });
+    OkThenCancel(kStoreSettings, &stayed, "Other Shop");
     CStoreSettingsDlg dialog(CStoreSettingsDlg::ModeNew, 1, DefaultModel());
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(stayed);
@@ -505,12 +502,7 @@ TEST_F(ConfigTest, BranchThatCannotBeSavedIsReportedAndTheDialogStays)
     for (int i = 1; i <= 64; ++i)
         AddBranch(i, ("Branch " + std::to_string(i)).c_str());
     bool stayed = false;
-    WhenModal(kBranchSettings, [&](QWidget* dialog) {
-        Child<QLineEdit>(dialog, "branchName")->setText("One too many");
-        Child<QPushButton>(dialog, "ok")->click();
-        stayed = dialog->isVisible();
-        Child<QPushButton>(dialog, "cancel")->click();
-    });
+    OkThenCancel(kBranchSettings, &stayed, "One too many");
     CBranchSettingsDlg dialog(CBranchSettingsDlg::ModeNew, 0);
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(stayed);
