@@ -273,7 +273,9 @@ int CQV700crpArchive::ConvertCrpFileToBinaryFile()
         return 0;
     }
     RemoveFile(m_szBinFilePath);
-    return AecrbsCopyFileAtomic(m_szCrpFilePath, m_szBinFilePath) ? 1 : 0;
+    // A working copy, deleted with this object: it need not be pushed to the
+    // disk, the archive itself stays untouched.
+    return CopyWholeFile(m_szCrpFilePath, m_szBinFilePath, false) ? 1 : 0;
 }
 
 int CQV700crpArchive::CallConverterDLL(const char* command)

@@ -187,6 +187,9 @@ int CQV700cmnCrpBase::CheckCrpFile(const char* modelIndentName)
     const std::string folder = temporaryPath("CrpCheck");
     if (!found || folder.empty())
         return 0;
+    // The scratch folder is removed below whatever happens: its files need
+    // not reach the disk.
+    ScratchWrites scratch;
     std::error_code ec;
     fs::remove_all(folder, ec);
     int ok = 0;
@@ -232,7 +235,7 @@ int CQV700cmnCrpBase::InitDataBase()
     return 1;
 }
 
-int CQV700cmnCrpBase::CrpFileToDataBase(int, const char* modelIndentName)
+int CQV700cmnCrpBase::CrpFileToDataBase(int, const char*)
 {
     m_nStoreNo = CUserNo::GetActiveStoreNo();
     char definitions[QV700_PATH_BUF] = {};
@@ -242,11 +245,11 @@ int CQV700cmnCrpBase::CrpFileToDataBase(int, const char* modelIndentName)
     CQV700crpArchive archive(definitions, folder, 0);
     if (!archive.UnPackCrpFile(m_szCrpFilePath))
         return 0;
-    // What was opened must make an archive again.
-    const std::string check = temporaryPath("CheckTemp.092");
-    const int ok = !check.empty() && archive.PackCrpFile(check.c_str(), modelIndentName, -1);
-    RemoveFile(check);
-    return ok;
+    // What was opened must make an archive again: packed and converted once
+    // more. An archive is the converter's binary file byte for byte, so the
+    // check ends there; a copy of it would prove nothing more.
+    const bool packed = archive.ConvertPgmFileToPackTextFile(-1, -1, -1, 0) != 0;
+    return packed && archive.ConvertPackTextFileToBinaryFile(nullptr) != 0 ? 1 : 0;
 }
 
 int CQV700cmnCrpBase::ReadHeader(CRPFILEHEADER*)

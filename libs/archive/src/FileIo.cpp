@@ -21,6 +21,8 @@ namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
 
+thread_local int t_scratchWrites = 0;
+
 std::FILE* openFile(const std::string& path, const char* mode)
 {
 #if defined(_WIN32)
@@ -86,7 +88,18 @@ bool LineReader::Next(std::string& line)
     return any;
 }
 
-AtomicWriter::AtomicWriter(const std::string& target, bool durable) : m_target(target), m_durable(durable)
+ScratchWrites::ScratchWrites()
+{
+    ++t_scratchWrites;
+}
+
+ScratchWrites::~ScratchWrites()
+{
+    --t_scratchWrites;
+}
+
+AtomicWriter::AtomicWriter(const std::string& target, bool durable)
+    : m_target(target), m_durable(durable && t_scratchWrites == 0)
 {
     static thread_local std::mt19937 random{std::random_device{}()};
     for (int attempt = 0; attempt < 50 && !m_file; ++attempt) {
@@ -159,6 +172,26 @@ bool AtomicWriter::Commit()
     else
         Discard();
     return ok;
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& to, bool durable)
+{
+    std::FILE* in = openFile(from, "rb");
+    if (!in)
+        return false;
+    AtomicWriter out(to, durable);
+    bool ok = out.IsOpen();
+    std::vector<char> buffer(ok ? kBufferSize : 0);
+    while (ok) {
+        const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (got == 0) {
+            ok = !std::ferror(in);
+            break;
+        }
+        out.Write(std::string_view(buffer.data(), got));
+    }
+    std::fclose(in);
+    return ok && out.Commit();
 }
 
 void RemoveFile(const std::string& path)

@@ -65,6 +65,20 @@ private:
     bool m_failed = false;
 };
 
+// While one is alive on a thread, the AtomicWriters made on that thread skip
+// the push to the disk even when asked for it: the files are a scratch copy
+// that is thrown away afterwards, so only the rename's atomicity matters.
+class ScratchWrites {
+public:
+    ScratchWrites();
+    ~ScratchWrites();
+    ScratchWrites(const ScratchWrites&) = delete;
+    ScratchWrites& operator=(const ScratchWrites&) = delete;
+};
+
+// Copies `from` whole over `to` through an AtomicWriter; `durable` as there.
+bool CopyWholeFile(const std::string& from, const std::string& to, bool durable);
+
 // Removes a file, quietly; nothing happens for an empty path.
 void RemoveFile(const std::string& path);
 // 1 when `path` is a regular file.

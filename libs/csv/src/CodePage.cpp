@@ -17,29 +17,50 @@ struct Closer {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
 
+bool openConverter(const char* codePage, std::unique_ptr<UConverter, Closer>& slot);
+
 // One converter per code page and thread, opened once: a CSV import converts
-// every field of every row.
-UConverter* cachedConverter(const char* codePage)
+// every field of every row. The last code page asked for is remembered by
+// name, so that a run of fields of one code page costs one comparison each
+// rather than a map lookup. Ready for use only after `reset`.
+UConverter* cachedConverter(const char* codePage, bool reset)
 {
-    thread_local std::map<std::string, std::unique_ptr<UConverter, Closer>> converters;
-    auto& slot = converters[codePage ? codePage : ""];
-    if (!slot) {
-        UErrorCode status = U_ZERO_ERROR;
-        slot.reset(ucnv_open(codePage, &status));
-        if (U_FAILURE(status)) {
-            slot.reset();
+    struct Cache {
+        std::map<std::string, std::unique_ptr<UConverter, Closer>> converters;
+        std::string lastName;
+        UConverter* last = nullptr;
+    };
+    thread_local Cache cache;  // one thread-local lookup per call
+    const char* name = codePage ? codePage : "";
+    if (!cache.last || cache.lastName != name) {
+        cache.last = nullptr;
+        auto& slot = cache.converters[name];
+        if (!slot && !openConverter(name, slot))
             return nullptr;
-        }
-        // Stop at a character the code page lacks instead of writing a
-        // substitute: a '?' in a program file would be taken for real data.
-        ucnv_setFromUCallBack(slot.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        if (U_FAILURE(status)) {
-            slot.reset();
-            return nullptr;
-        }
+        cache.lastName = name;
+        cache.last = slot.get();
     }
-    ucnv_reset(slot.get());
-    return slot.get();
+    if (reset)
+        ucnv_reset(cache.last);
+    return cache.last;
+}
+
+bool openConverter(const char* codePage, std::unique_ptr<UConverter, Closer>& slot)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    slot.reset(ucnv_open(codePage, &status));
+    if (U_FAILURE(status)) {
+        slot.reset();
+        return false;
+    }
+    // Stop at a character the code page lacks instead of writing a
+    // substitute: a '?' in a program file would be taken for real data.
+    ucnv_setFromUCallBack(slot.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) {
+        slot.reset();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -73,13 +94,23 @@ namespace qv700::csv {
 
 int FromUtf16(const std::u16string& text, const char* codePage, std::string* out)
 {
-    out->clear();
-    // Plain ASCII is the same in every code page the suite uses.
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-        out->assign(text.begin(), text.end());
-        return cachedConverter(codePage) ? 1 : 0;
+    // Plain ASCII is the same in every code page the suite uses: copied in
+    // one pass, which stops at the first other character.
+    out->resize(text.size());
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80) {
+        (*out)[i] = static_cast<char>(text[i]);
+        ++i;
     }
-    UConverter* converter = cachedConverter(codePage);
+    if (i == text.size()) {
+        // The code page must still be a known one.
+        if (cachedConverter(codePage, false))
+            return 1;
+        out->clear();
+        return 0;
+    }
+    out->clear();
+    UConverter* converter = cachedConverter(codePage, true);
     if (!converter)
         return 0;
     UErrorCode status = U_ZERO_ERROR;

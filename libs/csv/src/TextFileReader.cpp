@@ -52,21 +52,28 @@ int CTextFileReader::Open(const char* path, const char* codePage)
 
 int CTextFileReader::ReadRow(std::vector<std::u16string>* columns)
 {
-    columns->clear();
+    // The caller's strings of the previous row are filled again, keeping
+    // their space: no allocation per value in a file of many rows. Every
+    // other way out leaves no column.
     if (m_handle < 0) {
+        columns->clear();
         m_error = "CRDS_ERR_FORMAT";
         return -1;
     }
     const long count = Scsv_GetColumnCnt(m_handle);
     const long size = Scsv_GetLineSize(m_handle);
     if (count < 0 || size < 0) {
+        columns->clear();
         Fail("CRDS_ERR_FORMAT");
         return -1;
     }
-    if (count == 0 || size == 0)
+    if (count == 0 || size == 0) {
+        columns->clear();
         return 0;
+    }
     Scsv_Buffer buffer = {m_buffer, m_bufferSize};
     if (nAllocBuffer(m_heap, &buffer, static_cast<unsigned long>(size)) == -1) {
+        columns->clear();
         Fail("CRDS_ERR_FORMAT");
         return -1;
     }
@@ -74,36 +81,44 @@ int CTextFileReader::ReadRow(std::vector<std::u16string>* columns)
     m_bufferSize = buffer.nSize;
     long used = 0;
     const long read = Scsv_Read(m_handle, m_buffer, static_cast<long>(m_bufferSize), &used);
-    if (read == 0)
+    if (read == 0) {
+        columns->clear();
         return 0;
+    }
     if (read != 1) {
+        columns->clear();
         Fail("CRDS_ERR_FORMAT");
         return -1;
     }
     // Column records up to the column count or the end record; `used` bounds
     // every step, whatever the buffer holds.
+    size_t n = 0;
     size_t at = 0;
     const size_t end = static_cast<size_t>(used);
-    while (static_cast<long>(columns->size()) < count && at + sizeof(Scsv_ColumnHead) <= end) {
+    while (static_cast<long>(n) < count && at + sizeof(Scsv_ColumnHead) <= end) {
         Scsv_ColumnHead head;
         std::memcpy(&head, m_buffer + at, sizeof head);
         if (head.nType == SCSV_COLUMN_END)
             break;
         at += sizeof head;
         if (head.nLength < 0 || static_cast<size_t>(head.nLength) > end - at) {
+            columns->clear();
             Fail("CRDS_ERR_FORMAT");
             return -1;
         }
-        std::u16string text;
+        if (n == columns->size())
+            columns->emplace_back();
+        std::u16string& text = (*columns)[n++];
+        text.clear();
         if ((head.nType == SCSV_COLUMN_TEXT || head.nType == SCSV_COLUMN_QUOTED) && head.nHasText != 0 &&
             head.nLength >= 2) {
             // The text part ends with a zero character.
             text.resize(static_cast<size_t>(head.nLength) / 2 - 1);
             std::memcpy(text.data(), m_buffer + at, text.size() * 2);
         }
-        columns->push_back(std::move(text));
         at += static_cast<size_t>(head.nLength);
     }
+    columns->resize(n);
     return 1;
 }
 

@@ -11,20 +11,30 @@ namespace fs = std::filesystem;
 CTextFileWriter::CTextFileWriter() = default;
 CTextFileWriter::~CTextFileWriter() = default;
 
+namespace {
+
+// The line's text appended to `out`.
+void appendLine(const std::vector<std::string>& columns, std::string& out)
+{
+    if (!columns.empty())
+        out += columns[0];
+    if (columns.size() >= 2) {
+        out += ",\"";
+        out += columns[1];
+        for (size_t i = 2; i < columns.size(); ++i) {
+            out += "\",\"";
+            out += columns[i];
+        }
+    }
+    out += "\"\r\n";
+}
+
+}  // namespace
+
 std::string CTextFileWriter::FormatLine(const std::vector<std::string>& columns)
 {
     std::string line;
-    if (!columns.empty())
-        line = columns[0];
-    if (columns.size() >= 2) {
-        line += ",\"";
-        line += columns[1];
-        for (size_t i = 2; i < columns.size(); ++i) {
-            line += "\",\"";
-            line += columns[i];
-        }
-    }
-    line += "\"\r\n";
+    appendLine(columns, line);
     return line;
 }
 
@@ -47,7 +57,8 @@ int CTextFileWriter::WriteLine(const std::vector<std::string>& columns)
 {
     if (!m_open)
         return 0;
-    m_content += FormatLine(columns);
+    // Straight into the content: no line string of its own per row.
+    appendLine(columns, m_content);
     return 1;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -73,8 +72,26 @@ bool readWholeFile(const fs::path& path, std::string& bytes)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // One read of the size the file has now (character by character costs
+    // more than the disk for files of megabytes), then whatever was added
+    // meanwhile; a file that shrank simply ends early.
+    std::string data;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > 0 && size < static_cast<std::uintmax_t>(data.max_size())) {
+        data.resize(static_cast<size_t>(size));
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        data.resize(static_cast<size_t>(in.gcount()));
+    }
+    char rest[64 * 1024];
+    while (in && !in.bad()) {
+        in.read(rest, sizeof rest);
+        data.append(rest, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad())
+        return false;
+    bytes = std::move(data);
+    return true;
 }
 
 bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* stamp)
