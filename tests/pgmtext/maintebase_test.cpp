@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "QV700brc/EdbStore.h"
@@ -24,8 +25,6 @@ class UpdateInfoTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("QV700_INSTALL_DIR");
-        m_oldInstall = old ? old : "";
         const fs::path models = dataRoot() / "install" / "resources" / "models";
         writeFile(models / "MODELS.INI",
                   "[CATALOG]\r\nECR_MODELS=301\r\nOES_MODELS=501\r\nDEFAULT_ECR=301\r\n"
@@ -34,14 +33,7 @@ protected:
             "[PGMFILES]\r\n036=\"Menu update\"\r\n[FILE0036]\r\nALL_FIELD_NUM=1\r\nF01N=1\r\nF01L=6\r\nF01I=1,1,12\r\n";
         writeFile(models / "ECR" / "QV710" / "QV710.INI", definitions);
         writeFile(models / "OES" / "OES70" / "OES70.INI", definitions);
-        setenv("QV700_INSTALL_DIR", (dataRoot() / "install").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldInstall.empty())
-            unsetenv("QV700_INSTALL_DIR");
-        else
-            setenv("QV700_INSTALL_DIR", m_oldInstall.c_str(), 1);
+        m_installEnv.emplace("QV700_INSTALL_DIR", (dataRoot() / "install").c_str());
     }
 
     // Store 1 with a register, and an OES terminal when asked.
@@ -66,7 +58,7 @@ protected:
         return databasePath() / "STORE001" / terminal / "MAINTE" / "FILE036P.TXT";
     }
 
-    std::string m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_installEnv;
 };
 
 }  // namespace

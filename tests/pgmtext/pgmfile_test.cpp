@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "QV700brc/EdbStore.h"
@@ -23,8 +24,6 @@ class PgmFileTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("QV700_INSTALL_DIR");
-        m_oldInstall = old ? old : "";
         m_install = dataRoot() / "install";
         const fs::path models = m_install / "resources" / "models";
         writeFile(models / "MODELS.INI",
@@ -36,7 +35,7 @@ protected:
         m_default = models / "ECR" / "QV710" / "DEFAULT";
         writeFile(m_default / "FILE001P.TXT", "\"C\",\"n:P0001:\"\r\n0001,\"DEPT\"\r\n");
         writeFile(m_default / "FILE002P.TXT", "\"C\",\"n:P0002:\"\r\n0001,\"DATA\"\r\n");
-        setenv("QV700_INSTALL_DIR", m_install.c_str(), 1);
+        m_installEnv.emplace("QV700_INSTALL_DIR", m_install.c_str());
 
         STORE_EDB store{};
         store.StoreNo = 1;
@@ -47,19 +46,11 @@ protected:
         ASSERT_EQ(CQV700iniReg("QV710", 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
     }
 
-    void TearDown() override
-    {
-        if (m_oldInstall.empty())
-            unsetenv("QV700_INSTALL_DIR");
-        else
-            setenv("QV700_INSTALL_DIR", m_oldInstall.c_str(), 1);
-    }
-
     fs::path mainte() const { return databasePath() / "STORE001" / "ECR" / "MAINTE"; }
 
     fs::path m_install;
     fs::path m_default;
-    std::string m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_installEnv;
 };
 
 }  // namespace

@@ -29,19 +29,10 @@ class IniRegTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("QV700_INSTALL_DIR"))
-            m_oldInstall = old;
         m_install = dataRoot() / "install";
         writeFile(m_install / "resources" / "models" / "ECR" / "TESTMDL" / "TESTMDL.INI", kDefaultIni);
         writeFile(m_install / "resources" / "models" / "OES" / "TESTOES" / "TESTOES.INI", "[CF]\r\nBTNSTATE=OFF\r\n");
-        setenv("QV700_INSTALL_DIR", m_install.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldInstall)
-            setenv("QV700_INSTALL_DIR", m_oldInstall->c_str(), 1);
-        else
-            unsetenv("QV700_INSTALL_DIR");
+        m_installEnv.emplace("QV700_INSTALL_DIR", m_install.c_str());
     }
 
     const fs::path& install() const { return m_install; }
@@ -55,7 +46,7 @@ protected:
 
 private:
     fs::path m_install;
-    std::optional<std::string> m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_installEnv;
 };
 
 struct BindCase {

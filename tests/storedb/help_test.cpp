@@ -28,25 +28,16 @@ class HelpTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("QV700_INSTALL_DIR"))
-            m_oldInstall = old;
         m_install = dataRoot() / "install";
         fs::create_directories(m_install);
         fs::create_directory_symlink(qv700test::sourceDir() / "resources", m_install / "resources");
-        setenv("QV700_INSTALL_DIR", m_install.c_str(), 1);
+        m_installEnv.emplace("QV700_INSTALL_DIR", m_install.c_str());
         CQV700hlp::SetOpener([this](const char* path) {
             opened.push_back(path);
             return openResult;
         });
     }
-    void TearDown() override
-    {
-        CQV700hlp::SetOpener({});
-        if (m_oldInstall)
-            setenv("QV700_INSTALL_DIR", m_oldInstall->c_str(), 1);
-        else
-            unsetenv("QV700_INSTALL_DIR");
-    }
+    void TearDown() override { CQV700hlp::SetOpener({}); }
 
     fs::path document() const { return m_install / "DOCUMENT"; }
     fs::path installedToolManual() const { return document() / "QV700MAN.pdf"; }
@@ -80,7 +71,7 @@ protected:
 
 private:
     fs::path m_install;
-    std::optional<std::string> m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_installEnv;
 };
 
 TEST_F(HelpTest, AManualInTheDataRootIsPreferredToTheInstalledOne)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "QV700brc/EdbModel.h"
@@ -137,8 +138,6 @@ class OwnCatalogTest : public ModelTest {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("QV700_INSTALL_DIR"))
-            m_oldInstall = old;
         const std::filesystem::path install = dataRoot() / "install";
         std::string ini = "[CATALOG]\nECR_MODELS=101,102,103,104,105,106,107,108,109,110,111,112\nDEFAULT_ECR=101\n";
         for (int n = 101; n <= 112; ++n) {
@@ -148,21 +147,14 @@ protected:
             ini += "STATUS=" + std::string(n == 102 ? "7" : "0") + "\nUPDATE=202612010000\n";
         }
         qv700test::writeFile(install / "resources" / "models" / "MODELS.INI", ini);
-        setenv("QV700_INSTALL_DIR", install.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldInstall.empty())
-            unsetenv("QV700_INSTALL_DIR");
-        else
-            setenv("QV700_INSTALL_DIR", m_oldInstall.c_str(), 1);
+        m_installEnv.emplace("QV700_INSTALL_DIR", install.c_str());
     }
 
     const std::string kLongIndent = "ABCDEFGHIJKLMNOPQRST";                    // 20 characters
     const std::string kLongView = "A register model with a very long name..";  // 40 characters
 
 private:
-    std::string m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_installEnv;
 };
 
 TEST_F(OwnCatalogTest, KeepsTheFirstTenModelsWithTerminatedFields)

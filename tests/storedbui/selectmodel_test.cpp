@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,6 @@ class SelectModelTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("QV700_INSTALL_DIR"))
-            m_oldInstall = old;
         const std::filesystem::path install = dataRoot() / "install";
         qv700test::writeFile(install / "resources" / "models" / "MODELS.INI",
                              "[CATALOG]\nECR_MODELS=101,102,103\nOES_MODELS=501\nDEFAULT_ECR=101\n"
@@ -41,18 +40,11 @@ protected:
                              "[MODEL501]\nINDENT_NAME=O501\nVIEW_NAME=Order terminal\n");
         const std::filesystem::path lang = std::filesystem::path("resources") / "lang" / "English.xml";
         qv700test::writeFile(install / lang, qv700test::readFile(qv700test::sourceDir() / lang));
-        setenv("QV700_INSTALL_DIR", install.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_oldInstall.empty())
-            unsetenv("QV700_INSTALL_DIR");
-        else
-            setenv("QV700_INSTALL_DIR", m_oldInstall.c_str(), 1);
+        m_installEnv.emplace("QV700_INSTALL_DIR", install.c_str());
     }
 
 private:
-    std::string m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_installEnv;
 };
 
 struct ModeCase {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qv700test {
@@ -32,6 +33,20 @@ protected:
 
 private:
     TempDataRoot m_root;
+};
+
+// Sets an environment variable for the life of the object; the old value, or
+// its absence, comes back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
 };
 
 // Source tree (for fixtures shipped with the tests).
