@@ -22,6 +22,19 @@ BASEKIT_API std::string GetCurrencyText(int64_t value, int decimals, const char*
 // places is "12.5000%".
 BASEKIT_API std::string GetPercentText(int64_t value, int decimals);
 
+// How a typed text stands against a fixed-point number of `integerFigures`
+// and `fractionFigures` figures (prices, amounts, rates), as the number edits
+// read it: blanks around the number are ignored, `prefix` (a currency symbol)
+// in front and `suffix` ("%") at the end are optional; digits 0-9 with at most
+// one "." (only with fraction figures), at most the integer figures (leading
+// zeros free) and the fraction figures (missing ones are zeros), no sign, no
+// separators, within 32 bits. Texts are UTF-8.
+inline constexpr int FIXEDPOINT_INVALID = 0;     // cannot become a number
+inline constexpr int FIXEDPOINT_INCOMPLETE = 1;  // can, once more is typed (empty, a lone point)
+inline constexpr int FIXEDPOINT_NUMBER = 2;      // *value holds it, in minor units
+BASEKIT_API int ParseFixedPointText(const std::string& text, int integerFigures, int fractionFigures,
+                                    const std::string& prefix, const std::string& suffix, uint32_t* value);
+
 // File-dialog filters of register archives, in the interaction seam's form
 // "Description|*.crp|...||" with the descriptions from the language texts
 // (module "Basekit"). Compact archives are archive files too, so they have

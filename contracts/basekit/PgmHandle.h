@@ -87,6 +87,15 @@ struct tagPGMITEMDATA {
     char szText[PGMITEM_FIELD_MAX + 1];
 };
 
+// One value of SetPGMItemWrites: `value` (as SetPGMItems takes it) for the item
+// `find` describes, at record `nRecordNo`.
+struct tagPGMITEMWRITE {
+    tagPGMITEMFINDDATA find;
+    int32_t nRecordNo;
+    tagPGMITEMDATA value;
+};
+
+class CPgmItemTable;
 struct PgmFileLayout;  // the item layout of one program file (built from the definitions)
 
 class BASEKIT_API CEcrIniHandle {
@@ -195,6 +204,19 @@ public:
     // several records, one item given twice), nothing is written.
     int SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
                     const tagPGMITEMDATA* const* values);
+
+    // Reads the items as GetPGMItems does, into a compact table (see
+    // PgmItemTable.h): the table is reset to itemCount columns of recordCount
+    // rows first. Same answers as GetPGMItems; on failure the table is empty.
+    int GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+                        CPgmItemTable* table, int fromDefault = 0);
+
+    // Writes any values of one program file, each at its own record, as one
+    // change of the MAINTE file: every value is judged first (see SetPGMItem),
+    // and if one is refused, a record is out of range, the entries name
+    // different files, or two entries give one field different values, nothing
+    // is written. The file is replaced at most once.
+    int SetPGMItemWrites(const tagPGMITEMWRITE* writes, int count);
 
     // Finds the next record, from `startRecord` on downwards (`down` 1, towards
     // higher record numbers) or upwards (`down` 0), whose field begins with the

@@ -141,3 +141,65 @@ int CEcrSocket::ChangeIpAddress(uint32_t value, char* text)
                   value & 0xFF);
     return 1;
 }
+
+namespace {
+
+std::string trimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool allDigits(const std::string& text)
+{
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int ParseFixedPointText(const std::string& text, int integerFigures, int fractionFigures, const std::string& prefix,
+                        const std::string& suffix, uint32_t* value)
+{
+    std::string t = trimBlanks(text);
+    if (!prefix.empty()) {
+        if (t.compare(0, prefix.size(), prefix) == 0)
+            t = trimBlanks(t.substr(prefix.size()));
+        else if (!t.empty() && prefix.compare(0, t.size(), t) == 0)
+            return FIXEDPOINT_INCOMPLETE;  // part of a symbol of several characters
+    }
+    if (!suffix.empty() && t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0)
+        t = trimBlanks(t.substr(0, t.size() - suffix.size()));
+    if (t.empty())
+        return FIXEDPOINT_INCOMPLETE;
+
+    const auto point = t.find('.');
+    std::string whole = point == std::string::npos ? t : t.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : t.substr(point + 1);
+    if (point != std::string::npos && fractionFigures == 0)
+        return FIXEDPOINT_INVALID;
+    if (!allDigits(whole) || !allDigits(fraction) || static_cast<int>(fraction.size()) > fractionFigures)
+        return FIXEDPOINT_INVALID;
+    if (whole.empty() && fraction.empty())
+        return FIXEDPOINT_INCOMPLETE;  // a lone point
+    const auto significant = whole.find_first_not_of('0');
+    whole = significant == std::string::npos ? std::string() : whole.substr(significant);
+    if (static_cast<int>(whole.size()) > integerFigures)
+        return FIXEDPOINT_INVALID;
+
+    // At most ten figures: the sum fits 64 bits before the 32-bit check.
+    uint64_t number = 0;
+    for (char c : whole)
+        number = number * 10 + static_cast<uint64_t>(c - '0');
+    for (int i = 0; i < fractionFigures; ++i)
+        number = number * 10 + (i < static_cast<int>(fraction.size()) ? static_cast<uint64_t>(fraction[i] - '0') : 0);
+    if (number > 0xFFFFFFFFull || whole.size() + static_cast<size_t>(fractionFigures) > 19)
+        return FIXEDPOINT_INVALID;
+    if (value)
+        *value = static_cast<uint32_t>(number);
+    return FIXEDPOINT_NUMBER;
+}

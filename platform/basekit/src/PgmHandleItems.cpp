@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "PgmHandleFile.h"
 #include "PgmHandleLayout.h"
 #include "basekit/PgmHandle.h"
+#include "basekit/PgmItemTable.h"
 
 namespace {
 
@@ -92,20 +95,21 @@ bool equalByte(char a, char b, bool exact)
 namespace {
 
 // The defined entries of a find-data array, all of one file; false when an
-// entry does not match the handle (`check`) or the entries name different files.
-template <class Entry, class Check>
-bool collectColumns(const tagPGMITEMFINDDATA* finds, int itemCount, Entry* const* arrays, std::vector<Column>& columns,
+// entry does not match the handle (`check`), has no target (`hasTarget`) or
+// the entries name different files.
+template <class HasTarget, class Check>
+bool collectColumns(const tagPGMITEMFINDDATA* finds, int itemCount, HasTarget hasTarget, std::vector<Column>& columns,
                     const PgmFileLayout** layout, Check check)
 {
     *layout = nullptr;
-    if (itemCount < 0 || (itemCount > 0 && (!finds || !arrays)))
+    if (itemCount < 0 || (itemCount > 0 && !finds))
         return false;
     for (int i = 0; i < itemCount; ++i) {
         if (finds[i].nItemNo == -1)
             continue;  // not defined for this model: skipped
         int index = 0;
         const PgmFileLayout* found = check(&finds[i], &index);
-        if (!found || (*layout && found != *layout) || !arrays[i])
+        if (!found || (*layout && found != *layout) || !hasTarget(i))
             return false;
         *layout = found;
         const PgmItemLayout* item = &found->items[static_cast<size_t>(index)];
@@ -116,6 +120,12 @@ bool collectColumns(const tagPGMITEMFINDDATA* finds, int itemCount, Entry* const
         columns.push_back(Column{item, i, sameAs});
     }
     return true;
+}
+
+template <class Entry>
+auto arrayTargets(const tagPGMITEMFINDDATA* finds, int itemCount, Entry* const* arrays)
+{
+    return [=](int i) { return itemCount > 0 && finds && arrays && arrays[i]; };
 }
 
 // Loads the file of a layout and checks the record range.
@@ -142,24 +152,28 @@ char* fixedRecord(PgmTextFile& file, const PgmItemLayout& item)
 
 }  // namespace
 
-int CPgmHandle::GetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
-                            tagPGMITEMDATA* const* results, int fromDefault)
+namespace {
+
+// Reads the defined items of `finds` for a range of records in one pass;
+// `fill(column, k, field, item)` takes each value (a fixed-record item's one
+// value in every k).
+template <class HasTarget, class Check, class Fill>
+int readItems(CPgmHandle& handle, const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+              int fromDefault, HasTarget hasTarget, Check check, Fill fill)
 {
     std::vector<Column> columns;
     const PgmFileLayout* layout = nullptr;
-    if (!collectColumns(finds, itemCount, results, columns, &layout,
-                        [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); }))
+    if (!collectColumns(finds, itemCount, hasTarget, columns, &layout, check))
         return 0;
     if (!layout)
         return 1;  // nothing defined to read
     char path[QV700_PATH_BUF];
     PgmTextFile file;
-    if (!loadRange(*this, *layout, fromDefault, firstRecord, recordCount, file, path))
+    if (!loadRange(handle, *layout, fromDefault, firstRecord, recordCount, file, path))
         return 0;
     const PgmTextMeasure& measure = file.Measure();
     const int width = measure.recordNoWidth;
 
-    // Fixed-record items: one value, given in every entry.
     std::vector<Column> perRecord;
     for (const Column& column : columns) {
         const PgmItemLayout& item = *column.item;
@@ -170,10 +184,8 @@ int CPgmHandle::GetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int 
         char* record = fixedRecord(file, item);
         if (!record)
             return 0;
-        tagPGMITEMDATA value{};
-        fillEntry(fieldOf(record, item, width), item, value);
         for (int k = 0; k < recordCount; ++k)
-            results[column.entry][k] = value;
+            fill(column, k, fieldOf(record, item, width), item);
     }
 
     for (int k = 0; k < recordCount; ++k) {
@@ -185,18 +197,63 @@ int CPgmHandle::GetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int 
             const PgmItemLayout& item = *column.item;
             if (!FieldFramed(record, item, width))
                 return 0;
-            fillEntry(fieldOf(record, item, width), item, results[column.entry][k]);
+            fill(column, k, fieldOf(record, item, width), item);
         }
     }
     return 1;
 }
 
+}  // namespace
+
+int CPgmHandle::GetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+                            tagPGMITEMDATA* const* results, int fromDefault)
+{
+    if (itemCount > 0 && !results)
+        return 0;
+    return readItems(
+        *this, finds, itemCount, firstRecord, recordCount, fromDefault, arrayTargets(finds, itemCount, results),
+        [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); },
+        [results](const Column& column, int k, const char* field, const PgmItemLayout& item) {
+            fillEntry(field, item, results[column.entry][k]);
+        });
+}
+
+int CPgmHandle::GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+                                CPgmItemTable* table, int fromDefault)
+{
+    if (!table)
+        return 0;
+    table->Reset(finds, itemCount, firstRecord, recordCount);
+    const int ok = readItems(
+        *this, finds, itemCount, firstRecord, recordCount, fromDefault, [](int) { return true; },
+        [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); },
+        [table](const Column& column, int k, const char* field, const PgmItemLayout& item) {
+            if (item.form == PGMITEM_FORM_TEXT) {
+                const int n = pgmitem::TextLength(field, item.width);
+                table->SetText(column.entry, k, std::string_view(field, static_cast<size_t>(n)),
+                               n <= PGMITEM_TEXT_MAX ? PGMITEM_FORM_TEXT : PGMITEM_KIND_INVALID);
+                return;
+            }
+            uint32_t value = 0;
+            if (pgmitem::DecodeNumber(field, item.width, &value))
+                table->SetNumber(column.entry, k, value, item.form);
+            else
+                table->SetText(column.entry, k, std::string_view(field, static_cast<size_t>(item.width)),
+                               PGMITEM_KIND_INVALID);
+        });
+    if (!ok)
+        table->Reset(nullptr, 0, firstRecord, 0);
+    return ok;
+}
+
 int CPgmHandle::SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
                             const tagPGMITEMDATA* const* values)
 {
+    if (itemCount > 0 && !values)
+        return 0;
     std::vector<Column> columns;
     const PgmFileLayout* layout = nullptr;
-    if (!collectColumns(finds, itemCount, values, columns, &layout,
+    if (!collectColumns(finds, itemCount, arrayTargets(finds, itemCount, values), columns, &layout,
                         [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); }))
         return 0;
     if (!layout)
@@ -246,6 +303,62 @@ int CPgmHandle::SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int 
             std::memcpy(current, text, length);
             changed = true;
         }
+    }
+    if (!changed)
+        return 1;
+    return file.Save(path) ? 1 : 0;
+}
+
+int CPgmHandle::SetPGMItemWrites(const tagPGMITEMWRITE* writes, int count)
+{
+    if (count < 0 || (count > 0 && !writes))
+        return 0;
+    const PgmFileLayout* layout = nullptr;
+    std::vector<const PgmItemLayout*> items(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int index = 0;
+        const PgmFileLayout* found = CheckFindData(&writes[i].find, &index);
+        if (!found || (layout && found != layout))
+            return 0;
+        layout = found;
+        items[static_cast<size_t>(i)] = &found->items[static_cast<size_t>(index)];
+    }
+    if (!layout)
+        return 1;
+    char path[QV700_PATH_BUF];
+    PgmTextFile file;
+    if (!GetPgmTextFilePath(layout->fileNo, 0, path) || !file.Load(path) || !file.Measure().Matches(*layout))
+        return 0;
+    const PgmTextMeasure& measure = file.Measure();
+
+    // Each field keeps the first text given to it in this call; the values go
+    // into the loaded copy as they are judged, and a refusal drops the copy.
+    std::unordered_map<const char*, std::string> given;
+    bool changed = false;
+    char text[PGMITEM_FIELD_MAX + 1];
+    for (int i = 0; i < count; ++i) {
+        const PgmItemLayout& item = *items[static_cast<size_t>(i)];
+        const int recordNo = item.fixedRecord ? item.fixedRecord : writes[i].nRecordNo;
+        char* record = file.Record(recordNo);
+        if (!record || !RecordFramed(record, recordNo, measure) || !FieldFramed(record, item, measure.recordNoWidth))
+            return 0;
+        if (!formEntry(writes[i].value, item, text))
+            return 0;
+        char* current = fieldOf(record, item, measure.recordNoWidth);
+        const auto length = static_cast<size_t>(item.width);
+        const auto earlier = given.find(current);
+        if (earlier != given.end()) {
+            if (earlier->second.compare(0, length, text, length) != 0)
+                return 0;
+            continue;
+        }
+        given.emplace(current, std::string(text, length));
+        if (std::memcmp(current, text, length) == 0)
+            continue;  // already stored: accepted as it is
+        if (!pgmitem::Acceptable(text, item))
+            return 0;
+        std::memcpy(current, text, length);
+        changed = true;
     }
     if (!changed)
         return 1;

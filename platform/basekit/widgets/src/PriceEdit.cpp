@@ -9,15 +9,7 @@
 
 namespace {
 
-enum TextState { kInvalid = 0, kIncomplete = 1, kNumber = 2 };
-
-bool allDigits(const QString& text)
-{
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
+enum TextState { kInvalid = FIXEDPOINT_INVALID, kIncomplete = FIXEDPOINT_INCOMPLETE, kNumber = FIXEDPOINT_NUMBER };
 
 // Keeps typing to the edit's number form. (While the text cannot be read, as
 // after the program set such a text, the line edit takes every change, so
@@ -90,44 +82,8 @@ QString CFixedPointEdit::FormatValue(uint32_t value) const
 
 int CFixedPointEdit::CheckText(const QString& text, uint32_t* value) const
 {
-    QString t = text.trimmed();
-    if (!m_prefix.isEmpty()) {
-        if (t.startsWith(m_prefix))
-            t = t.mid(m_prefix.size()).trimmed();
-        else if (!t.isEmpty() && m_prefix.startsWith(t))
-            return kIncomplete;  // part of a symbol of several characters
-    }
-    if (!m_suffix.isEmpty() && t.endsWith(m_suffix))
-        t = t.chopped(m_suffix.size()).trimmed();
-    if (t.isEmpty())
-        return kIncomplete;
-
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? t : t.left(point);
-    const QString fraction = point < 0 ? QString() : t.mid(point + 1);
-    if (point >= 0 && m_fraction == 0)
-        return kInvalid;
-    if (!allDigits(whole) || !allDigits(fraction) || fraction.size() > m_fraction)
-        return kInvalid;
-    if (whole.isEmpty() && fraction.isEmpty())
-        return kIncomplete;  // a lone point
-    while (whole.size() > 1 && whole[0] == QLatin1Char('0'))
-        whole.remove(0, 1);
-    if (whole == QLatin1String("0"))
-        whole.clear();
-    if (whole.size() > m_integer)
-        return kInvalid;
-
-    // At most ten figures: the sum fits 64 bits before the 32-bit check.
-    uint64_t number = 0;
-    for (QChar c : whole)
-        number = number * 10 + static_cast<uint64_t>(c.unicode() - '0');
-    for (int i = 0; i < m_fraction; ++i)
-        number = number * 10 + (i < fraction.size() ? static_cast<uint64_t>(fraction[i].unicode() - '0') : 0);
-    if (number > std::numeric_limits<uint32_t>::max())
-        return kInvalid;
-    *value = static_cast<uint32_t>(number);
-    return kNumber;
+    return ParseFixedPointText(text.toStdString(), m_integer, m_fraction, m_prefix.toStdString(),
+                               m_suffix.toStdString(), value);
 }
 
 int CFixedPointEdit::ParseValue(const QString& text, uint32_t* value) const
