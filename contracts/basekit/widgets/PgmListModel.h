@@ -29,6 +29,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // A source going away first detaches itself (null: an empty list).
+    void SetSource(IPgmListSource* source);
     // After the source changed its rows or columns wholesale (load, sort).
     void Reset();
     // After rows changed their values: repaints them.

@@ -39,6 +39,13 @@ QVariant CPgmListModel::headerData(int section, Qt::Orientation orientation, int
     return QVariant();
 }
 
+void CPgmListModel::SetSource(IPgmListSource* source)
+{
+    beginResetModel();
+    m_source = source;
+    endResetModel();
+}
+
 void CPgmListModel::Reset()
 {
     beginResetModel();

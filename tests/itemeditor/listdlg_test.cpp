@@ -1,0 +1,227 @@
+// The item editor's windows on the offscreen platform: the list, the tabbed
+// dialog, in-place editing, the yes/no pop-up, search and jump messages.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "ItemStoreFixture.h"
+#include "ListDlg.h"
+#include "PageDlg.h"
+#include "SelectRadioDlg.h"
+#include "basekit/widgets/PriceEdit.h"
+#include "basekit/widgets/SearchDlg.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedInteraction.h"
+
+using namespace qv700test;
+
+namespace {
+
+class ListDlgTest : public ItemStoreTest {
+protected:
+    std::unique_ptr<CListDlg> Open(const ItemKindDef& kind)
+    {
+        m_data = Data(kind);
+        auto list = std::make_unique<CListDlg>(*m_data);
+        EXPECT_TRUE(list->Start());
+        list->show();
+        return list;
+    }
+
+    void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &press);
+    }
+
+    uint32_t Value(int file, int item, int record)
+    {
+        tagPGMITEMFINDDATA f{};
+        uint32_t v = 0;
+        EXPECT_EQ(m_handle.GetPGMItemFindData(&f, file, item, record), 1);
+        EXPECT_EQ(m_handle.GetPGMItem(&f, record, &v, 4), 1);
+        return v;
+    }
+
+    ScriptedInteraction m_interaction;
+    std::unique_ptr<CItemData> m_data;
+};
+
+}  // namespace
+
+TEST_F(ListDlgTest, ListShowsTheRecordsAndTheHeaderSortsOnScreen)
+{
+    auto list = Open(PluKind());
+    QTableView* view = list->View();
+    ASSERT_EQ(view->model()->rowCount(), 1000);
+    EXPECT_EQ(view->model()->index(6, 0).data().toString(), "00007");
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), "Whole Milk 0.5L");
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), "1.09");
+    EXPECT_TRUE(list->findChild<QPushButton*>("change")->isEnabled());
+    EXPECT_FALSE(list->findChild<QPushButton*>("print")->isVisible());
+    const std::string before = readFile(Mainte(2));
+    view->horizontalHeader()->sectionClicked(2);
+    EXPECT_LE(list->List().CellValue(0, 2), list->List().CellValue(999, 2));
+    EXPECT_EQ(readFile(Mainte(2)), before);
+
+    // Screenshot for a look as a user would have it (kept out of the repository).
+    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
+    list->grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/itemeditor_plu_list.png");
+}
+
+TEST_F(ListDlgTest, EmptyFileLeavesHelpAndBack)
+{
+    const std::string text = readFile(Mainte(15));
+    size_t end = 0;
+    for (int line = 0; line < 3; ++line)
+        end = text.find("\r\n", end) + 2;
+    writeFile(Mainte(15), text.substr(0, end));
+    auto list = Open(GroupKind());
+    EXPECT_EQ(list->View()->model()->rowCount(), 0);
+    EXPECT_TRUE(list->findChild<QPushButton*>("help")->isEnabled());
+    EXPECT_TRUE(list->findChild<QPushButton*>("back")->isEnabled());
+    EXPECT_FALSE(list->findChild<QPushButton*>("change")->isEnabled());
+    EXPECT_FALSE(list->findChild<QPushButton*>("search")->isEnabled());
+}
+
+TEST_F(ListDlgTest, TabbedDialogValidatesConfirmsAndSaves)
+{
+    auto list = Open(DepartmentKind());
+    list->View()->selectRow(2);
+    // First OK: a price that cannot be read; the focus goes to the price.
+    WhenModal("tabDialog", [&](QWidget* dialog) {
+        auto* price = Child<CPriceEdit>(dialog, "price");
+        price->setText("12.345");
+        Child<QPushButton>(dialog, "ok")->click();
+        EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_INPUT");
+        EXPECT_EQ(dialog->focusWidget(), price);
+        price->setText("12.30");
+        Child<QLineEdit>(dialog, "name")->setText("Fish");
+        m_interaction.answer(ECR_ANSWER_OK);
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    list->OnChange();
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_COMFIRM_SAVE");
+    EXPECT_EQ(Value(1, 2, 3), 1230u);
+    EXPECT_EQ(list->View()->model()->index(2, 1).data().toString(), "Fish");
+
+    // Restore defaults reloads the page; Cancel writes nothing.
+    const std::string before = readFile(Mainte(1));
+    WhenModal("tabDialog", [&](QWidget* dialog) {
+        auto* page = dialog->findChild<CPageDlg*>("page");
+        m_interaction.answer(ECR_ANSWER_OK);
+        dynamic_cast<CTabDlg*>(dialog)->findChild<QPushButton*>("default")->click();
+        EXPECT_EQ(Child<QLineEdit>(dialog, "name")->text(), "Fruit");
+        EXPECT_NE(page, nullptr);
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    list->OnChange();
+    EXPECT_EQ(readFile(Mainte(1)), before);
+
+    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
+    CTabDlg shot(*m_data, 1, list.get());
+    ASSERT_TRUE(shot.Prepare());
+    shot.show();
+    shot.grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/itemeditor_department_page.png");
+}
+
+TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
+{
+    auto list = Open(PluKind());
+    QTableView* view = list->View();
+    // Rows 2, 5 and 9 selected (records 2, 5, 9): a price typed in row 2 goes to all three.
+    view->clearSelection();
+    for (int row : {1, 4, 8})
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->StartEdit(1, 2);
+    auto* edit = dynamic_cast<QLineEdit*>(list->EditControl());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("2.50");
+    Key(edit, Qt::Key_Return);
+    for (int record : {2, 5, 9})
+        EXPECT_EQ(Value(2, 2, record), 250u) << record;
+    EXPECT_NE(Value(2, 2, 3), 250u);
+    // Enter went on in the same column of the next row.
+    QApplication::processEvents();
+    EXPECT_EQ(list->EditRow(), 2);
+    EXPECT_EQ(list->EditColumn(), 2);
+
+    // Escape leaves the record unchanged; a click elsewhere with the same text writes nothing.
+    const std::string before = readFile(Mainte(2));
+    edit = dynamic_cast<QLineEdit*>(list->EditControl());
+    ASSERT_NE(edit, nullptr);
+    edit->setText("9.99");
+    Key(edit, Qt::Key_Escape);
+    EXPECT_EQ(readFile(Mainte(2)), before);
+    EXPECT_EQ(list->EditRow(), -1);
+
+    // Tab in the last column of the last row stays in that cell.
+    const int last = view->model()->columnCount() - 1;
+    int lastEditable = last;
+    while (!list->List().Editable(lastEditable))
+        --lastEditable;
+    list->StartEdit(999, lastEditable);
+    ASSERT_NE(list->EditControl(), nullptr);
+    Key(list->EditControl(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(list->EditRow(), 999);
+    EXPECT_EQ(list->EditColumn(), lastEditable);
+
+    // The record-number column is never edited.
+    list->StartEdit(3, 0);
+    EXPECT_EQ(list->EditRow(), -1);
+}
+
+TEST_F(ListDlgTest, YesNoPopupEscapeAndEnter)
+{
+    auto list = Open(DepartmentKind());
+    const int single = 5;  // single item sale
+    ASSERT_STREQ(list->List().ColumnDef(single).titleKey, "CRDS_CLMN_SINGLE_SALES");
+    const std::string before = readFile(Mainte(1));
+    list->StartEdit(0, single);
+    ASSERT_NE(list->RadioPopup(), nullptr);
+    Key(list->RadioPopup(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(readFile(Mainte(1)), before);
+    EXPECT_EQ(list->RadioPopup(), nullptr);
+
+    list->StartEdit(0, single);
+    ASSERT_NE(list->RadioPopup(), nullptr);
+    list->RadioPopup()->Radios().front()->setChecked(true);  // YES
+    Key(list->RadioPopup(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Value(1, 5, 1), 1u);
+}
+
+TEST_F(ListDlgTest, SearchAndJumpMessages)
+{
+    auto list = Open(PluKind());
+    list->OnSearch();
+    CSearchDlg* search = list->SearchDialog();
+    ASSERT_NE(search, nullptr);
+    search->SelectSearchMode(SEARCH_MODE_TEXT);
+    search->GetSearchEdit(SEARCH_MODE_TEXT)->setText("butter");
+    list->RunSearch(true);
+    EXPECT_EQ(list->View()->currentIndex().row(), 2);
+    list->View()->selectRow(999);
+    list->RunSearch(true);
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_MSG_SEARCH_FINISH");
+    EXPECT_TRUE(list->isEnabled());  // enabled again once the message is gone
+
+    search->SelectSearchMode(SEARCH_MODE_JUMP);
+    search->GetSearchEdit(SEARCH_MODE_JUMP)->setText("1001");
+    list->RunSearch(true);
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_JUMP");
+    search->GetSearchEdit(SEARCH_MODE_JUMP)->setText("42");
+    list->RunSearch(true);
+    EXPECT_EQ(list->View()->currentIndex().row(), 41);
+}
