@@ -1,13 +1,49 @@
 #pragma once
-// The commands of qv700. Each writes its result lines to `out` and answers an
-// exit status: 0 success, 1 failure (after writing one line to `err`).
+// The commands of qv700, one source file per command group over the shared
+// base of CliSupport.h. Each group registers its sub-commands with its
+// Add...Commands, which main.cpp calls. Each command writes its result lines to
+// `out` and answers an exit status: 0 success, 1 failure (after writing one
+// line to `err`).
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "CliSupport.h"
+
 namespace qv700::cli {
 
+// ArchiveCommand.cpp: the whole programming of a store as one file for the
+// register's SD card.
+void AddArchiveCommands(CLI::App& app, Context& ctx);
+int saveArchive(const std::string& path, const StoreChoice& choice, bool force, std::ostream& out, std::ostream& err);
+int openArchive(const std::string& path, std::ostream& out, std::ostream& err);
+int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err);
+
+// CsvCommand.cpp: CSV exchange of one program file of a store.
+void AddCsvCommands(CLI::App& app, Context& ctx);
+int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
+              std::ostream& err);
+int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool baseOnly, std::ostream& out,
+              std::ostream& err);
+
+// ItemCommand.cpp: one program item of a store.
+void AddItemCommands(CLI::App& app, Context& ctx);
+// Reads one program item (the store's working copy, or the model's default).
+int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std::ostream& out, std::ostream& err);
+// Writes one program item into the store's working copy.
+int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& value, std::ostream& out,
+            std::ostream& err);
+
+// FilesCommand.cpp: the program files of a store and their record layouts.
+// `files` and `defs` register apart, so that --help keeps listing them where
+// it always has.
+void AddFilesCommands(CLI::App& app, Context& ctx);
+void AddDefsCommands(CLI::App& app, Context& ctx);
+int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
+int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
+
+// StoresCommand.cpp: models, stores and branches, the active store, the user mode.
 struct NewStore {
     std::string name;
     std::string model;  // number or identifying name; empty: the default register model
@@ -22,35 +58,7 @@ struct NewBranch {
     std::string comment;
 };
 
-// Which store's files a command works on: --store N, else the active store;
-// --oes for the store's OES terminal.
-struct StoreChoice {
-    std::optional<int> store;
-    bool oes = false;
-};
-
-struct ItemRef {
-    int file = 0;
-    int item = 0;
-    int record = 0;
-};
-
-// Reads one program item (the store's working copy, or the model's default).
-int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std::ostream& out, std::ostream& err);
-// Writes one program item into the store's working copy.
-int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& value, std::ostream& out,
-            std::ostream& err);
-// Archives: the whole programming of a store as one file for the register's SD card.
-int saveArchive(const std::string& path, const StoreChoice& choice, bool force, std::ostream& out, std::ostream& err);
-int openArchive(const std::string& path, std::ostream& out, std::ostream& err);
-int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err);
-// CSV exchange of one program file of a store.
-int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
-              std::ostream& err);
-int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool baseOnly, std::ostream& out,
-              std::ostream& err);
-int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
-int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
+void AddStoresCommands(CLI::App& app, Context& ctx);
 int listModels(std::ostream& out, std::ostream& err);
 int listStores(std::ostream& out, std::ostream& err);
 int showStore(int storeNo, std::ostream& out, std::ostream& err);
@@ -59,6 +67,9 @@ int listBranches(std::ostream& out, std::ostream& err);
 int addBranch(const NewBranch& branch, std::ostream& out, std::ostream& err);
 int useStore(int storeNo, std::ostream& out, std::ostream& err);
 int userMode(std::optional<int> mode, std::ostream& out, std::ostream& err);
+
+// DbCommand.cpp: the whole store database.
+void AddDbCommands(CLI::App& app, Context& ctx);
 int clearDatabase(std::ostream& out, std::ostream& err);
 int backupDatabase(const std::string& folder, std::ostream& out, std::ostream& err);
 int restoreDatabase(const std::string& folder, std::ostream& out, std::ostream& err);

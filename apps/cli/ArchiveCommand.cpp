@@ -1,0 +1,177 @@
+// archive save|open|inspect: the whole programming of a store as one file for
+// the register's SD card.
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Commands.h"
+#include "QV700brc/QV700brc.h"
+#include "QV700crp/Archive.h"
+#include "QV700crp/Crp.h"
+#include "QV700txt/PgmFileRW.h"
+#include "rdl/QV700rdl.h"
+
+namespace fs = std::filesystem;
+
+namespace qv700::cli {
+
+namespace {
+
+// A scratch folder in the temporary folder, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        char temp[QV700_PATH_BUF] = {};
+        char file[QV700_PATH_BUF] = {};
+        if (CBasePath::GetLocalTemporaryPath(temp) && CBasePath::CreateTempFileName(temp, "CHK", "", file)) {
+            std::error_code ec;
+            fs::remove(file, ec);
+            if (fs::create_directory(file, ec))
+                m_path = file;
+        }
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// The model named in an archive's file header, or "" when the file is not an
+// archive of this suite (docs/converter.md).
+std::string archiveModel(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[128] = {};
+    if (!in.read(header, sizeof header) || std::memcmp(header, "QV700BIN", 8) != 0)
+        return {};
+    return std::string(header + 24, strnlen(header + 24, 21));
+}
+
+// What the archive sub-commands parse into; save, open and inspect share it.
+struct ArchiveOptions {
+    std::string path;
+    StoreChoice store;
+    bool force = false;
+};
+
+}  // namespace
+
+void AddArchiveCommands(CLI::App& app, Context& ctx)
+{
+    auto opts = std::make_shared<ArchiveOptions>();
+    auto* archive = addGroup(app, "archive", "Archives for the register's SD card");
+
+    auto* save = archive->add_subcommand("save", "Save a store's programming as an archive file");
+    save->add_option("FILE", opts->path, "Archive file")->required();
+    addStoreOption(*save, opts->store);
+    addForceFlag(*save, opts->force);
+    ctx.add(save, [opts](std::ostream& out, std::ostream& err) {
+        return saveArchive(opts->path, opts->store, opts->force, out, err);
+    });
+
+    auto* open = archive->add_subcommand("open", "Open an archive file into the database");
+    open->add_option("FILE", opts->path, "Archive file")->required();
+    ctx.add(open, [opts](std::ostream& out, std::ostream& err) { return openArchive(opts->path, out, err); });
+
+    auto* inspect = archive->add_subcommand("inspect", "Check an archive file and list its program files");
+    inspect->add_option("FILE", opts->path, "Archive file")->required();
+    ctx.add(inspect, [opts](std::ostream& out, std::ostream& err) { return inspectArchive(opts->path, out, err); });
+}
+
+int saveArchive(const std::string& path, const StoreChoice& choice, bool force, std::ostream& out, std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    const std::string target = absolute(path);
+    if (!mayWrite(target, force, err))
+        return 1;
+    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
+    if (!GetStorePathInfo(store.StoreNo, model, 0, definitions, mainte, defaults))
+        return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
+    CQV700crpArchive archive(definitions, mainte, 0);
+    if (!archive.PackCrpFile(target.c_str(), model.ModelIndentName, -1))
+        return fail(err, "CRDS_CLI_ARCHIVE_SAVE_FAILED", {target});
+    out << target << '\n';
+    return 0;
+}
+
+int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
+{
+    const std::string source = absolute(path);
+    if (!mayRead(source, err))
+        return 1;
+    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti && CUserNo::GetActiveStoreNo() == QV700_NO_USER)
+        return fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
+    if (!CQV700cmnCrp().OpenCrpFile(source))
+        return fail(err, "CRDS_CLI_ARCHIVE_OPEN_FAILED", {source});
+    // As the launcher does: the store's data now counts as loaded.
+    CQV700edbStore stores;
+    STORE_EDB store{};
+    if (stores.GetStoreFromStoreNo(CUserNo::GetActiveStoreNo(), &store)) {
+        store.ReadedData = '1';
+        if (stores.UpdateStore(store) != 1)
+            return fail(err, "CRDS_CLI_WRITE_FAILED");
+        out << store.StoreNo << '\t' << store.StoreName << '\n';
+    }
+    return 0;
+}
+
+int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err)
+{
+    const std::string source = absolute(path);
+    if (!mayRead(source, err))
+        return 1;
+    const std::string modelName = archiveModel(source);
+    if (modelName.empty())
+        return fail(err, "CRDS_CLI_ARCHIVE_FOREIGN", {source});
+    // The model's shipped definitions give the layouts; a copy of them takes
+    // the converter's folder setting, so the installation is never written.
+    Machine_Information info{};
+    const int oes = CMdlInfo::GetMcnInfoForIndentName(CMdlInfo::KindRegister, modelName.c_str(), &info) ? 0 : 1;
+    if (oes && !CMdlInfo::GetMcnInfoForIndentName(CMdlInfo::KindOes, modelName.c_str(), &info))
+        return fail(err, "CRDS_CLI_ARCHIVE_UNKNOWN_MODEL", {modelName});
+    ScratchFolder scratch;
+    char shipped[QV700_PATH_BUF] = {};
+    const fs::path definitions = scratch.path() / (modelName + ".INI");
+    if (scratch.path().empty() || !CQV700iniReg(modelName.c_str(), 1, oes).GetDefaultIniFilePath(shipped) ||
+        !AecrbsCopyFileAtomic(shipped, definitions.string().c_str()))
+        return fail(err, "CRDS_CLI_WRITE_FAILED");
+    const fs::path files = scratch.path() / "FILES";
+    std::error_code ec;
+    fs::create_directory(files, ec);
+    CQV700crpArchive archive(definitions.string().c_str(), files.string().c_str(), 0);
+    if (!archive.UnPackCrpFile(source.c_str()))
+        return fail(err, "CRDS_CLI_ARCHIVE_DAMAGED", {source});
+    std::vector<fs::path> texts;
+    for (const auto& entry : fs::directory_iterator(files, ec))
+        texts.push_back(entry.path());
+    std::sort(texts.begin(), texts.end());
+    out << "#\t" << modelName << '\n';
+    for (const fs::path& text : texts) {
+        CQV700txtPgmFileRW file(text.string().c_str());
+        if (!file.ReadPgmFile())
+            return fail(err, "CRDS_CLI_ARCHIVE_DAMAGED", {source});
+        const uint32_t length = file.GetRecordLength();
+        out << CQV700txtRegOesPgmFile::GetFileNoFromFileName(text.string().c_str()) << '\t' << file.GetRecordCount()
+            << '\t' << (length == CQV700txtPgmFileRW::NotMeasured ? 0 : length) << '\n';
+    }
+    return 0;
+}
+
+}  // namespace qv700::cli

@@ -1,0 +1,174 @@
+#include "CliSupport.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "QV700brc/QV700brc.h"
+#include "rdl/QV700rdl.h"
+
+namespace fs = std::filesystem;
+
+namespace qv700::cli {
+
+namespace {
+
+constexpr const char* kModule = "qv700";
+
+}  // namespace
+
+void Context::add(const CLI::App* command, Action action)
+{
+    m_actions.emplace_back(command, std::move(action));
+}
+
+int Context::run(std::ostream& out, std::ostream& err) const
+{
+    for (const auto& [command, action] : m_actions) {
+        if (command->parsed())
+            return action(out, err);
+    }
+    return 2;
+}
+
+CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string& description)
+{
+    CLI::App* group = parent.add_subcommand(name, description);
+    group->require_subcommand(1);
+    return group;
+}
+
+void addForceFlag(CLI::App& command, bool& force)
+{
+    command.add_flag("--force", force, "Replace an existing file");
+}
+
+void addStoreOption(CLI::App& command, StoreChoice& choice)
+{
+    command.add_option("--store", choice.store, "Store number (default: the active store)");
+}
+
+void addStoreOptions(CLI::App& command, StoreChoice& choice)
+{
+    addStoreOption(command, choice);
+    command.add_flag("--oes", choice.oes, "The store's OES terminal instead of its register");
+}
+
+std::string message(const char* key, std::initializer_list<std::string> args)
+{
+    std::string text = LoadLangText(kModule, key);
+    int n = 1;
+    for (const std::string& arg : args) {
+        std::string mark = "%";
+        mark += std::to_string(n++);
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
+            text.replace(at, mark.size(), arg);
+    }
+    return text;
+}
+
+int fail(std::ostream& err, const char* key, std::initializer_list<std::string> args)
+{
+    err << "qv700: " << message(key, args) << '\n';
+    return 1;
+}
+
+bool checkText(const std::string& text, int width, const char* fieldKey, std::ostream& err)
+{
+    if (text.size() > static_cast<size_t>(width - 1)) {
+        fail(err, "CRDS_CLI_TEXT_TOO_LONG", {message(fieldKey), std::to_string(width - 1)});
+        return false;
+    }
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            fail(err, "CRDS_CLI_TEXT_CONTROL", {message(fieldKey)});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err)
+{
+    const int storeNo = choice.store ? *choice.store : CUserNo::GetActiveStoreNo();
+    if (!choice.store && storeNo == QV700_NO_USER) {
+        fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
+        return false;
+    }
+    CQV700edbStore stores;
+    if (!stores.GetStoreFromStoreNo(storeNo, store)) {
+        fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
+        return false;
+    }
+    const int modelNo = choice.oes ? store->OesModelNo : store->RegModelNo;
+    const bool found = choice.oes ? CQV700edbOesModel().GetModelFromModelNo(modelNo, model) == 1
+                                  : CQV700edbModel().GetModelFromModelNo(modelNo, model) == 1;
+    if (!found) {
+        fail(err, choice.oes ? "CRDS_CLI_NO_OES_MODEL" : "CRDS_CLI_MODEL_NOT_FOUND", {std::to_string(modelNo)});
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CQV700txtRegOesPgmFile> programFiles(int storeNo, bool oes)
+{
+    if (oes)
+        return std::make_unique<CQV700txtOesPgmFile>(storeNo);
+    return std::make_unique<CQV700txtPgmFile>(storeNo);
+}
+
+bool openItems(const StoreChoice& choice, CPgmHandle& handle, std::string* codePage, std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return false;
+    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
+    if (!GetStorePathInfo(store.StoreNo, model, choice.oes ? 1 : 0, definitions, mainte, defaults) ||
+        !handle.SetIniFilePath(definitions)) {
+        fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
+        return false;
+    }
+    handle.SetPgmFilePath(mainte);
+    handle.SetDefaultPgmFilePath(defaults);
+    *codePage = CMdlInfo::GetCodePage(model.ModelNo);
+    return true;
+}
+
+bool findItem(CPgmHandle& handle, const ItemRef& ref, tagPGMITEMFINDDATA* find, std::ostream& err)
+{
+    if (!handle.GetPGMItemFindData(find, ref.file, ref.item, ref.record)) {
+        fail(err, "CRDS_CLI_NO_ITEM", {std::to_string(ref.file), std::to_string(ref.item)});
+        return false;
+    }
+    return true;
+}
+
+std::string absolute(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+bool mayWrite(const std::string& target, bool force, std::ostream& err)
+{
+    std::error_code ec;
+    if (fs::exists(target, ec) && !force) {
+        fail(err, "CRDS_CLI_ARCHIVE_EXISTS", {target});
+        return false;
+    }
+    return true;
+}
+
+bool mayRead(const std::string& source, std::ostream& err)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        fail(err, "CRDS_CLI_ARCHIVE_MISSING", {source});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qv700::cli

@@ -1,0 +1,121 @@
+// csv export|import: one program file of a store exchanged with a CSV file,
+// through the desktop's own export and import.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "Commands.h"
+#include "QV700crp/CmnCsv.h"
+#include "QV700csv/CsvExport.h"
+#include "QV700txt/PgmFileRW.h"
+#include "basekit/Interaction.h"
+#include "rdl/QV700rdl.h"
+
+namespace qv700::cli {
+
+namespace {
+
+// Answers given in advance to what a desktop flow would ask, installed for
+// the life of the object; the flow's own messages go to `err`.
+class ScopedAnswers : public CStreamInteraction {
+public:
+    explicit ScopedAnswers(std::ostream& err) : CStreamInteraction(err)
+    {
+        SetQuestionAnswer(ECR_ANSWER_YES);
+        SetEcrInteraction(this);
+    }
+    ~ScopedAnswers() override { SetEcrInteraction(nullptr); }
+    ScopedAnswers(const ScopedAnswers&) = delete;
+    ScopedAnswers& operator=(const ScopedAnswers&) = delete;
+};
+
+// What the csv sub-commands parse into; export and import share it.
+struct CsvOptions {
+    int fileNo = 0;
+    std::string path;
+    StoreChoice store;
+    bool force = false;
+    bool base = false;
+};
+
+}  // namespace
+
+void AddCsvCommands(CLI::App& app, Context& ctx)
+{
+    auto opts = std::make_shared<CsvOptions>();
+    auto* csv = addGroup(app, "csv", "Exchange program files with CSV files");
+
+    auto* exportCmd = csv->add_subcommand("export", "Write a store's program file as a CSV file");
+    exportCmd->add_option("FILE_NO", opts->fileNo, "Program file number")->required();
+    exportCmd->add_option("OUT", opts->path, "CSV file to write")->required();
+    addStoreOptions(*exportCmd, opts->store);
+    addForceFlag(*exportCmd, opts->force);
+    ctx.add(exportCmd, [opts](std::ostream& out, std::ostream& err) {
+        return exportCsv(opts->fileNo, opts->path, opts->store, opts->force, out, err);
+    });
+
+    auto* importCmd = csv->add_subcommand("import", "Import a CSV file into a store's program file");
+    importCmd->add_option("FILE_NO", opts->fileNo, "Program file number")->required();
+    importCmd->add_option("IN", opts->path, "CSV file to read")->required();
+    addStoreOptions(*importCmd, opts->store);
+    importCmd->add_flag("--base", opts->base, "Import only the base fields of each record");
+    ctx.add(importCmd, [opts](std::ostream& out, std::ostream& err) {
+        return importCsv(opts->fileNo, opts->path, opts->store, opts->base, out, err);
+    });
+}
+
+int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
+              std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    const std::string target = absolute(path);
+    if (!mayWrite(target, force, err))
+        return 1;
+    // The desktop export asks for the file and about replacing it.
+    int ok = 0;
+    {
+        ScopedAnswers answers(err);
+        answers.SetSaveFilePath(target);
+        CQV700csvExport csv(fileNo, choice.oes ? 1 : 0);
+        csv.SetStoreNo(store.StoreNo);
+        ok = csv.ExportExecute();
+    }
+    if (!ok)
+        return fail(err, "CRDS_CLI_CSV_EXPORT_FAILED", {std::to_string(fileNo)});
+    out << target << '\n';
+    return 0;
+}
+
+int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool baseOnly, std::ostream& out,
+              std::ostream& err)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!resolveStore(choice, &store, &model, err))
+        return 1;
+    const std::string source = absolute(path);
+    if (!mayRead(source, err))
+        return 1;
+    // The desktop import asks for the file and the range.
+    int ok = 0;
+    {
+        ScopedAnswers answers(err);
+        answers.SetOpenFilePath(source);
+        answers.SetRangeAnswer(baseOnly ? 0 : 1);
+        ok = CQV700cmnCsv(fileNo, store.StoreNo, nullptr, choice.oes ? 1 : 0).ImportExecute();
+    }
+    if (!ok)
+        return fail(err, "CRDS_CLI_CSV_IMPORT_FAILED", {std::to_string(fileNo)});
+    const std::unique_ptr<CQV700txtRegOesPgmFile> files = programFiles(store.StoreNo, choice.oes);
+    char target[QV700_PATH_BUF] = {};
+    files->CreateMainteFullPath(fileNo, target);
+    CQV700txtPgmFileRW imported(target);
+    out << fileNo << '\t' << (imported.ReadPgmFile() ? imported.GetRecordCount() : 0) << '\n';
+    return 0;
+}
+
+}  // namespace qv700::cli

@@ -1,0 +1,97 @@
+// db clear|backup|restore: the whole store database at once, through the
+// runtime's database operations.
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "Commands.h"
+#include "QV700brc/QV700brc.h"
+#include "rdl/QV700rdl.h"
+
+namespace fs = std::filesystem;
+
+namespace qv700::cli {
+
+namespace {
+
+// Runs one whole-database operation with an optional folder argument.
+bool runDatabaseOperation(int code, const std::string& folder, std::string* reason)
+{
+    HAECRDB db = AecrdbCreateDBC(0);
+    if (!db) {
+        *reason = message("CRDS_CLI_DB_OPEN_FAILED");
+        return false;
+    }
+    const std::string argName = LoadLangText("Basekit", "CRDS_BACKUP");
+    bool ok = AecrdbStartDatabase(db, code) && AecrdbSetDatabaseDialog(db, 0) &&
+              (folder.empty() || AecrdbSetArgByString(db, argName.c_str(), folder.c_str())) &&
+              AecrdbExecuteDatabase(db);
+    if (ok)
+        ok = AecrdbEndDatabase(db) == 1;
+    if (!ok)
+        *reason = AecrdbGetLastError(db);
+    AecrdbDeleteDBC(db);
+    return ok;
+}
+
+}  // namespace
+
+void AddDbCommands(CLI::App& app, Context& ctx)
+{
+    // backup and restore share the folder.
+    auto folder = std::make_shared<std::string>();
+    auto* db = addGroup(app, "db", "Whole store database");
+    auto* clear = db->add_subcommand("clear", "Remove every store, branch and register");
+    ctx.add(clear, [](std::ostream& out, std::ostream& err) { return clearDatabase(out, err); });
+    auto* backup = db->add_subcommand("backup", "Back the database up into a folder");
+    backup->add_option("DIR", *folder, "Backup folder (created when missing)")->required();
+    ctx.add(backup, [folder](std::ostream& out, std::ostream& err) { return backupDatabase(*folder, out, err); });
+    auto* restore = db->add_subcommand("restore", "Restore the database from a backup folder");
+    restore->add_option("DIR", *folder, "Backup folder")->required();
+    ctx.add(restore, [folder](std::ostream& out, std::ostream& err) { return restoreDatabase(*folder, out, err); });
+}
+
+int clearDatabase(std::ostream&, std::ostream& err)
+{
+    std::string reason;
+    if (!runDatabaseOperation(AECRDB_OP_CLEAR, {}, &reason))
+        return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_CLEAR"), reason});
+    CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
+    return 0;
+}
+
+int backupDatabase(const std::string& folder, std::ostream&, std::ostream& err)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) && !AecrbsMakeDirectoryEx(folder.c_str()))
+        return fail(err, "CRDS_CLI_FOLDER_CREATE_FAILED", {folder});
+    std::string reason;
+    if (!runDatabaseOperation(AECRDB_OP_BACKUP, folder, &reason))
+        return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_BACKUP"), reason});
+    CBasePath::SetBackupFolder(folder.c_str());
+    return 0;
+}
+
+int restoreDatabase(const std::string& folder, std::ostream&, std::ostream& err)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return fail(err, "CRDS_CLI_FOLDER_MISSING", {folder});
+    std::string reason;
+    if (!runDatabaseOperation(AECRDB_OP_RESTORE, folder, &reason))
+        return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_RESTORE"), reason});
+    CBasePath::SetBackupFolder(folder.c_str());
+    // As after a restore in the launcher: the first store becomes the active one.
+    CQV700edbStore stores;
+    STORE_EDB first{};
+    if (stores.GetStoreFromIndex(0, &first))
+        CUserNo::SetActiveUser(first.BranchNo, first.StoreNo, QV700_NO_USER);
+    else
+        CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
+    return 0;
+}
+
+}  // namespace qv700::cli
