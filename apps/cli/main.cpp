@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     AddStoresCommands(app, ctx);
     AddFilesCommands(app, ctx);
     AddItemCommands(app, ctx);
+    AddItemsCommands(app, ctx);
     AddArchiveCommands(app, ctx);
     AddCsvCommands(app, ctx);
     AddDefsCommands(app, ctx);

@@ -273,6 +273,59 @@ TEST_F(Qv700Test, ItemsAreReadAndWrittenInTheStoresWorkingCopy)
     }
 }
 
+TEST_F(Qv700Test, ItemListsAndCellEditsAsTheItemEditorHasThem)
+{
+    addStore("Shop");
+    run({"use", "1"});
+    Result r = run({"items", "list", "P", "--header"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("No.\tName\tPrice\t", 0), 0u) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\n00001\tWhole Milk 0.5L\t1.09\t"), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1001);
+
+    // A price for PLUs 2, 5 and 7 to 9, by the column's title, as typed into a cell.
+    ASSERT_EQ(run({"items", "set", "P", "2,5,7-9", "price", "2.50"}).status, 0);
+    r = run({"items", "list", "P"});
+    for (const char* record : {"00002", "00005", "00007", "00008", "00009"})
+        EXPECT_NE(r.out.find(std::string("\n") + record + "\t"), std::string::npos);
+    const auto line = [&](const std::string& record) {
+        const size_t at = r.out.find(record + "\t");
+        return r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    EXPECT_NE(line("00005").find("\t2.50\t"), std::string::npos) << line("00005");
+    EXPECT_EQ(line("00006").find("\t2.50\t"), std::string::npos);
+    // The edited record took the day stamp; the menu update stamp came with the save.
+    EXPECT_NE(run({"item", "get", "2", "11", "2"}).out, "0\n");
+    EXPECT_NE(run({"item", "get", "36", "1", "1"}).out, "000000011226\n");
+
+    // A department name by item number, a tax status by its text.
+    ASSERT_EQ(run({"items", "set", "S", "3", "1", "Fish"}).status, 0);
+    ASSERT_EQ(run({"items", "set", "S", "3", "tax status", "vat rate 1"}).status, 0);
+    EXPECT_NE(run({"items", "list", "S"}).out.find("\n00003\tFish\t0.00\tVAT rate 1\t"), std::string::npos);
+
+    // Refused requests change nothing.
+    const fs::path plus = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT";
+    const std::string before = qv700test::readFile(plus);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"P", "1", "price", "1.505"},          // more decimals than prices have
+             {"P", "1", "price", "12345.00"},       // more digits than the price holds
+             {"P", "1", "name", "Fish, fresh"},     // a comma would break the record
+             {"P", "1", "name", "Omega \xCE\xA9"},  // not in the model's code page
+             {"P", "1", "tax status", "1"},         // shown, not edited in a PLU's cell
+             {"P", "1", "colour", "red"},           // no such column
+             {"P", "1001", "price", "1"},           // beyond the list
+             {"P", "3-1", "price", "1"},            // not a list of records
+         }) {
+        std::vector<std::string> args{"items", "set"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        Result refused = run(args);
+        EXPECT_EQ(refused.status, 1) << bad[1] << " " << bad[2] << " " << bad[3];
+        EXPECT_FALSE(refused.err.empty());
+        EXPECT_TRUE(qv700test::readFile(plus) == before) << "changed by " << bad[3];
+    }
+    EXPECT_EQ(run({"items", "list", "X"}).status, 2);
+}
+
 TEST_F(Qv700Test, ArchivesAreSavedInspectedAndOpened)
 {
     addStore("Shop");
