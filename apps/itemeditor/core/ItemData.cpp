@@ -131,6 +131,11 @@ int CItemData::Init()
                 link.names.emplace_back(names.GetText(0, r));
         }
     }
+    m_taxChoices = TaxChoices();
+    m_digitChoices = DigitLimitChoices();
+    m_yes = Text("CRDS_ITEM_YES");
+    m_no = Text("CRDS_ITEM_NO");
+    m_noLink = Text("CRDS_ITEM_NOLINK");
     return any ? 1 : 0;
 }
 
@@ -223,24 +228,21 @@ std::string CItemData::CellText(int column, uint32_t value, int kind, std::strin
             return GetCurrencyText(value, m_decimals);
         case ITEMDISP_TAX: {
             const int position = m_dataList.GetDataItemIndex(ITEM_VALUELIST_TAX, value);
-            const std::vector<std::string> choices = TaxChoices();
-            if (position >= 0 && position < static_cast<int>(choices.size()))
-                return choices[static_cast<size_t>(position)];
+            if (position >= 0 && position < static_cast<int>(m_taxChoices.size()))
+                return m_taxChoices[static_cast<size_t>(position)];
             return Format("CRDS_ITEM_TAX_TABLE", value);
         }
         case ITEMDISP_DIGIT_LIMIT: {
             const int position = m_dataList.GetDataItemIndex(ITEM_VALUELIST_DIGIT_LIMIT, value);
-            if (position >= 1 && position <= 8)
-                return Format("CRDS_ITEM_DIG_LIMIT", position);
-            if (position == 9)
-                return Text("CRDS_ITEM_DIG_LIMIT_FAILED");
-            return Text("CRDS_ITEM_DIG_LIMIT_NOTHING");
+            if (position >= 1 && position <= 9 && position < static_cast<int>(m_digitChoices.size()))
+                return m_digitChoices[static_cast<size_t>(position)];
+            return m_digitChoices.empty() ? std::string() : m_digitChoices.front();
         }
         case ITEMDISP_SINGLE_SALE:
         case ITEMDISP_MINUS_PRICE:
         case ITEMDISP_OPEN_PLU:
         case ITEMDISP_ZERO_PRICE:
-            return Text(IsYes(column, value) ? "CRDS_ITEM_YES" : "CRDS_ITEM_NO");
+            return IsYes(column, value) ? m_yes : m_no;
         case ITEMDISP_GROUP_LINK:
         case ITEMDISP_SECTION_LINK:
         case ITEMDISP_SUBSECTION_LINK: {
@@ -249,7 +251,7 @@ std::string CItemData::CellText(int column, uint32_t value, int kind, std::strin
                 return ToUtf8(link.names[value - 1]);
             if (!link.defined && def.displayType == ITEMDISP_GROUP_LINK && value >= 1 && value <= kGroupsWithoutFile)
                 return Format("CRDS_ITEM_GROUP_LINK", value);
-            return Text("CRDS_ITEM_NOLINK");
+            return m_noLink;
         }
         default:
             return ToUtf8(text);

@@ -94,6 +94,10 @@ private:
     int m_decimals = 0;
     int m_taxSystem = 0;
     ItemLinkFile m_links[3];
+    // Texts every cell may need, looked up once.
+    std::vector<std::string> m_taxChoices;
+    std::vector<std::string> m_digitChoices;
+    std::string m_yes, m_no, m_noLink;
 };
 
 // Integer and fraction figures of a price edit for an item of `digits`

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -280,6 +281,8 @@ CTabDlg::CTabDlg(CItemData& data, int record, QWidget* parent) : CPgmDialog(ITEM
     cancel->setObjectName("cancel");
     cancel->Adjust(this, 1, 0, 4);
     connect(help, &QPushButton::clicked, this, [this] { CQV700hlp::ShowHelpToolManual(this); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, help, &QPushButton::click);
     connect(m_default, &QPushButton::clicked, this, [this] { OnDefault(); });
     connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "basekit/widgets/WinLang.h"
+
 CSelectRadioDlg::CSelectRadioDlg(const std::vector<QRadioButton*>& pageRadios, const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), m_pageRadios(pageRadios)
 {
@@ -28,6 +30,7 @@ CSelectRadioDlg::CSelectRadioDlg(const std::vector<QRadioButton*>& pageRadios, c
         layout->addWidget(radio);
         m_radios.push_back(radio);
     }
+    PrepareEcrWindow("QV700PR", this);  // mirrored like the list when it reads right to left
     adjustSize();
     for (QRadioButton* radio : m_radios)
         if (radio->isChecked())
