@@ -110,6 +110,12 @@ int CItemData::Init()
     uint32_t value = 0;
     m_decimals = readSetting(m_handle, ITEM_SETTINGS_FILE, 1, &value) ? static_cast<int>(std::min(value, 9u)) : 0;
     m_taxSystem = readSetting(m_handle, ITEM_SETTINGS_FILE, 2, &value) ? static_cast<int>(value) : 0;
+    tagPGMITEMFINDDATA currency{};
+    char symbol[PGMITEM_FIELD_MAX + 1] = {};
+    if (m_handle.GetPGMItemFindData(&currency, ITEM_SETTINGS_FILE, ITEM_CURRENCY_ITEM, 1) &&
+        currency.nForm == PGMITEM_FORM_TEXT &&
+        m_handle.GetPGMItem(&currency, currency.nKeyRecord, symbol, static_cast<int>(sizeof symbol)))
+        m_currency = ToUtf8(DeleteSpace(std::string(symbol)));
 
     for (const ItemColumnDef& column : m_kind.columns) {
         const ItemLinkDef* def = FindItemLink(column.displayType);

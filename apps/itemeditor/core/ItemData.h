@@ -52,6 +52,8 @@ public:
 
     int Decimals() const { return m_decimals; }
     int TaxSystem() const { return m_taxSystem; }
+    // The store's currency symbol (file 39 item 6), UTF-8, "" when none.
+    const std::string& CurrencySymbol() const { return m_currency; }
     const CDataListBase& DataList() const { return m_dataList; }
     const ItemLinkFile& Link(int displayType) const;
     // Find data of a stamp item (11, 14), undefined when the file lacks it.
@@ -98,6 +100,7 @@ private:
     std::vector<std::string> m_taxChoices;
     std::vector<std::string> m_digitChoices;
     std::string m_yes, m_no, m_noLink;
+    std::string m_currency;
 };
 
 // Integer and fraction figures of a price edit for an item of `digits`

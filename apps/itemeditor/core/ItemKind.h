@@ -91,7 +91,8 @@ const ItemKindDef& GroupKind();
 inline constexpr int ITEM_STAMP_ITEMS[] = {11, 14};
 
 // Program files the editor reads beside the kind's own.
-inline constexpr int ITEM_SETTINGS_FILE = 39;     // 1 decimal places, 2 tax system
+inline constexpr int ITEM_SETTINGS_FILE = 39;  // 1 decimal places, 2 tax system, 6 currency
+inline constexpr int ITEM_CURRENCY_ITEM = 6;
 inline constexpr int ITEM_PLU_SETTINGS_FILE = 3;  // 5: a PLU must link a department
 inline constexpr int ITEM_SECTION_LINK_REQUIRED_ITEM = 5;
 inline constexpr int ITEM_LIST_MAX_ROWS = 99999;

@@ -111,6 +111,18 @@ void CPageDlg::Build()
                 edit->SetDigits(integer, fraction);
                 SetEditSize(edit, 1, std::max(find.nDigits, 1) + 3);
                 control = edit;
+                if (!m_data.CurrencySymbol().empty()) {
+                    // The store's currency sign beside the price.
+                    row = new QWidget(this);
+                    auto* line = new QHBoxLayout(row);
+                    line->setContentsMargins(0, 0, 0, 0);
+                    auto* sign = new QLabel(QString::fromStdString(m_data.CurrencySymbol()), row);
+                    sign->setObjectName(QString::fromLatin1(keys->name) + "Currency");
+                    edit->setParent(row);
+                    line->addWidget(sign);
+                    line->addWidget(edit);
+                    line->addStretch();
+                }
                 break;
             }
             case ITEMEDIT_LIST: {
@@ -280,6 +292,9 @@ CTabDlg::CTabDlg(CItemData& data, int record, QWidget* parent) : CPgmDialog(ITEM
     auto* cancel = new CColorButton(QStringLiteral("CRDCANCEL"), CColorButton::kCancelFace, this);
     cancel->setObjectName("cancel");
     cancel->Adjust(this, 1, 0, 4);
+    // These two keys are not in the caption form the window texts replace.
+    ok->setText(LangText("CRDOK"));
+    cancel->setText(LangText("CRDCANCEL"));
     connect(help, &QPushButton::clicked, this, [this] { CQV700hlp::ShowHelpToolManual(this); });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, help, &QPushButton::click);
