@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 
 #include "ItemStoreFixture.h"
@@ -224,4 +225,26 @@ TEST_F(ListDlgTest, SearchAndJumpMessages)
     search->GetSearchEdit(SEARCH_MODE_JUMP)->setText("42");
     list->RunSearch(true);
     EXPECT_EQ(list->View()->currentIndex().row(), 41);
+}
+
+TEST_F(ListDlgTest, PlacementIsKeptPerKind)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dataRoot() / "settings").string()));
+    {
+        auto list = Open(PluKind());
+        list->move(40, 30);
+        list->resize(list->width() + 50, list->height() + 20);
+        list->findChild<QPushButton*>("back")->click();
+        EXPECT_FALSE(list->isVisible());
+    }
+    QSettings settings("VANTO", "QV700PR");
+    EXPECT_EQ(settings.value("QV700PR/PLU/showCmd").toInt(), 1);
+    const int left = settings.value("QV700PR/PLU/rcNormalPosition.left").toInt();
+    const int right = settings.value("QV700PR/PLU/rcNormalPosition.right").toInt();
+    EXPECT_GT(right - left, 0);
+    EXPECT_FALSE(settings.contains("QV700PR/Department/showCmd"));
+
+    auto again = Open(PluKind());
+    EXPECT_EQ(again->width(), right - left);
 }

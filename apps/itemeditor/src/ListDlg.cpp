@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
@@ -24,18 +23,9 @@
 #include "basekit/widgets/MainWndCtrl.h"
 #include "basekit/widgets/SearchDlg.h"
 #include "basekit/widgets/WaitCursor.h"
+#include "basekit/widgets/WindowPlacement.h"
 
 namespace {
-
-const char* const kPlacementKeys[] = {"showCmd",
-                                      "ptMinPosition.x",
-                                      "ptMinPosition.y",
-                                      "ptMaxPosition.x",
-                                      "ptMaxPosition.y",
-                                      "rcNormalPosition.left",
-                                      "rcNormalPosition.top",
-                                      "rcNormalPosition.right",
-                                      "rcNormalPosition.bottom"};
 
 CColorButton* button(const char* key, const char* name, QRgb face, QWidget* parent)
 {
@@ -481,16 +471,7 @@ QString CListDlg::PlacementGroup() const
 
 void CListDlg::RestorePlacement()
 {
-    QSettings settings(QStringLiteral("VANTO"), QStringLiteral("QV700PR"));
-    settings.beginGroup(PlacementGroup());
-    const int left = settings.value("rcNormalPosition.left", 0).toInt();
-    const int top = settings.value("rcNormalPosition.top", 0).toInt();
-    const int right = settings.value("rcNormalPosition.right", 0).toInt();
-    const int bottom = settings.value("rcNormalPosition.bottom", 0).toInt();
-    if (right - left > 0 && bottom - top > 0) {
-        move(left, top);
-        resize(std::max(right - left, minimumWidth()), std::max(bottom - top, minimumHeight()));
-    }
+    CWindowPlacement::Restore(QStringLiteral("QV700PR"), PlacementGroup(), this, true);
 }
 
 void CListDlg::SavePlacement()
@@ -498,13 +479,7 @@ void CListDlg::SavePlacement()
     if (m_placementSaved)
         return;
     m_placementSaved = true;
-    QSettings settings(QStringLiteral("VANTO"), QStringLiteral("QV700PR"));
-    settings.beginGroup(PlacementGroup());
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const int values[] = {isVisible() ? 1 : 0, -1, -1, -1, -1, normal.left(), normal.top(), normal.right() + 1,
-                          normal.bottom() + 1};
-    for (size_t i = 0; i < std::size(kPlacementKeys); ++i)
-        settings.setValue(kPlacementKeys[i], values[i]);
+    CWindowPlacement::Save(QStringLiteral("QV700PR"), PlacementGroup(), this);
 }
 
 void CListDlg::done(int result)

@@ -13,6 +13,7 @@
 #include "StoreToolBar.h"
 #include "View.h"
 #include "basekit/widgets/WinLang.h"
+#include "basekit/widgets/WindowPlacement.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
@@ -45,17 +46,7 @@ constexpr Placement kPlacements[] = {
     {"QV700CP", "QV700CP/Clerk"},
     {"QV700PR", "QV700PR/PLU"},
     {"QV700PR", "QV700PR/Department"},
-};
-constexpr const char* kPlacementValues[] = {
-    "showCmd",
-    "ptMinPosition.x",
-    "ptMinPosition.y",
-    "ptMaxPosition.x",
-    "ptMaxPosition.y",
-    "rcNormalPosition.left",
-    "rcNormalPosition.top",
-    "rcNormalPosition.right",
-    "rcNormalPosition.bottom",
+    {"QV700PR", "QV700PR/Group"},
 };
 
 QIcon Artwork(const char* name)
@@ -238,14 +229,8 @@ void CMainFrame::OnFrameCommand(int id)
 
 void CMainFrame::ResetWindowPositions()
 {
-    for (const Placement& placement : kPlacements) {
-        QSettings settings("VANTO", placement.application);
-        settings.beginGroup(placement.group);
-        for (const char* value : kPlacementValues)
-            settings.remove(value);
-        settings.endGroup();
-        settings.sync();
-    }
+    for (const Placement& placement : kPlacements)
+        CWindowPlacement::Clear(QString::fromLatin1(placement.application), QString::fromLatin1(placement.group));
 }
 
 void CMainFrame::ShowAbout()
