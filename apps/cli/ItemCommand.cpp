@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Commands.h"
-#include "TextCodec.h"
 #include "basekit/Helpers.h"
+#include "basekit/TextCode.h"
 
 namespace qv700::cli {
 
@@ -63,7 +63,7 @@ int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std
         if (!read(text, &size))
             return fail(err, "CRDS_CLI_ITEM_READ_FAILED", {std::to_string(find.nKeyRecord)});
         std::string utf8;
-        if (!qv700::cli::toUtf8(DeleteSpace(std::string(text)), codePage, &utf8))
+        if (!EcrTextToUtf8(DeleteSpace(std::string(text)), codePage.c_str(), &utf8))
             return fail(err, "CRDS_CLI_ITEM_READ_FAILED", {std::to_string(find.nKeyRecord)});
         out << utf8 << '\n';
         return 0;
@@ -86,7 +86,7 @@ int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& va
     int ok = 0;
     if (find.nForm == PGMITEM_FORM_TEXT) {
         std::string text;
-        if (!qv700::cli::fromUtf8(value, codePage, &text))
+        if (!EcrTextFromUtf8(value, codePage.c_str(), &text))
             return fail(err, "CRDS_CLI_ITEM_NO_CODEPAGE", {codePage});
         ok = handle.SetPGMItem(&find, find.nKeyRecord, text.c_str(), static_cast<int>(text.size()));
     } else {

@@ -13,10 +13,12 @@
 #include <QSettings>
 #include <QTableView>
 
+#include "ItemApp.h"
 #include "ItemStoreFixture.h"
 #include "ListDlg.h"
 #include "PageDlg.h"
 #include "SelectRadioDlg.h"
+#include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/PriceEdit.h"
 #include "basekit/widgets/SearchDlg.h"
 #include "support/ModalDriver.h"
@@ -28,6 +30,14 @@ namespace {
 
 class ListDlgTest : public ItemStoreTest {
 protected:
+    void SetUp() override
+    {
+        ItemStoreTest::SetUp();
+        // Window placements go to the test's own data root.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((dataRoot() / "settings").string()));
+    }
+
     std::unique_ptr<CListDlg> Open(const ItemKindDef& kind)
     {
         m_data = Data(kind);
@@ -229,8 +239,6 @@ TEST_F(ListDlgTest, SearchAndJumpMessages)
 
 TEST_F(ListDlgTest, PlacementIsKeptPerKind)
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dataRoot() / "settings").string()));
     {
         auto list = Open(PluKind());
         list->move(40, 30);
@@ -247,4 +255,35 @@ TEST_F(ListDlgTest, PlacementIsKeptPerKind)
 
     auto again = Open(PluKind());
     EXPECT_EQ(again->width(), right - left);
+}
+
+TEST_F(ListDlgTest, StartPicksTheKindAndRunsOnce)
+{
+    const std::pair<QStringList, int> cases[] = {
+        {{"/P"}, 2}, {{"/G"}, 15}, {{"/S"}, 1}, {{"/C"}, 1}, {{}, 1},
+    };
+    for (const auto& [arguments, file] : cases) {
+        CItemEditorApp app;
+        ASSERT_EQ(app.InitInstance(arguments), 1) << arguments.join(" ").toStdString();
+        EXPECT_EQ(app.Data()->Kind().fileNo, file);
+        EXPECT_TRUE(app.ListDlg()->isVisible());
+        EXPECT_EQ(app.ListDlg()->windowTitle().toStdString(), CItemData::Text(app.Data()->Kind().titleKey));
+    }
+    // A second editor while one runs ends at once, without a window.
+    CEcrSingleInstance running(QStringLiteral("QV700PR"));
+    ASSERT_EQ(running.IsFirstInstance(), 1);
+    CItemEditorApp second;
+    EXPECT_EQ(second.InitInstance({"/P"}), 0);
+    EXPECT_EQ(second.ListDlg(), nullptr);
+}
+
+TEST_F(ListDlgTest, MissingDefinitionsAreReported)
+{
+    Bind();
+    CItemData data(m_handle, PluKind(), "windows-1252");
+    data.Init();
+    std::filesystem::remove(m_definitions);
+    CListDlg list(data);
+    EXPECT_FALSE(list.Start());
+    EXPECT_EQ(m_interaction.keys(), std::vector<std::string>{"CRDS_ERR_INI_NOTFOUND"});
 }
