@@ -54,6 +54,18 @@ public:
     // columns) into row `row`.
     void CopyRow(int row, const CPgmItemTable& other, int fromRow);
 
+    // Where one column's values live, for filling a whole column fast (the
+    // handle's read): numbers and kinds by row, text lengths by row and text
+    // slots of `slot` bytes by row. Null pointers for what the column has not.
+    struct Slots {
+        uint32_t* numbers;
+        int8_t* kinds;
+        uint16_t* lengths;
+        char* texts;
+        int slot;
+    };
+    Slots GetSlots(int item);
+
     // Bytes held by the values (not counting the object).
     size_t GetMemorySize() const;
 

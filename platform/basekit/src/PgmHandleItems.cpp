@@ -224,22 +224,36 @@ int CPgmHandle::GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, 
     if (!table)
         return 0;
     table->Reset(finds, itemCount, firstRecord, recordCount);
+    // Each column's storage, looked up once: the walk writes straight into it.
+    std::vector<CPgmItemTable::Slots> slots(static_cast<size_t>(std::max(itemCount, 0)));
+    for (int i = 0; i < itemCount; ++i)
+        slots[static_cast<size_t>(i)] = table->GetSlots(i);
     const int ok = readItems(
         *this, finds, itemCount, firstRecord, recordCount, fromDefault, [](int) { return true; },
         [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); },
-        [table](const Column& column, int k, const char* field, const PgmItemLayout& item) {
+        [table, &slots](const Column& column, int k, const char* field, const PgmItemLayout& item) {
+            const CPgmItemTable::Slots& to = slots[static_cast<size_t>(column.entry)];
             if (item.form == PGMITEM_FORM_TEXT) {
                 const int n = pgmitem::TextLength(field, item.width);
-                table->SetText(column.entry, k, std::string_view(field, static_cast<size_t>(n)),
-                               n <= PGMITEM_TEXT_MAX ? PGMITEM_FORM_TEXT : PGMITEM_KIND_INVALID);
+                if (n > PGMITEM_TEXT_MAX || n > to.slot) {
+                    table->SetText(column.entry, k, std::string_view(field, static_cast<size_t>(n)),
+                                   PGMITEM_KIND_INVALID);
+                    return;
+                }
+                std::memcpy(to.texts + static_cast<size_t>(k) * static_cast<size_t>(to.slot), field,
+                            static_cast<size_t>(n));
+                to.lengths[k] = static_cast<uint16_t>(n);
+                to.kinds[k] = PGMITEM_FORM_TEXT;
                 return;
             }
             uint32_t value = 0;
-            if (pgmitem::DecodeNumber(field, item.width, &value))
-                table->SetNumber(column.entry, k, value, item.form);
-            else
+            if (pgmitem::DecodeNumber(field, item.width, &value)) {
+                to.numbers[k] = value;
+                to.kinds[k] = static_cast<int8_t>(item.form);
+            } else {
                 table->SetText(column.entry, k, std::string_view(field, static_cast<size_t>(item.width)),
                                PGMITEM_KIND_INVALID);
+            }
         });
     if (!ok)
         table->Reset(nullptr, 0, firstRecord, 0);

@@ -83,7 +83,8 @@ void CPgmItemTable::SetNumber(int item, int row, uint32_t value, int kind)
         return;
     column.numbers[static_cast<size_t>(row)] = value;
     column.kinds[static_cast<size_t>(row)] = static_cast<int8_t>(kind);
-    column.invalid.erase(row);
+    if (!column.invalid.empty())
+        column.invalid.erase(row);
 }
 
 void CPgmItemTable::SetText(int item, int row, std::string_view text, int kind)
@@ -119,6 +120,16 @@ void CPgmItemTable::CopyRow(int row, const CPgmItemTable& other, int fromRow)
         else
             SetNumber(item, row, other.GetValue(item, fromRow), kind);
     }
+}
+
+CPgmItemTable::Slots CPgmItemTable::GetSlots(int item)
+{
+    if (!IsDefined(item))
+        return Slots{nullptr, nullptr, nullptr, nullptr, 0};
+    Column& column = m_columns[static_cast<size_t>(item)];
+    return Slots{column.numbers.empty() ? nullptr : column.numbers.data(), column.kinds.data(),
+                 column.lengths.empty() ? nullptr : column.lengths.data(),
+                 column.texts.empty() ? nullptr : column.texts.data(), column.slot};
 }
 
 size_t CPgmItemTable::GetMemorySize() const
