@@ -324,6 +324,14 @@ TEST_F(Qv700Test, ItemListsAndCellEditsAsTheItemEditorHasThem)
         EXPECT_TRUE(qv700test::readFile(plus) == before) << "changed by " << bad[3];
     }
     EXPECT_EQ(run({"items", "list", "X"}).status, 2);
+
+    // The change goes to the register with the archive and comes back from it.
+    const std::string archive = (dataRoot() / "shop.crp").string();
+    ASSERT_EQ(run({"archive", "save", archive}).status, 0);
+    ASSERT_EQ(run({"items", "set", "P", "5", "price", "9.99"}).status, 0);
+    ASSERT_EQ(run({"archive", "open", archive}).status, 0);
+    r = run({"items", "list", "P"});
+    EXPECT_NE(line("00005").find("\t2.50\t"), std::string::npos) << line("00005");
 }
 
 TEST_F(Qv700Test, ArchivesAreSavedInspectedAndOpened)

@@ -82,10 +82,6 @@ TEST_F(ListDlgTest, ListShowsTheRecordsAndTheHeaderSortsOnScreen)
     view->horizontalHeader()->sectionClicked(2);
     EXPECT_LE(list->List().CellValue(0, 2), list->List().CellValue(999, 2));
     EXPECT_EQ(readFile(Mainte(2)), before);
-
-    // Screenshot for a look as a user would have it (kept out of the repository).
-    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
-    list->grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/itemeditor_plu_list.png");
 }
 
 TEST_F(ListDlgTest, EmptyFileLeavesHelpAndBack)
@@ -136,12 +132,19 @@ TEST_F(ListDlgTest, TabbedDialogValidatesConfirmsAndSaves)
     });
     list->OnChange();
     EXPECT_EQ(readFile(Mainte(1)), before);
+}
 
+TEST_F(ListDlgTest, ScreenshotsOfThePluListAndPage)
+{
+    // For a look as a user would have it (kept out of the repository).
+    auto list = Open(PluKind());
     const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
-    CTabDlg shot(*m_data, 1, list.get());
-    ASSERT_TRUE(shot.Prepare());
-    shot.show();
-    shot.grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/itemeditor_department_page.png");
+    const QString folder = dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir);
+    EXPECT_TRUE(list->grab().save(folder + "/itemeditor_plu_list.png"));
+    CTabDlg page(*m_data, 1, list.get());
+    ASSERT_TRUE(page.Prepare());
+    page.show();
+    EXPECT_TRUE(page.grab().save(folder + "/itemeditor_plu_page.png"));
 }
 
 TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
