@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
@@ -471,7 +472,11 @@ QString CListDlg::PlacementGroup() const
 
 void CListDlg::RestorePlacement()
 {
-    CWindowPlacement::Restore(QStringLiteral("QV700PR"), PlacementGroup(), this, true);
+    if (CWindowPlacement::Restore(QStringLiteral("QV700PR"), PlacementGroup(), this, true))
+        return;
+    // The first time: in the middle of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void CListDlg::SavePlacement()
