@@ -1,0 +1,46 @@
+#include "TaxApp.h"
+
+#include <QCoreApplication>
+
+#include "QV700crp/ActiveStoreInfo.h"
+#include "TaxTableDlg.h"
+#include "basekit/widgets/EcrCommandLineInfo.h"
+#include "basekit/widgets/EcrSingleInstance.h"
+
+CTaxTableApp::CTaxTableApp() = default;
+
+CTaxTableApp::~CTaxTableApp()
+{
+    m_dialog.reset();
+}
+
+int CTaxTableApp::InitInstance(const QStringList& arguments)
+{
+    CEcrCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(arguments);
+    m_instance = std::make_unique<CEcrSingleInstance>(QStringLiteral("QV700TX"));
+    if (m_instance->AlreadyRunning())
+        return 0;  // one editor at a time
+    QCoreApplication::setOrganizationName(QStringLiteral("VANTO"));
+    QCoreApplication::setApplicationName(QStringLiteral("QV700TX"));
+
+    CQV700cmnActiveStoreInfo store;
+    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
+    store.GetPathInfo(definitions, mainte, defaults, 0);
+    if (!m_handle.SetIniFilePath(definitions))
+        return 0;
+    m_handle.SetPgmFilePath(mainte);
+    m_handle.SetDefaultPgmFilePath(defaults);
+
+    if (commandLine.GetOptionAt(0) != QLatin1String("T") && commandLine.GetOptionAt(1) != QLatin1String("T"))
+        return 0;
+    m_dialog = std::make_unique<CTaxTableDlg>(m_handle);
+    m_dialog->Start();
+    m_dialog->show();
+    return 1;
+}
+
+int CTaxTableApp::Run()
+{
+    return m_dialog ? m_dialog->exec() : 0;
+}
