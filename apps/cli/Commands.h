@@ -31,6 +31,8 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
 void AddItemCommands(CLI::App& app, Context& ctx);
 // items list|set: departments, PLUs and groups as the item editor shows them.
 void AddItemsCommands(CLI::App& app, Context& ctx);
+// tax show|set: the register's tax table.
+void AddTaxCommands(CLI::App& app, Context& ctx);
 // Reads one program item (the store's working copy, or the model's default).
 int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std::ostream& out, std::ostream& err);
 // Writes one program item into the store's working copy.

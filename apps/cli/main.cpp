@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     AddFilesCommands(app, ctx);
     AddItemCommands(app, ctx);
     AddItemsCommands(app, ctx);
+    AddTaxCommands(app, ctx);
     AddArchiveCommands(app, ctx);
     AddCsvCommands(app, ctx);
     AddDefsCommands(app, ctx);

@@ -334,6 +334,44 @@ TEST_F(Qv700Test, ItemListsAndCellEditsAsTheItemEditorHasThem)
     EXPECT_NE(line("00005").find("\t2.50\t"), std::string::npos) << line("00005");
 }
 
+TEST_F(Qv700Test, TaxTableIsShownAndChangedAsTheEditorDoes)
+{
+    addStore("Shop");
+    run({"use", "1"});
+    Result r = run({"tax", "show"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1\tinclusive\t20.0000\tround-off\n2\tinclusive\t10.0000\tround-off\n"
+              "3\tinclusive\t5.5000\tround-off\n4\tinclusive\t0.0000\tround-off\n");
+    ASSERT_EQ(run({"tax", "set", "2", "--type", "exclusive", "--rate", "7.5%", "--fraction", "round-up"}).status, 0);
+    EXPECT_NE(run({"tax", "show"}).out.find("2\texclusive\t7.5000\tround-up\n"), std::string::npos);
+
+    // Row 3 worked out from a tax table: its type changes only with --clear-table.
+    ASSERT_EQ(run({"item", "set", "12", "11", "1", "2"}).status, 0);
+    ASSERT_EQ(run({"item", "set", "12", "43", "1", "7"}).status, 0);
+    EXPECT_NE(run({"tax", "show"}).out.find("3\tother\t"), std::string::npos);
+    const fs::path file = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE012P.TXT";
+    const std::string before = qv700test::readFile(file);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"3", "--type", "inclusive"},  // would delete the table: needs --clear-table
+             {"3", "--rate", "5"},          // a table-based rate has no rate of its own
+             {"1", "--rate", "12345"},      // four digits before the point at most
+             {"1", "--rate", "1.23456"},    // four after it
+             {"1", "--rate", "-1"},
+         }) {
+        std::vector<std::string> args{"tax", "set"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        Result refused = run(args);
+        EXPECT_EQ(refused.status, 1) << bad[1] << " " << bad[2];
+        EXPECT_FALSE(refused.err.empty());
+        EXPECT_TRUE(qv700test::readFile(file) == before) << bad[2];
+    }
+    EXPECT_EQ(run({"tax", "set", "5", "--rate", "1"}).status, 2);
+    ASSERT_EQ(run({"tax", "set", "3", "--type", "inclusive", "--clear-table"}).status, 0);
+    EXPECT_NE(run({"tax", "show"}).out.find("3\tinclusive\t5.5000\t"), std::string::npos);
+    EXPECT_EQ(run({"item", "get", "12", "43", "1"}).out, "0\n");
+}
+
 TEST_F(Qv700Test, ArchivesAreSavedInspectedAndOpened)
 {
     addStore("Shop");
