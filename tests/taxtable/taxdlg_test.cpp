@@ -78,6 +78,22 @@ TEST_F(TaxDlgTest, UpdateChecksConfirmsAndWrites)
     EXPECT_EQ(Item(8), 90u);  // round up
 }
 
+TEST_F(TaxDlgTest, FailedWriteKeepsTheDialogAndTheUsersValues)
+{
+    auto dialog = Open();
+    dialog->Row(2).rate->setText("8.25");
+    // Another program broke the file meanwhile: its record is cut short.
+    const std::string whole = readFile(Mainte(12));
+    writeFile(Mainte(12), whole.substr(0, whole.size() - 40) + "\r\n");
+    const std::string broken = readFile(Mainte(12));
+    m_interaction.answer(ECR_ANSWER_OK);
+    dialog->findChild<QPushButton*>("update")->click();
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_SETWRITE_FAILED");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Row(2).rate->text(), "8.25");
+    EXPECT_EQ(readFile(Mainte(12)), broken);
+}
+
 TEST_F(TaxDlgTest, LeavingATableBasedRowAsksFirst)
 {
     Bind();
