@@ -370,6 +370,14 @@ TEST_F(Qv700Test, TaxTableIsShownAndChangedAsTheEditorDoes)
     ASSERT_EQ(run({"tax", "set", "3", "--type", "inclusive", "--clear-table"}).status, 0);
     EXPECT_NE(run({"tax", "show"}).out.find("3\tinclusive\t5.5000\t"), std::string::npos);
     EXPECT_EQ(run({"item", "get", "12", "43", "1"}).out, "0\n");
+
+    // The table goes to the register with the archive and comes back from it.
+    const std::string shown = run({"tax", "show"}).out;
+    const std::string archive = (dataRoot() / "tax.crp").string();
+    ASSERT_EQ(run({"archive", "save", archive}).status, 0);
+    ASSERT_EQ(run({"tax", "set", "1", "--rate", "1"}).status, 0);
+    ASSERT_EQ(run({"archive", "open", archive}).status, 0);
+    EXPECT_EQ(run({"tax", "show"}).out, shown);
 }
 
 TEST_F(Qv700Test, ArchivesAreSavedInspectedAndOpened)
