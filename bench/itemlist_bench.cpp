@@ -32,13 +32,7 @@ constexpr int kScreenRows = 40;
 
 bool bind(CPgmHandle& handle)
 {
-    CQV700cmnActiveStoreInfo info;
-    char ini[QV700_PATH_BUF], mainte[QV700_PATH_BUF], defaults[QV700_PATH_BUF];
-    if (!info.GetPathInfo(ini, mainte, defaults, 0) || !handle.SetIniFilePath(ini))
-        return false;
-    handle.SetPgmFilePath(mainte);
-    handle.SetDefaultPgmFilePath(defaults);
-    return true;
+    return CQV700cmnActiveStoreInfo().SetPgmHandlePaths(&handle, 0) == 1;
 }
 
 bool listReady()

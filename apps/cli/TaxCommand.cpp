@@ -28,20 +28,27 @@ struct TaxRequest {
 const char* const kTypeNames[] = {"inclusive", "exclusive", "other"};
 const char* const kFractionNames[] = {"round-off", "omit", "round-up"};
 
-bool openTable(const StoreChoice& choice, CPgmHandle& handle, std::ostream& err)
+// The store's tax table, read; false after the failure line.
+bool openTable(const StoreChoice& choice, CPgmHandle& handle, std::unique_ptr<CTaxTable>* table, std::ostream& err)
 {
     std::string codePage;
-    return openItems(choice, handle, &codePage, err);
+    if (!openItems(choice, handle, &codePage, err))
+        return false;
+    *table = std::make_unique<CTaxTable>(handle);
+    if ((*table)->Read(false) == 0) {
+        fail(err, "CRDS_CLI_TAX_READ_FAILED");
+        return false;
+    }
+    return true;
 }
 
 int showTax(const TaxRequest& request, std::ostream& out, std::ostream& err)
 {
     CPgmHandle handle;
-    if (!openTable(request.choice, handle, err))
+    std::unique_ptr<CTaxTable> opened;
+    if (!openTable(request.choice, handle, &opened, err))
         return 1;
-    CTaxTable table(handle);
-    if (table.Read(false) == 0)
-        return fail(err, "CRDS_CLI_TAX_READ_FAILED");
+    CTaxTable& table = *opened;
     for (int row = 0; row < TAXTABLE_ROWS; ++row) {
         const TaxRowControls shown = table.UpdateControls(row);
         const TaxRow& r = table.Row(row);
@@ -63,11 +70,10 @@ int choiceOf(const std::string& name, const char* const (&names)[3])
 int setTax(const TaxRequest& request, std::ostream&, std::ostream& err)
 {
     CPgmHandle handle;
-    if (!openTable(request.choice, handle, err))
+    std::unique_ptr<CTaxTable> opened;
+    if (!openTable(request.choice, handle, &opened, err))
         return 1;
-    CTaxTable table(handle);
-    if (table.Read(false) == 0)
-        return fail(err, "CRDS_CLI_TAX_READ_FAILED");
+    CTaxTable& table = *opened;
     const int row = request.row - 1;
     const TaxRowControls shown = table.UpdateControls(row);
     TaxRow& r = table.Row(row);

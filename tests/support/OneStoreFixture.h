@@ -46,13 +46,10 @@ protected:
     // store's definitions copy.
     void Bind()
     {
-        CQV700cmnActiveStoreInfo info;
-        char ini[QV700_PATH_BUF], mainte[QV700_PATH_BUF], defaults[QV700_PATH_BUF];
-        ASSERT_EQ(info.GetPathInfo(ini, mainte, defaults, 0), 1);
         m_handle = CPgmHandle();
-        ASSERT_EQ(m_handle.SetIniFilePath(ini), 1);
-        m_handle.SetPgmFilePath(mainte);
-        m_handle.SetDefaultPgmFilePath(defaults);
+        ASSERT_EQ(CQV700cmnActiveStoreInfo().SetPgmHandlePaths(&m_handle, 0), 1);
+        char ini[QV700_PATH_BUF] = {};
+        m_handle.GetIniFilePath(ini);
         m_definitions = ini;
     }
 

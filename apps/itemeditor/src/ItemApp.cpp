@@ -27,11 +27,8 @@ int CItemEditorApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setApplicationName(QStringLiteral("QV700PR"));
 
     CQV700cmnActiveStoreInfo store;
-    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
-    if (!store.GetPathInfo(definitions, mainte, defaults, 0) || !m_handle.SetIniFilePath(definitions))
+    if (!store.SetPgmHandlePaths(&m_handle, 0))
         return 0;
-    m_handle.SetPgmFilePath(mainte);
-    m_handle.SetDefaultPgmFilePath(defaults);
 
     CEcrCommandLineInfo commandLine;
     commandLine.ParseCommandLine(arguments);

@@ -24,13 +24,8 @@ int CTaxTableApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setOrganizationName(QStringLiteral("VANTO"));
     QCoreApplication::setApplicationName(QStringLiteral("QV700TX"));
 
-    CQV700cmnActiveStoreInfo store;
-    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
-    store.GetPathInfo(definitions, mainte, defaults, 0);
-    if (!m_handle.SetIniFilePath(definitions))
+    if (!CQV700cmnActiveStoreInfo().SetPgmHandlePaths(&m_handle, 0))
         return 0;
-    m_handle.SetPgmFilePath(mainte);
-    m_handle.SetDefaultPgmFilePath(defaults);
 
     if (commandLine.GetOptionAt(0) != QLatin1String("T") && commandLine.GetOptionAt(1) != QLatin1String("T"))
         return 0;

@@ -29,6 +29,13 @@ QRadioButton* radio(const char* key, const QString& name, QWidget* parent)
     return r;
 }
 
+void enableFraction(const CTaxTableDlg::RowControls& c, bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(c.fractionLabel), static_cast<QWidget*>(c.roundOff),
+                       static_cast<QWidget*>(c.omit), static_cast<QWidget*>(c.roundUp)})
+        w->setEnabled(on);
+}
+
 QLabel* label(const char* key, QWidget* parent)
 {
     return new QLabel(QString::fromLatin1(key), parent);
@@ -136,9 +143,7 @@ void CTaxTableDlg::UpdateControls()
         c.rate->SetPercent(m_table.Row(row).rate);
         c.rate->setEnabled(state.rateEnabled);
         c.rateLabel->setEnabled(m_table.Row(row).ratePresent);
-        for (QWidget* w : {static_cast<QWidget*>(c.fractionLabel), static_cast<QWidget*>(c.roundOff),
-                           static_cast<QWidget*>(c.omit), static_cast<QWidget*>(c.roundUp)})
-            w->setEnabled(state.fractionEnabled);
+        enableFraction(c, state.fractionEnabled);
         (state.fraction == TAXFRACTION_OMIT      ? c.omit
          : state.fraction == TAXFRACTION_ROUNDUP ? c.roundUp
                                                  : c.roundOff)
@@ -177,9 +182,7 @@ void CTaxTableDlg::OnTypeClicked(int row)
     if (Ask("CRDS_MSG_CONFIRMCHANGE", ECR_ICON_EXCLAMATION, ECR_BUTTONS_YESNO) == ECR_ANSWER_YES) {
         // The table-based tax goes; the row becomes an ordinary rate.
         c.rate->setEnabled(m_table.Row(row).ratePresent);
-        for (QWidget* w : {static_cast<QWidget*>(c.fractionLabel), static_cast<QWidget*>(c.roundOff),
-                           static_cast<QWidget*>(c.omit), static_cast<QWidget*>(c.roundUp)})
-            w->setEnabled(m_table.Row(row).fractionPresent);
+        enableFraction(c, m_table.Row(row).fractionPresent);
         c.other->setEnabled(false);
         m_table.ClearTable(row);
         return;

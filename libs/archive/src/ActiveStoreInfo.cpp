@@ -20,3 +20,13 @@ int CQV700cmnActiveStoreInfo::GetPathInfo(char* definitionsPath, char* maintePat
     return GetStorePathInfo(m_StoreEdb.StoreNo, oes ? m_OesModelEdb : m_RegModelEdb, oes ? 1 : 0, definitionsPath,
                             maintePath, defaultPath);
 }
+
+int CQV700cmnActiveStoreInfo::SetPgmHandlePaths(CPgmHandle* handle, int oes)
+{
+    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
+    if (!handle || !GetPathInfo(definitions, mainte, defaults, oes) || !handle->SetIniFilePath(definitions))
+        return 0;
+    handle->SetPgmFilePath(mainte);
+    handle->SetDefaultPgmFilePath(defaults);
+    return 1;
+}

@@ -77,6 +77,21 @@ bool formEntry(const tagPGMITEMDATA& entry, const PgmItemLayout& item, char* out
     }
 }
 
+// Puts a formed field text into the loaded copy: a text equal to what is
+// stored is accepted as it is; anything else must be a value the item takes.
+// False when it is refused.
+bool storeField(char* current, const char* text, const PgmItemLayout& item, bool* changed)
+{
+    const size_t length = static_cast<size_t>(item.width);
+    if (std::memcmp(current, text, length) == 0)
+        return true;
+    if (!pgmitem::Acceptable(text, item))
+        return false;
+    std::memcpy(current, text, length);
+    *changed = true;
+    return true;
+}
+
 bool equalByte(char a, char b, bool exact)
 {
     if (a == b)
@@ -310,12 +325,8 @@ int CPgmHandle::SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int 
                     return 0;
                 continue;
             }
-            if (equal)
-                continue;  // already stored: accepted as it is
-            if (!pgmitem::Acceptable(text, item))
+            if (!storeField(current, text, item, &changed))
                 return 0;
-            std::memcpy(current, text, length);
-            changed = true;
         }
     }
     if (!changed)
@@ -367,12 +378,8 @@ int CPgmHandle::SetPGMItemWrites(const tagPGMITEMWRITE* writes, int count)
             continue;
         }
         given.emplace(current, std::string(text, length));
-        if (std::memcmp(current, text, length) == 0)
-            continue;  // already stored: accepted as it is
-        if (!pgmitem::Acceptable(text, item))
+        if (!storeField(current, text, item, &changed))
             return 0;
-        std::memcpy(current, text, length);
-        changed = true;
     }
     if (!changed)
         return 1;

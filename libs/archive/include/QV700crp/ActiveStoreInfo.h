@@ -5,6 +5,7 @@
 
 #include "QV700brc/Records.h"
 #include "QV700crp/Export.h"
+#include "basekit/PgmHandle.h"
 
 class QV700CRP_API CQV700cmnActiveStoreInfo {
 public:
@@ -17,6 +18,10 @@ public:
     // each buffer holds 261 bytes. 0 without a store or when the definitions
     // path cannot be formed; the buffers may then be partly filled.
     int GetPathInfo(char* definitionsPath, char* maintePath, char* defaultPath, int oes);
+    // Binds an editor's program-item handle to those paths: the definitions
+    // (0 when there is no store or the handle refuses them), then the MAINTE
+    // and DEFAULT folders.
+    int SetPgmHandlePaths(CPgmHandle* handle, int oes);
 
     STORE_EDB m_StoreEdb{};
     MODEL_EDB m_RegModelEdb{};
