@@ -135,6 +135,20 @@ TEST_F(ItemStoreTest, EmptyProgramFileGivesNoRows)
     EXPECT_EQ(list.RowCount(), 0);
 }
 
+TEST_F(ItemStoreTest, FileShorterThanItsHeaderShowsTheRecordsItHas)
+{
+    const std::string whole = qv700test::readFile(Mainte(2));
+    const size_t cut = whole.find("\r\n00501,");
+    ASSERT_NE(cut, std::string::npos);
+    qv700test::writeFile(Mainte(2), whole.substr(0, cut + 2) + "00501,\"Half a rec");  // the header still says 1000
+    auto data = Data(PluKind());
+    CItemList list(*data);
+    ASSERT_EQ(list.BuildColumns(), 1);
+    ASSERT_EQ(list.Load(), 1);
+    EXPECT_EQ(list.RowCount(), 500);
+    EXPECT_EQ(list.CellText(499, 0), "00500");
+}
+
 TEST_F(ItemStoreTest, SortChangesTheScreenOrderOnly)
 {
     const std::string before = qv700test::readFile(Mainte(2));
