@@ -125,6 +125,10 @@ public:
     // Answers their count (0 when the item is not defined or has no list).
     int GetPGMItemValueList(int fileNo, int itemNo, std::vector<uint32_t>& values);
 
+    // The definitions' field number of an item (its FnnN), 0 when the item is
+    // not defined, -1 beyond the file's items (or without a layout).
+    int GetPGMItemFieldNo(int fileNo, int itemNo);
+
     // Program file of the MAINTE folder (0) or the DEFAULT folder (1):
     // <folder>/FILE%03dP.TXT; `out` holds QV700_PATH_BUF bytes. 0 when that
     // folder is not set or the path would be too long.

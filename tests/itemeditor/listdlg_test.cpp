@@ -238,6 +238,24 @@ TEST_F(ListDlgTest, SearchAndJumpMessages)
     search->GetSearchEdit(SEARCH_MODE_JUMP)->setText("42");
     list->RunSearch(true);
     EXPECT_EQ(list->View()->currentIndex().row(), 41);
+
+    // A scanning code: find next from its sixth digit on; PLU 3 has 2000000000039.
+    search->SelectSearchMode(ITEMSEARCH_SCANCODE);
+    search->GetSearchEdit(ITEMSEARCH_SCANCODE)->setText("20000");
+    EXPECT_FALSE(search->IsDoSearch());
+    search->GetSearchEdit(ITEMSEARCH_SCANCODE)->setText("2000000000039");
+    EXPECT_TRUE(search->IsDoSearch());
+    list->View()->selectRow(0);
+    list->RunSearch(true);
+    EXPECT_EQ(list->View()->currentIndex().row(), 2);
+}
+
+TEST_F(ListDlgTest, DepartmentsHaveNoScanningCode)
+{
+    auto list = Open(DepartmentKind());
+    list->OnSearch();
+    EXPECT_EQ(list->SearchDialog()->GetSearchEdit(ITEMSEARCH_SCANCODE), nullptr);
+    EXPECT_NE(list->SearchDialog()->GetSearchEdit(ITEMSEARCH_NAME), nullptr);
 }
 
 TEST_F(ListDlgTest, PlacementIsKeptPerKind)

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "basekit/Helpers.h"
 #include "basekit/PgmItemTable.h"
 #include "basekit/TextCode.h"
 #include "rdl/LangText.h"
+#include "rdl/Profile.h"
 #include "rdl/UserNo.h"
 
 namespace {
@@ -107,6 +109,8 @@ int CItemData::Init()
         if (!m_handle.GetPGMItemFindData(&m_stampFinds[i], m_kind.fileNo, ITEM_STAMP_ITEMS[i], 1))
             m_stampFinds[i].nItemNo = -1;
 
+    FindBarcodeItem();
+
     uint32_t value = 0;
     m_decimals = readSetting(m_handle, ITEM_SETTINGS_FILE, 1, &value) ? static_cast<int>(std::min(value, 9u)) : 0;
     m_taxSystem = readSetting(m_handle, ITEM_SETTINGS_FILE, 2, &value) ? static_cast<int>(value) : 0;
@@ -143,6 +147,38 @@ int CItemData::Init()
     m_no = Text("CRDS_ITEM_NO");
     m_noLink = Text("CRDS_ITEM_NOLINK");
     return any ? 1 : 0;
+}
+
+void CItemData::FindBarcodeItem()
+{
+    m_barcodeFind = tagPGMITEMFINDDATA{};
+    m_barcodeFind.nItemNo = -1;
+    char definitions[QV700_PATH_BUF] = {};
+    char fields[1024] = {};
+    if (!m_handle.GetIniFilePath(definitions) ||
+        QV700GetPrivateProfileString("FIELD_INF", "BARCODEFIELDS", "", fields, sizeof fields, definitions) <= 0)
+        return;
+    std::vector<int> barcodes;
+    for (const char* p = fields; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        barcodes.push_back(static_cast<int>(n));
+        p = end;
+    }
+    for (int item = 1;; ++item) {
+        const int field = m_handle.GetPGMItemFieldNo(m_kind.fileNo, item);
+        if (field < 0)
+            return;
+        if (field > 0 && std::find(barcodes.begin(), barcodes.end(), field) != barcodes.end()) {
+            if (!m_handle.GetPGMItemFindData(&m_barcodeFind, m_kind.fileNo, item, 1) || !m_barcodeFind.nPerRecord)
+                m_barcodeFind.nItemNo = -1;
+            return;
+        }
+    }
 }
 
 int CItemData::StoreNo() const

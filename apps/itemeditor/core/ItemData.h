@@ -56,6 +56,10 @@ public:
     const std::string& CurrencySymbol() const { return m_currency; }
     const CDataListBase& DataList() const { return m_dataList; }
     const ItemLinkFile& Link(int displayType) const;
+    // Find data of the kind's bar-code item (a field of FIELD_INF's
+    // BARCODEFIELDS), undefined when the kind has none: the scanning code
+    // the search looks for.
+    const tagPGMITEMFINDDATA& BarcodeFind() const { return m_barcodeFind; }
     // Find data of a stamp item (11, 14), undefined when the file lacks it.
     const tagPGMITEMFINDDATA& StampFind(int index) const { return m_stampFinds[static_cast<size_t>(index)]; }
 
@@ -86,11 +90,14 @@ public:
     static std::string Format(const char* key, long long number);
 
 private:
+    void FindBarcodeItem();
+
     CPgmHandle& m_handle;
     const ItemKindDef& m_kind;
     std::string m_codePage;
     std::vector<tagPGMITEMFINDDATA> m_finds;
     std::vector<tagPGMITEMFINDDATA> m_stampFinds;
+    tagPGMITEMFINDDATA m_barcodeFind{};
     CDataListBase m_dataList;
     int m_storeNo = 0;
     int m_decimals = 0;

@@ -196,13 +196,30 @@ bool CItemList::NameMatches(int row, const std::string& bytes, bool exact) const
 
 int CItemList::Search(const ItemSearchRequest& request, int selectedRow, std::string* messageKey) const
 {
-    if (request.mode == 0) {
+    if (request.mode == ITEMSEARCH_JUMP) {
         const int row = request.recordNo >= 1 ? RowOfRecord(request.recordNo) : -1;
         if (row < 0 && messageKey)
             *messageKey = "CRDS_ERR_JUMP";
         return row;
     }
     std::string bytes;
+    if (request.mode == ITEMSEARCH_SCANCODE) {
+        // Codes are looked up in the file, in record order from the record
+        // after (before) the selected row's.
+        const tagPGMITEMFINDDATA& find = m_data.BarcodeFind();
+        const int selected = RecordOfRow(std::max(selectedRow, 0));
+        if (find.nItemNo != -1 && !request.text.empty() && m_data.FromUtf8(request.text, &bytes)) {
+            const int record =
+                m_data.Handle().SearchPGMItem(&find, selected + (request.down ? 1 : -1), bytes.c_str(),
+                                              static_cast<int>(bytes.size()) + 1, request.down ? 1 : 0, 1);
+            const int row = record > 0 ? RowOfRecord(record) : -1;
+            if (row >= 0)
+                return row;
+        }
+        if (messageKey)
+            *messageKey = "CRDS_MSG_SEARCH_FINISH";
+        return -1;
+    }
     if (!request.text.empty() && m_data.FromUtf8(request.text, &bytes)) {
         const int from = std::max(selectedRow, 0) + (request.down ? 1 : -1);
         const int step = request.down ? 1 : -1;

@@ -10,11 +10,17 @@
 #include "ItemData.h"
 #include "basekit/PgmItemTable.h"
 
+// Search modes: a record number to go to, a name, or a scanning code (the
+// kind's bar code begins with the digits typed).
+inline constexpr int ITEMSEARCH_JUMP = 0;
+inline constexpr int ITEMSEARCH_NAME = 1;
+inline constexpr int ITEMSEARCH_SCANCODE = 2;
+
 // A search as the search dialog asks for it.
 struct ItemSearchRequest {
-    int mode = 1;               // 0 jump to a record number, else find a name
+    int mode = ITEMSEARCH_NAME;
     int recordNo = 0;           // jump
-    std::string text;           // name search, UTF-8
+    std::string text;           // name or scanning code, UTF-8
     bool noConversion = false;  // capital and small letters must match exactly
     bool down = true;
 };

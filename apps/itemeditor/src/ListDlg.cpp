@@ -18,6 +18,7 @@
 
 #include "PageDlg.h"
 #include "QV700brc/Help.h"
+#include "SearchExDlg.h"
 #include "SelectRadioDlg.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/Fonts.h"
@@ -434,8 +435,7 @@ void CListDlg::OnSearch()
     if (!m_searchButton->isEnabled())
         return;
     if (!m_search) {
-        m_search = std::make_unique<CSearchDlg>(this, ITEMEDITOR_MODULE);
-        m_search->setObjectName("searchDialog");
+        m_search = std::make_unique<CSearchExDlg>(m_data, this);
         m_search->SetFindNextHandler([this](int down) { RunSearch(down != 0); });
     }
     m_search->Activate();

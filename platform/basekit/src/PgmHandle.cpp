@@ -175,6 +175,15 @@ const PgmFileLayout* CEcrIniHandle::CheckFindData(const tagPGMITEMFINDDATA* find
     return layout;
 }
 
+int CEcrIniHandle::GetPGMItemFieldNo(int fileNo, int itemNo)
+{
+    const PgmFileLayout* layout = GetLayout(fileNo);
+    if (!layout || itemNo < 1 || itemNo > static_cast<int>(layout->items.size()))
+        return -1;
+    const PgmItemLayout& item = layout->items[static_cast<size_t>(itemNo - 1)];
+    return item.defined ? item.fieldNo : 0;
+}
+
 int CEcrIniHandle::GetPGMItemValueList(int fileNo, int itemNo, std::vector<uint32_t>& values)
 {
     values.clear();
