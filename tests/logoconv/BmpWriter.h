@@ -84,7 +84,7 @@ inline std::array<uint32_t, 3> masksOf(const Form& f)
     return {0xFF0000, 0xFF00, 0xFF};
 }
 
-// One row as RLE8 or RLE4 (docs of the format: runs of one or two alternating
+// One row as RLE8 or RLE4 (runs of one colour or two alternating
 // colours, literal spans padded to 16 bits, 0 0 ends a row, 0 2 dx dy skips).
 inline std::string rleRow(const std::vector<uint8_t>& row, bool rle4, bool skips)
 {
