@@ -4,6 +4,7 @@
 // converter's R command reads (docs/logoconv.md). A failure answers its code
 // and writes nothing.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -114,11 +115,10 @@ std::vector<uint8_t> logoBinary(const Description& d, const plinkw::Layout& layo
     file.contentCrc = content.value();
     const auto fileBytes = encodeFileHeader(file);
 
-    std::vector<uint8_t> out;
-    out.reserve(file.totalSize);
-    out.insert(out.end(), fileBytes.begin(), fileBytes.end());
-    out.insert(out.end(), blockBytes.begin(), blockBytes.end());
-    out.insert(out.end(), rows.begin(), rows.end());
+    std::vector<uint8_t> out(file.totalSize);
+    std::copy(fileBytes.begin(), fileBytes.end(), out.begin());
+    std::copy(blockBytes.begin(), blockBytes.end(), out.begin() + kFileHeaderSize);
+    std::copy(rows.begin(), rows.end(), out.begin() + kFileHeaderSize + kBlockHeaderSize);
     return out;
 }
 
