@@ -53,23 +53,24 @@ std::string firstSource(const char* const* paths, int count)
 
 // The record layout of the logo file in the model's definitions beside the
 // description: one row of dots a record, all of it hexadecimal.
-const plinkw::Layout& logoLayout(plinkw::Definitions& defs, const Description& d)
+plinkw::Layout logoLayout(const std::string& definitions, const Description& d)
 {
-    const plinkw::Layout* layout = nullptr;
+    plinkw::Layout layout;
     try {
-        layout = &defs.layout(d.fileNo);
+        plinkw::Definitions defs(definitions);
+        layout = defs.layout(d.fileNo);
     } catch (const plinkw::Failure& f) {
         fail(PICMILL_BAD_DEFINITIONS, f.reason);
     }
-    if (layout->recordLength != static_cast<uint32_t>(d.bytesPerRow))
+    if (layout.recordLength != static_cast<uint32_t>(d.bytesPerRow))
         fail(PICMILL_BAD_DEFINITIONS, "the records of program file " + std::to_string(d.fileNo) + " hold " +
-                                          std::to_string(layout->recordLength) + " bytes, the logo's rows " +
+                                          std::to_string(layout.recordLength) + " bytes, the logo's rows " +
                                           std::to_string(d.bytesPerRow));
-    for (const plinkw::Field& f : layout->fields)
+    for (const plinkw::Field& f : layout.fields)
         if (f.isChar)
             fail(PICMILL_BAD_DEFINITIONS,
                  "program file " + std::to_string(d.fileNo) + " has a character field, no room for dots");
-    return *layout;
+    return layout;
 }
 
 // One bit a dot, the leftmost dot in the high bit, the top row first; dots
@@ -137,15 +138,8 @@ void convert(const char* const* paths, int count, const char* binaryPath, const 
         fail(PICMILL_SIZE_MISMATCH, "the logo of " + std::to_string(width) + " x " + std::to_string(height) +
                                         " dots is not the description's " + std::to_string(d.width) + " x " +
                                         std::to_string(d.height));
-    const std::string definitions = (fs::path(had).parent_path() / (d.model + ".INI")).string();
-    std::vector<uint8_t> bytes;
-    try {
-        plinkw::Definitions defs(definitions);
-        const plinkw::Layout& layout = logoLayout(defs, d);
-        bytes = logoBinary(d, layout, packDots(readBmp(source, d.width, d.height), d));
-    } catch (const plinkw::Failure& f) {
-        fail(PICMILL_BAD_DEFINITIONS, f.reason);
-    }
+    const plinkw::Layout layout = logoLayout((fs::path(had).parent_path() / (d.model + ".INI")).string(), d);
+    const std::vector<uint8_t> bytes = logoBinary(d, layout, packDots(readBmp(source, d.width, d.height), d));
     if (!AecrbsWriteFileAtomic(plinkw::nativePath(binaryPath).c_str(), bytes.data(), bytes.size()))
         fail(PICMILL_OUTPUT, "the binary logo file cannot be written");
 }
