@@ -45,6 +45,12 @@ std::string rle(int bpp, int colours, const std::string& data)
     return s + data;
 }
 
+// All but the last `n` bytes.
+std::string cut(const std::string& s, size_t n)
+{
+    return s.substr(0, s.size() - n);
+}
+
 std::string bytes(std::initializer_list<int> list)
 {
     std::string s;
@@ -55,136 +61,58 @@ std::string bytes(std::initializer_list<int> list)
 
 struct Broken {
     const char* name;
-    std::string (*make)();
+    std::string bytes;
     int code;
 };
 
 const Broken kBroken[] = {
-    {"Empty", +[] { return std::string(); }, PICMILL_CORRUPT},
-    {"OneByte", +[] { return std::string("B"); }, PICMILL_CORRUPT},
-    {"FileHeaderOnly", +[] { return small(24).substr(0, 14); }, PICMILL_CORRUPT},
-    {"NotBmp", +[] { return std::string("\x89PNG\r\n\x1a\n") + std::string(100, '\0'); }, PICMILL_UNSUPPORTED},
-    {"HeaderCut", +[] { return small(24).substr(0, 30); }, PICMILL_CORRUPT},
-    {"CoreHeaderCut", +[] { return patched(small(24).substr(0, 20), kHeaderSize, 12); }, PICMILL_CORRUPT},
-    {"PixelsCut",
-     +[] {
-         const std::string s = small(24);
-         return s.substr(0, s.size() - 5);
-     },
-     PICMILL_CORRUPT},
-    {"HugeSizeInSmallFile", +[] { return patched(patched(small(24), kWidth, 100000), kHeight, 100000); },
-     PICMILL_CORRUPT},
-    {"WidthZero", +[] { return patched(small(24), kWidth, 0); }, PICMILL_CORRUPT},
-    {"WidthNegative", +[] { return patched(small(24), kWidth, static_cast<uint32_t>(-8)); }, PICMILL_CORRUPT},
-    {"HeightZero", +[] { return patched(small(24), kHeight, 0); }, PICMILL_CORRUPT},
-    {"HeightMostNegative", +[] { return patched(small(24), kHeight, 0x80000000u); }, PICMILL_CORRUPT},
-    {"Planes2", +[] { return patched(small(24), kPlanes, 2, 2); }, PICMILL_CORRUPT},
-    {"Bpp0", +[] { return patched(small(24), kBpp, 0, 2); }, PICMILL_UNSUPPORTED},
-    {"Bpp2", +[] { return patched(small(8), kBpp, 2, 2); }, PICMILL_UNSUPPORTED},
-    {"Bpp7", +[] { return patched(small(8), kBpp, 7, 2); }, PICMILL_UNSUPPORTED},
-    {"Bpp64", +[] { return patched(small(32), kBpp, 64, 2); }, PICMILL_UNSUPPORTED},
-    {"HeaderSize20", +[] { return patched(small(24), kHeaderSize, 20); }, PICMILL_UNSUPPORTED},
-    {"CompressionJpeg", +[] { return patched(small(24), kCompression, 4); }, PICMILL_UNSUPPORTED},
-    {"CompressionUnknown", +[] { return patched(small(24), kCompression, 99); }, PICMILL_UNSUPPORTED},
-    {"Rle8On24Bits", +[] { return patched(small(24), kCompression, 1); }, PICMILL_CORRUPT},
-    {"Rle4On8Bits", +[] { return patched(small(8), kCompression, 2); }, PICMILL_CORRUPT},
-    {"BitFieldsOn24Bits", +[] { return patched(small(24), kCompression, 3); }, PICMILL_CORRUPT},
-    {"RleTopDown",
-     +[] {
-         return patched(rle(8, 4, bytes({0, 1})), kHeight, static_cast<uint32_t>(-2));
-     },
-     PICMILL_CORRUPT},
-    {"PixelsAfterTheEnd", +[] { return patched(small(24), kOffBits, 100000); }, PICMILL_CORRUPT},
-    {"PixelsInsideTheHeader", +[] { return patched(small(24), kOffBits, 30); }, PICMILL_CORRUPT},
-    {"PaletteHuge", +[] { return patched(small(8), kColours, 1000000); }, PICMILL_CORRUPT},
-    {"PaletteIndexBeyond8", +[] { return patched(small(8), kColours, 2); }, PICMILL_CORRUPT},
-    {"PaletteIndexBeyond4", +[] { return patched(small(4), kColours, 3); }, PICMILL_CORRUPT},
-    {"PaletteIndexBeyond1", +[] { return patched(small(1), kColours, 1); }, PICMILL_CORRUPT},
-    {"MaskNotOneRun",
-     +[] {
-         return small(16, Packing::BitFields, {0x0F0F, 0x00F0, 0x0000});
-     },
-     PICMILL_CORRUPT},
-    {"MaskBeyond16Bits",
-     +[] {
-         return small(16, Packing::BitFields, {0x1F0000, 0x03E0, 0x001F});
-     },
-     PICMILL_CORRUPT},
-    {"MasksCut",
-     +[] {
-         return small(16, Packing::BitFields, {0xF800, 0x07E0, 0x001F}).substr(0, 14 + 40 + 6);
-     },
-     PICMILL_CORRUPT},
-    {"Rle8RunBeyondRow",
-     +[] {
-         return rle(8, 4, bytes({11, 1, 0, 0, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8LiteralBeyondRow",
-     +[] {
-         return rle(8, 4, bytes({5, 1, 0, 6, 1, 1, 1, 1, 1, 1, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8RowsBeyondPicture",
-     +[] {
-         return rle(8, 4, bytes({0, 0, 0, 0, 0, 0, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8RunAfterLastRow",
-     +[] {
-         return rle(8, 4, bytes({0, 0, 0, 0, 1, 1, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8SkipBeyondRow",
-     +[] {
-         return rle(8, 4, bytes({0, 2, 11, 0, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8SkipBeyondPicture",
-     +[] {
-         return rle(8, 4, bytes({0, 2, 0, 3, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8NoEndMark",
-     +[] {
-         return rle(8, 4, bytes({2, 1, 0, 0}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8LiteralCut",
-     +[] {
-         return rle(8, 4, bytes({0, 8, 1, 2}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8SkipCut",
-     +[] {
-         return rle(8, 4, bytes({0, 2, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8RunIndexBeyond",
-     +[] {
-         return rle(8, 4, bytes({2, 9, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle8LiteralIndexBeyond",
-     +[] {
-         return rle(8, 4, bytes({0, 3, 1, 2, 7, 0, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle4RunBeyondRow",
-     +[] {
-         return rle(4, 4, bytes({11, 0x12, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle4RunIndexBeyond",
-     +[] {
-         return rle(4, 2, bytes({2, 0x13, 0, 1}));
-     },
-     PICMILL_CORRUPT},
-    {"Rle4LiteralIndexBeyond",
-     +[] {
-         return rle(4, 2, bytes({0, 3, 0x10, 0x20, 0, 1}));
-     },
-     PICMILL_CORRUPT},
+    {"Empty", std::string(), PICMILL_CORRUPT},
+    {"OneByte", std::string("B"), PICMILL_CORRUPT},
+    {"FileHeaderOnly", small(24).substr(0, 14), PICMILL_CORRUPT},
+    {"NotBmp", std::string("\x89PNG\r\n\x1a\n") + std::string(100, '\0'), PICMILL_UNSUPPORTED},
+    {"HeaderCut", small(24).substr(0, 30), PICMILL_CORRUPT},
+    {"CoreHeaderCut", patched(small(24).substr(0, 20), kHeaderSize, 12), PICMILL_CORRUPT},
+    {"PixelsCut", cut(small(24), 5), PICMILL_CORRUPT},
+    {"HugeSizeInSmallFile", patched(patched(small(24), kWidth, 100000), kHeight, 100000), PICMILL_CORRUPT},
+    {"WidthZero", patched(small(24), kWidth, 0), PICMILL_CORRUPT},
+    {"WidthNegative", patched(small(24), kWidth, static_cast<uint32_t>(-8)), PICMILL_CORRUPT},
+    {"HeightZero", patched(small(24), kHeight, 0), PICMILL_CORRUPT},
+    {"HeightMostNegative", patched(small(24), kHeight, 0x80000000u), PICMILL_CORRUPT},
+    {"Planes2", patched(small(24), kPlanes, 2, 2), PICMILL_CORRUPT},
+    {"Bpp0", patched(small(24), kBpp, 0, 2), PICMILL_UNSUPPORTED},
+    {"Bpp2", patched(small(8), kBpp, 2, 2), PICMILL_UNSUPPORTED},
+    {"Bpp7", patched(small(8), kBpp, 7, 2), PICMILL_UNSUPPORTED},
+    {"Bpp64", patched(small(32), kBpp, 64, 2), PICMILL_UNSUPPORTED},
+    {"HeaderSize20", patched(small(24), kHeaderSize, 20), PICMILL_UNSUPPORTED},
+    {"CompressionJpeg", patched(small(24), kCompression, 4), PICMILL_UNSUPPORTED},
+    {"CompressionUnknown", patched(small(24), kCompression, 99), PICMILL_UNSUPPORTED},
+    {"Rle8On24Bits", patched(small(24), kCompression, 1), PICMILL_CORRUPT},
+    {"Rle4On8Bits", patched(small(8), kCompression, 2), PICMILL_CORRUPT},
+    {"BitFieldsOn24Bits", patched(small(24), kCompression, 3), PICMILL_CORRUPT},
+    {"RleTopDown", patched(rle(8, 4, bytes({0, 1})), kHeight, static_cast<uint32_t>(-2)), PICMILL_CORRUPT},
+    {"PixelsAfterTheEnd", patched(small(24), kOffBits, 100000), PICMILL_CORRUPT},
+    {"PixelsInsideTheHeader", patched(small(24), kOffBits, 30), PICMILL_CORRUPT},
+    {"PaletteHuge", patched(small(8), kColours, 1000000), PICMILL_CORRUPT},
+    {"PaletteIndexBeyond8", patched(small(8), kColours, 2), PICMILL_CORRUPT},
+    {"PaletteIndexBeyond4", patched(small(4), kColours, 3), PICMILL_CORRUPT},
+    {"PaletteIndexBeyond1", patched(small(1), kColours, 1), PICMILL_CORRUPT},
+    {"MaskNotOneRun", small(16, Packing::BitFields, {0x0F0F, 0x00F0, 0x0000}), PICMILL_CORRUPT},
+    {"MaskBeyond16Bits", small(16, Packing::BitFields, {0x1F0000, 0x03E0, 0x001F}), PICMILL_CORRUPT},
+    {"MasksCut", small(16, Packing::BitFields, {0xF800, 0x07E0, 0x001F}).substr(0, 14 + 40 + 6), PICMILL_CORRUPT},
+    {"Rle8RunBeyondRow", rle(8, 4, bytes({11, 1, 0, 0, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8LiteralBeyondRow", rle(8, 4, bytes({5, 1, 0, 6, 1, 1, 1, 1, 1, 1, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8RowsBeyondPicture", rle(8, 4, bytes({0, 0, 0, 0, 0, 0, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8RunAfterLastRow", rle(8, 4, bytes({0, 0, 0, 0, 1, 1, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8SkipBeyondRow", rle(8, 4, bytes({0, 2, 11, 0, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8SkipBeyondPicture", rle(8, 4, bytes({0, 2, 0, 3, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8NoEndMark", rle(8, 4, bytes({2, 1, 0, 0})), PICMILL_CORRUPT},
+    {"Rle8LiteralCut", rle(8, 4, bytes({0, 8, 1, 2})), PICMILL_CORRUPT},
+    {"Rle8SkipCut", rle(8, 4, bytes({0, 2, 1})), PICMILL_CORRUPT},
+    {"Rle8RunIndexBeyond", rle(8, 4, bytes({2, 9, 0, 1})), PICMILL_CORRUPT},
+    {"Rle8LiteralIndexBeyond", rle(8, 4, bytes({0, 3, 1, 2, 7, 0, 0, 1})), PICMILL_CORRUPT},
+    {"Rle4RunBeyondRow", rle(4, 4, bytes({11, 0x12, 0, 1})), PICMILL_CORRUPT},
+    {"Rle4RunIndexBeyond", rle(4, 2, bytes({2, 0x13, 0, 1})), PICMILL_CORRUPT},
+    {"Rle4LiteralIndexBeyond", rle(4, 2, bytes({0, 3, 0x10, 0x20, 0, 1})), PICMILL_CORRUPT},
 };
 
 void PrintTo(const Broken& b, std::ostream* os)
@@ -197,7 +125,7 @@ class BrokenPictures : public LogoTest, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenPictures, AnswerTheirCodeAndWriteNothing)
 {
     const fs::path source = m_work / "Broken.bmp";
-    qv700test::writeFile(source, GetParam().make());
+    qv700test::writeFile(source, GetParam().bytes);
     EXPECT_EQ(convert({source.string()}, shippedDescription("QV710", kLogo70), kLogo70.width, kLogo70.height),
               GetParam().code);
     EXPECT_TRUE(filesIn(m_binFolder).empty());
@@ -303,9 +231,11 @@ TEST_P(SpoiledCalls, AnswerTheirCodeAndWriteNothing)
 INSTANTIATE_TEST_SUITE_P(Calls, SpoiledCalls, ::testing::ValuesIn(kSpoiled),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LogoTest, NoPathsAtAllIsNoSource)
+// Paths that are not counted are not read.
+TEST_F(LogoTest, NoPathsCountedIsNoSource)
 {
-    const std::string path = (m_work / "x.bmp").string();
+    const std::string path = (m_work / "Logo.bmp").string();
+    qv700test::writeFile(path, small(24));
     const char* one = path.c_str();
     const std::string binary = m_binary.string();
     const std::string had = shippedDescription("QV710", kLogo70).string();
