@@ -22,7 +22,9 @@ inline double greyOf(Rgb c)
     return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 }
 
-enum class Packing { Plain, Rle, BitFields };
+// AlphaBitFields: bit fields with a fourth (alpha) mask, which the converter
+// does not read.
+enum class Packing { Plain, Rle, BitFields, AlphaBitFields };
 
 struct Form {
     const char* name;
@@ -77,7 +79,7 @@ inline uint32_t toMask(uint8_t level, uint32_t mask)
 
 inline std::array<uint32_t, 3> masksOf(const Form& f)
 {
-    if (f.packing == Packing::BitFields)
+    if (f.packing == Packing::BitFields || f.packing == Packing::AlphaBitFields)
         return f.masks;
     if (f.bpp == 16)
         return {0x7C00, 0x03E0, 0x001F};
@@ -177,9 +179,11 @@ inline std::string writeBmp(const Picture& p, const Form& f)
             if (!core)
                 table += '\0';
         }
-    } else if (f.packing == Packing::BitFields && f.headerSize == 40) {
+    } else if (f.packing != Packing::Plain && f.headerSize == 40) {
         for (uint32_t m : masks)
             append32(table, m);
+        if (f.packing == Packing::AlphaBitFields)
+            append32(table, f.bpp == 32 ? 0xFF000000 : 0);
     }
 
     // Rows in file order.
@@ -208,7 +212,9 @@ inline std::string writeBmp(const Picture& p, const Form& f)
             } else if (f.bpp == 24) {
                 row += std::string{static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r)};
             } else {
-                const uint32_t v = toMask(c.r, masks[0]) | toMask(c.g, masks[1]) | toMask(c.b, masks[2]);
+                uint32_t v = toMask(c.r, masks[0]) | toMask(c.g, masks[1]) | toMask(c.b, masks[2]);
+                if (f.packing == Packing::AlphaBitFields && f.bpp == 32)
+                    v |= 0x80000000;  // half transparent: the converter takes no notice
                 for (int b = 0; b < f.bpp / 8; ++b)
                     row += static_cast<char>(v >> (8 * b));
             }
@@ -233,9 +239,13 @@ inline std::string writeBmp(const Picture& p, const Form& f)
         put32(header, 8, static_cast<uint32_t>(f.topDown ? -p.height : p.height));
         put16(header, 12, 1);
         put16(header, 14, static_cast<uint32_t>(f.bpp));
-        const uint32_t compression = f.packing == Packing::Rle         ? (f.bpp == 8 ? 1 : 2)
-                                     : f.packing == Packing::BitFields ? 3
-                                                                       : 0;
+        uint32_t compression = 0;
+        if (f.packing == Packing::Rle)
+            compression = f.bpp == 8 ? 1 : 2;
+        else if (f.packing == Packing::BitFields)
+            compression = 3;
+        else if (f.packing == Packing::AlphaBitFields)
+            compression = 6;
         put32(header, 16, compression);
         put32(header, 20, static_cast<uint32_t>(data.size()));
         put32(header, 24, 2835);

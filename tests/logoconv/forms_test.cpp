@@ -37,6 +37,8 @@ const FormCase kForms[] = {
     {{"Bpp24TopDown", 24, Packing::Plain, true}},
     {{"Bpp32V4", 32, Packing::Plain, false, 108}},
     {{"Bpp32FieldsBgrTopDown", 32, Packing::BitFields, true, 40, false, {0x0000FF, 0x00FF00, 0xFF0000}}},
+    {{"Bpp32AlphaFields", 32, Packing::AlphaBitFields, false, 40, false, {0xFF0000, 0x00FF00, 0x0000FF}}},
+    {{"Bpp16AlphaFields", 16, Packing::AlphaBitFields, true, 40, false, {0x7C00, 0x03E0, 0x001F}}},
     {{"Bpp32Fields10Bit", 32, Packing::BitFields, false, 108, false, {0x3FF00000, 0x000FFC00, 0x000003FF}}},
     {{"Rle8", 8, Packing::Rle}, 2},
     {{"Rle8Skips", 8, Packing::Rle, false, 40, true}},
