@@ -4,10 +4,12 @@
 
 #include "ItemApp.h"
 #include "QV700brc/BrcInteraction.h"
+#include "basekit/widgets/AppIcon.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(GetEcrAppIcon());
     CQV700brcInteraction interaction;
     SetEcrInteraction(&interaction);
     CItemEditorApp editor;

@@ -202,7 +202,9 @@ def background(size=48):
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     for size in (16, 32, 64):
-        register(size).save(os.path.join(here, "appicon%d.png" % size))
+        # The program icon serves every program of the suite: the common classes hold it.
+        register(size).save(os.path.join(here, "..", "..", "..", "platform", "basekit", "widgets", "resources",
+                                         "appicon%d.png" % size))
     folder().save(os.path.join(here, "open.png"))
     sdcard().save(os.path.join(here, "save.png"))
     about().save(os.path.join(here, "about.png"))

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "basekit/widgets/AppIcon.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/WinLang.h"
 
@@ -13,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle("CRDD_DIALOG_ABOUT");
     auto* icon = new QLabel(this);
     icon->setObjectName("AboutIcon");
-    icon->setPixmap(QPixmap(":/launcher/appicon64.png"));
+    icon->setPixmap(GetEcrAppIcon().pixmap(64, 64));
     auto* name = new QLabel("CRDC_STATIC_SOFTWARENAME", this);
     name->setObjectName("SoftwareName");
     QFont bold = name->font();

@@ -12,6 +12,7 @@
 #include "QV700brc/EdbStore.h"
 #include "StoreToolBar.h"
 #include "View.h"
+#include "basekit/widgets/AppIcon.h"
 #include "basekit/widgets/WinLang.h"
 #include "basekit/widgets/WindowPlacement.h"
 #include "rdl/LangText.h"
@@ -63,10 +64,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     InitLauncherResources();
     setObjectName("MainFrame");
     setWindowTitle(LangText("CRDS_APPNAME"));
-    QIcon icon;
-    for (const char* size : {"16", "32", "64"})
-        icon.addFile(QString(":/launcher/appicon%1.png").arg(size));
-    setWindowIcon(icon);
+    setWindowIcon(GetEcrAppIcon());
 
     BuildMenus();
     BuildToolBars();

@@ -14,6 +14,7 @@
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/Help.h"
 #include "StoreToolBar.h"
+#include "basekit/widgets/AppIcon.h"
 #include "basekit/widgets/FunctionButton.h"
 #include "rdl/LangText.h"
 #include "rdl/UserNo.h"
@@ -170,8 +171,7 @@ void CQV700STView::BuildPanel()
     // Header: the program's picture, its name and a line that says what to do.
     auto* picture = new QLabel(this);
     picture->setObjectName("Picture");
-    picture->setPixmap(
-        QPixmap(":/launcher/appicon64.png").scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setPixmap(GetEcrAppIcon().pixmap(64, 64).scaled(52, 52, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* title = new QLabel(LangText("CRDS_APPNAME"), this);
     title->setObjectName("Title");
     QFont titleFont = title->font();
