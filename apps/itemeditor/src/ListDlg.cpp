@@ -141,6 +141,13 @@ void CListDlg::BuildWindow()
     });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, m_help, &QPushButton::click);
+    // F2 edits the current cell, for those who work with the keyboard.
+    auto* edit = new QShortcut(QKeySequence(Qt::Key_F2), m_view);
+    connect(edit, &QShortcut::activated, this, [this] {
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid())
+            StartEdit(current.row(), std::max(current.column(), 1));
+    });
     auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(next, &QShortcut::activated, this, [this] { RunSearch(true); });
     auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
