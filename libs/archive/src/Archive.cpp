@@ -3,6 +3,7 @@
 // utilities in ArchiveBinary.cpp.
 
 #include "QV700crp/Archive.h"
+#include "QV700crp/ConverterCall.h"
 
 #include <cstring>
 #include <filesystem>
@@ -43,39 +44,6 @@ int temporaryFile(const char* name, char* out)
     std::memcpy(out, path, std::strlen(path) + 1);
     return 1;
 }
-
-// The definitions' FOLDER_AUTOPGM names the converter's binary folder only for
-// the time of one call; the old value (or its absence) comes back on every
-// path out.
-class AutoPgmFolder {
-public:
-    AutoPgmFolder(const std::string& definitions, const std::string& folder) : m_definitions(definitions)
-    {
-        CQV700iniOesCF cf(m_definitions.data());
-        char old[qv700::ini::kPathBufferSize] = {};
-        cf.GetPath_FOLDER_AUTOPGM(old);
-        m_old = old;
-        m_hadKey = qv700::ini::HasKey(cf, "CF", "FOLDER_AUTOPGM") == 1;
-        std::string value = folder;
-        cf.SetPath_FOLDER_AUTOPGM(value.data());
-    }
-    ~AutoPgmFolder()
-    {
-        if (m_hadKey) {
-            CQV700iniOesCF cf(m_definitions.data());
-            cf.SetPath_FOLDER_AUTOPGM(m_old.data());
-        } else {
-            QV700WritePrivateProfileString("CF", "FOLDER_AUTOPGM", nullptr, m_definitions.c_str());
-        }
-    }
-    AutoPgmFolder(const AutoPgmFolder&) = delete;
-    AutoPgmFolder& operator=(const AutoPgmFolder&) = delete;
-
-private:
-    std::string m_definitions;
-    std::string m_old;
-    bool m_hadKey = false;
-};
 
 // Makes `folder` the current directory and returns to the old one at the end.
 class CurrentDirectory {
@@ -241,7 +209,7 @@ int CQV700crpArchive::RunConverter(char letter)
     // create a file that was not there.
     if (!IsFile(definitions))
         return 0;
-    AutoPgmFolder folder(definitions, binary.parent_path().string());
+    CQV700crpAutoPgmFolder folder(definitions, binary.parent_path().string());
     const std::string command = std::string(1, letter) + " \"" + pack + "\" \"" + binary.filename().string() +
                                 "\" -lc -d\"" + definitions + "\" -T";
     return CallConverterDLL(command.c_str());
@@ -278,10 +246,32 @@ int CQV700crpArchive::ConvertCrpFileToBinaryFile()
     return CopyWholeFile(m_szCrpFilePath, m_szBinFilePath, false) ? 1 : 0;
 }
 
-int CQV700crpArchive::CallConverterDLL(const char* command)
+CQV700crpAutoPgmFolder::CQV700crpAutoPgmFolder(const std::string& definitions, const std::string& folder)
+    : m_definitions(definitions)
+{
+    CQV700iniOesCF cf(m_definitions.data());
+    char old[qv700::ini::kPathBufferSize] = {};
+    cf.GetPath_FOLDER_AUTOPGM(old);
+    m_old = old;
+    m_hadKey = qv700::ini::HasKey(cf, "CF", "FOLDER_AUTOPGM") == 1;
+    std::string value = folder;
+    cf.SetPath_FOLDER_AUTOPGM(value.data());
+}
+
+CQV700crpAutoPgmFolder::~CQV700crpAutoPgmFolder()
+{
+    if (m_hadKey) {
+        CQV700iniOesCF cf(m_definitions.data());
+        cf.SetPath_FOLDER_AUTOPGM(m_old.data());
+    } else {
+        QV700WritePrivateProfileString("CF", "FOLDER_AUTOPGM", nullptr, m_definitions.c_str());
+    }
+}
+
+ConverterCallResult RunConverterCommand(const char* command)
 {
     if (!command)
-        return 0;
+        return CONVERTER_NO_FOLDER;
     // The converter writes its log into the current directory: the database
     // folder, or the temporary folder while there is no database folder.
     char folder[QV700_PATH_BUF] = {};
@@ -290,29 +280,36 @@ int CQV700crpArchive::CallConverterDLL(const char* command)
         CBasePath::GetLocalTemporaryPath(folder);
     CurrentDirectory current(folder);
     if (!current.Ok())
-        return 0;
+        return CONVERTER_NO_FOLDER;
 
     HAECRBSMODULE module = g_converterInUse ? nullptr : AecrbsLoadModule(PLINKW_MODULE);
-    if (!module) {
-        EcrMessageBox(kModule, "CRDS_ERR_LOADCONVDLL", "", ECR_ICON_STOP);
-        return 0;
-    }
+    if (!module)
+        return CONVERTER_NOT_LOADED;
     g_converterInUse = 1;
-    int result = 0;
+    ConverterCallResult result = CONVERTER_NO_ENTRY;
     if (auto entry = reinterpret_cast<PFN_InitP_LINKW>(AecrbsGetModuleProc(module, PLINKW_ENTRY))) {
+        result = CONVERTER_FAILED;
         if (entry(command, 0) == 0) {
-            result = 1;
+            result = CONVERTER_DONE;
             char log[QV700_PATH_BUF] = {};
             std::memcpy(log, folder, sizeof folder);
             if (folder[0] && AecrbsAddPath(log, "ECR.LOG"))
                 RemoveFile(log);
-        } else {
-            EcrMessageBox(kModule, "CRDS_ERR_CONVPGMFILE", "", ECR_ICON_STOP);
         }
     }
     AecrbsFreeModule(module);
     g_converterInUse = 0;
     return result;
+}
+
+int CQV700crpArchive::CallConverterDLL(const char* command)
+{
+    const ConverterCallResult result = RunConverterCommand(command);
+    if (result == CONVERTER_NOT_LOADED)
+        EcrMessageBox(kModule, "CRDS_ERR_LOADCONVDLL", "", ECR_ICON_STOP);
+    else if (result == CONVERTER_FAILED)
+        EcrMessageBox(kModule, "CRDS_ERR_CONVPGMFILE", "", ECR_ICON_STOP);
+    return result == CONVERTER_DONE ? 1 : 0;
 }
 
 // Model lookups.

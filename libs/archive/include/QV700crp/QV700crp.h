@@ -4,6 +4,7 @@
 
 #include "QV700crp/ActiveStoreInfo.h"
 #include "QV700crp/Archive.h"
+#include "QV700crp/ConverterCall.h"
 #include "QV700crp/Crp.h"
 #include "QV700crp/Export.h"
 #include "QV700crp/ModelData.h"
