@@ -33,6 +33,8 @@ void AddItemCommands(CLI::App& app, Context& ctx);
 void AddItemsCommands(CLI::App& app, Context& ctx);
 // tax show|set: the register's tax table.
 void AddTaxCommands(CLI::App& app, Context& ctx);
+// LogoCommand.cpp: logo list|export|import, the register's logos as pictures.
+void AddLogoCommands(CLI::App& app, Context& ctx);
 // Reads one program item (the store's working copy, or the model's default).
 int getItem(const ItemRef& ref, const StoreChoice& choice, bool fromDefault, std::ostream& out, std::ostream& err);
 // Writes one program item into the store's working copy.

@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     AddItemCommands(app, ctx);
     AddItemsCommands(app, ctx);
     AddTaxCommands(app, ctx);
+    AddLogoCommands(app, ctx);
     AddArchiveCommands(app, ctx);
     AddCsvCommands(app, ctx);
     AddDefsCommands(app, ctx);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CliRun.h"
 #include "support/TestDataRoot.h"
 
 namespace fs = std::filesystem;
@@ -15,40 +16,13 @@ using qv700test::DataRootTest;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = qv700test::CliResult;
 
 class Qv700Test : public DataRootTest {
 protected:
     Result run(const std::vector<std::string>& args)
     {
-        const fs::path errFile = dataRoot() / "stderr.txt";
-        std::string command = quote(QV700_CLI_PATH);
-        for (const auto& a : args)
-            command += " " + quote(a);
-        command += " 2>" + quote(errFile.string());
-        Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return r;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            r.out.append(buffer, n);
-        const int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = qv700test::readFile(errFile);
-        return r;
+        return qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
     }
 
     std::string addStore(const std::string& name)

@@ -1,0 +1,131 @@
+// qv700 logo: the register's logos (program files 70 and 71 of the shipped
+// models) with the logo editor's rules: the list of the definitions, a logo
+// written as a 1-bit bitmap, a picture made into a logo's program file.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "CliSupport.h"
+#include "Commands.h"
+#include "GLogoMgr.h"
+#include "basekit/TextCode.h"
+#include "rdl/LangText.h"
+#include "rdl/MdlInfo.h"
+
+namespace qv700::cli {
+
+namespace {
+
+struct LogoRequest {
+    StoreChoice choice;
+    int fileNo = 0;
+    std::string path;
+    bool force = false;
+};
+
+// The editor's reason for a failure, in its own words.
+std::string reason(const CGLogoMgr& logos)
+{
+    return LoadLangText("QV700GP", logos.GetLastError().c_str());
+}
+
+// The logos of the store's register; false after the failure line.
+bool loadLogos(const StoreChoice& choice, CGLogoMgr& logos, MODEL_EDB* model, std::ostream& err)
+{
+    STORE_EDB store{};
+    if (!resolveStore(choice, &store, model, err))
+        return false;
+    if (!logos.LoadLogoList(store.StoreNo, model->ModelIndentName)) {
+        fail(err, "CRDS_CLI_LOGO_LIST_FAILED", {std::to_string(store.StoreNo), reason(logos)});
+        return false;
+    }
+    return true;
+}
+
+// The list index of the request's file; -1 after the failure line.
+int logoIndex(const LogoRequest& request, CGLogoMgr& logos, std::ostream& err)
+{
+    MODEL_EDB model{};
+    if (!loadLogos(request.choice, logos, &model, err))
+        return -1;
+    const int index = logos.FindFileNo(request.fileNo);
+    if (index < 0)
+        fail(err, "CRDS_CLI_LOGO_NOT_A_LOGO", {std::to_string(request.fileNo)});
+    return index;
+}
+
+int listLogos(const LogoRequest& request, std::ostream& out, std::ostream& err)
+{
+    CGLogoMgr logos;
+    MODEL_EDB model{};
+    if (!loadLogos(request.choice, logos, &model, err))
+        return 1;
+    const std::string codePage = CMdlInfo::GetCodePage(model.ModelNo);
+    for (int i = 0; i < logos.GetCount(); ++i) {
+        const CGLogoInfo& logo = logos.GetAt(i);
+        std::string title;
+        if (!EcrTextToUtf8(logo.m_strTitle, codePage.c_str(), &title))
+            title = logo.m_strTitle;
+        out << logo.m_nFileNo << '\t' << title << '\t' << logo.m_nWidth << '\t' << logo.m_nHeight << '\n';
+    }
+    return 0;
+}
+
+int exportLogo(const LogoRequest& request, std::ostream& out, std::ostream& err)
+{
+    CGLogoMgr logos;
+    const int index = logoIndex(request, logos, err);
+    if (index < 0)
+        return 1;
+    const std::string target = absolute(request.path);
+    if (!mayWrite(target, request.force, err))
+        return 1;
+    if (!logos.ConvertToBitmap(index, target))
+        return fail(err, "CRDS_CLI_LOGO_EXPORT_FAILED", {std::to_string(request.fileNo), target, reason(logos)});
+    out << target << '\n';
+    return 0;
+}
+
+int importLogo(const LogoRequest& request, std::ostream&, std::ostream& err)
+{
+    CGLogoMgr logos;
+    const int index = logoIndex(request, logos, err);
+    if (index < 0)
+        return 1;
+    const std::string source = absolute(request.path);
+    if (!mayRead(source, err))
+        return 1;
+    if (!logos.ConvertToPgmFile(index, source))
+        return fail(err, "CRDS_CLI_LOGO_IMPORT_FAILED", {source, std::to_string(request.fileNo), reason(logos)});
+    return 0;
+}
+
+}  // namespace
+
+void AddLogoCommands(CLI::App& app, Context& ctx)
+{
+    auto* logo = addGroup(app, "logo", "The register's logos, as pictures");
+    auto list = std::make_shared<LogoRequest>();
+    auto* listCommand = logo->add_subcommand("list", "The logos: program file number, title, width and height in dots");
+    addStoreOption(*listCommand, list->choice);
+    ctx.add(listCommand, [list](std::ostream& out, std::ostream& err) { return listLogos(*list, out, err); });
+
+    auto exp = std::make_shared<LogoRequest>();
+    auto* exportCommand = logo->add_subcommand("export", "Write a logo as a black-and-white BMP picture");
+    exportCommand->add_option("FILE_NO", exp->fileNo, "The logo's program file number")->required();
+    exportCommand->add_option("OUT", exp->path, "The BMP file to write")->required();
+    addStoreOption(*exportCommand, exp->choice);
+    addForceFlag(*exportCommand, exp->force);
+    ctx.add(exportCommand, [exp](std::ostream& out, std::ostream& err) { return exportLogo(*exp, out, err); });
+
+    auto imp = std::make_shared<LogoRequest>();
+    auto* importCommand = logo->add_subcommand(
+        "import", "Make a BMP picture the logo (placed at the top left, cut or filled with white to the logo's size)");
+    importCommand->add_option("FILE_NO", imp->fileNo, "The logo's program file number")->required();
+    importCommand->add_option("PICTURE", imp->path, "The BMP picture")->required();
+    addStoreOption(*importCommand, imp->choice);
+    ctx.add(importCommand, [imp](std::ostream& out, std::ostream& err) { return importLogo(*imp, out, err); });
+}
+
+}  // namespace qv700::cli

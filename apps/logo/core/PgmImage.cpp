@@ -1,0 +1,107 @@
+#include "PgmImage.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "QV700crp/ConverterCall.h"
+#include "UTBmcv.h"
+#include "logoconv/Picmill.h"
+#include "rdl/Module.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The converter's command buffer: a longer command is refused, never cut.
+constexpr size_t kCommandBuffer = 908;
+
+void removeFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!path.empty())
+        fs::remove(path, ec);
+}
+
+}  // namespace
+
+CPgmImage::CPgmImage() = default;
+CPgmImage::~CPgmImage() = default;
+
+void CPgmImage::SetSourceFiles(const std::vector<std::string>& paths)
+{
+    m_sourceBitmaps.insert(m_sourceBitmaps.end(), paths.begin(), paths.end());
+}
+
+bool CPgmImage::Fail(const char* key)
+{
+    m_strError = key;
+    return false;
+}
+
+bool CPgmImage::RunConverter(char letter)
+{
+    const fs::path binary = m_strBinaryPath;
+    // A double quote would end an argument of the command early; the
+    // definitions must exist, or setting the folder would create a file.
+    std::error_code ec;
+    for (const std::string& s : {m_strTextPath, m_strBinaryPath, m_strDefinitionsPath})
+        if (s.empty() || s.find('"') != std::string::npos)
+            return Fail("CRDS_ERR_CONVERT");
+    if (!fs::is_regular_file(m_strDefinitionsPath, ec))
+        return Fail("CRDS_ERR_INIFILE");
+    const std::string command = std::string(1, letter) + " \"" + m_strTextPath + "\" \"" + binary.filename().string() +
+                                "\" -lc -d\"" + m_strDefinitionsPath + "\" -T";
+    if (command.size() >= kCommandBuffer)
+        return Fail("CRDS_ERR_CONVERT");
+    CQV700crpAutoPgmFolder folder(m_strDefinitionsPath, binary.parent_path().string());
+    switch (RunConverterCommand(command.c_str())) {
+        case CONVERTER_DONE:
+            return true;
+        case CONVERTER_NOT_LOADED:
+        case CONVERTER_NO_ENTRY:
+            return Fail("CRDS_ERR_OPEN_P_LINKW");
+        default:
+            return Fail("CRDS_ERR_CONVERT");
+    }
+}
+
+bool CPgmImage::PgmFromBitmap()
+{
+    HAECRBSMODULE module = AecrbsLoadModule(PICMILL_MODULE);
+    auto entry = module ? reinterpret_cast<PFN_PicmillMultiFile>(AecrbsGetModuleProc(module, PICMILL_ENTRY)) : nullptr;
+    if (!entry) {
+        AecrbsFreeModule(module);
+        return Fail("CRDS_ERR_OPEN_CVPICMILL");
+    }
+    std::vector<const char*> paths;
+    bool any = false;
+    for (const std::string& s : m_sourceBitmaps) {
+        paths.push_back(s.c_str());
+        any = any || !s.empty();
+    }
+    if (!any) {
+        AecrbsFreeModule(module);
+        return Fail("CRDS_ERR_NO_SOURCEFILENAME");
+    }
+    const int result = entry(paths.data(), static_cast<int>(paths.size()), m_strBinaryPath.c_str(),
+                             m_strHadPath.c_str(), 0, m_nWidth, m_nHeight, m_nOption);
+    AecrbsFreeModule(module);
+    if (result == PICMILL_NO_SOURCE)
+        return Fail("CRDS_ERR_NO_SOURCEFILENAME");
+    if (result != PICMILL_OK)
+        return Fail("CRDS_ERR_CONVERT");
+    const bool received = RunConverter('R');
+    removeFile(m_strBinaryPath);
+    return received;
+}
+
+bool CPgmImage::BitmapFromPgm()
+{
+    if (!RunConverter('S'))
+        return false;
+    UTBmcv converter(m_nWidth, m_nHeight);
+    if (!converter.Convert(m_strBinaryPath, m_strTargetBitmap))
+        return Fail(converter.GetError().c_str());
+    removeFile(m_strBinaryPath);
+    return true;
+}
