@@ -1,0 +1,281 @@
+#include "ImgEditDlg.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "GLogoMgr.h"
+#include "basekit/widgets/ColorButton.h"
+
+namespace {
+
+// The workspace around the logo area.
+const QColor kWorkspace(171, 171, 171);
+
+}  // namespace
+
+CEditImgCtrl::CEditImgCtrl(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setLineWidth(1);
+    setMouseTracking(true);  // the cursor follows the picture
+    setObjectName("surface");
+}
+
+void CEditImgCtrl::SelectLogo(int index)
+{
+    if (!m_manager || index < 0 || index >= m_manager->GetCount())
+        return;
+    const CGLogoInfo& logo = m_manager->GetAt(index);
+    m_index = index;
+    m_width = logo.m_nWidth;
+    m_height = logo.m_nHeight;
+    const int frame = 2 * frameWidth();
+    // As wide as the dialog; at least the logo with its margins.
+    setMinimumWidth(m_width + 2 * IMG_MARGIN + 1 + frame);
+    setFixedHeight(m_height + 2 * IMG_MARGIN + 1 + frame);
+    update();
+}
+
+int CEditImgCtrl::LoadPicture(const QString& path)
+{
+    CImgBitmap picture;
+    if (!picture.Load(path)) {
+        ClearPicture();
+        return 0;
+    }
+    SetPicture(picture);
+    return 1;
+}
+
+void CEditImgCtrl::SetPicture(const CImgBitmap& picture)
+{
+    m_picture = picture;
+    m_picture.SetGuide(true);
+    m_place.Reset(m_picture.Width(), m_picture.Height());
+    update();
+}
+
+void CEditImgCtrl::ClearPicture()
+{
+    m_picture.Clear();
+    m_dragging = false;
+    update();
+}
+
+int CEditImgCtrl::SavePicture(const QString& path) const
+{
+    if (m_picture.IsEmpty())
+        return 0;  // nothing to hand back; never an empty file taken for a picture
+    return SaveMonoPicture(ComposeLogo(m_picture.Mono(), m_place, m_width, m_height), path);
+}
+
+void CEditImgCtrl::SetScale(int scale)
+{
+    m_place.SetScale(scale);
+    update();
+}
+
+QRect CEditImgCtrl::PictureRect() const
+{
+    const ImgRect r = m_place.OnSurface();
+    return QRect(r.left, r.top, r.width, r.height).translated(Origin());
+}
+
+void CEditImgCtrl::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);  // the sunken edge
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.fillRect(contentsRect(), kWorkspace);
+    const QRect logo(Origin() + QPoint(IMG_MARGIN, IMG_MARGIN), QSize(m_width, m_height));
+    painter.fillRect(logo, Qt::white);
+    if (!m_picture.IsEmpty())
+        m_picture.Draw(painter, PictureRect());
+    // The logo's outline just outside its dots.
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(logo.adjusted(-1, -1, 0, 0));
+}
+
+void CEditImgCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && HasPicture() && PictureRect().contains(event->position().toPoint())) {
+        m_dragging = true;
+        m_last = event->position().toPoint();
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void CEditImgCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_dragging) {
+        // Dots on the logo, whatever the scale.
+        m_place.MoveBy(at.x() - m_last.x(), at.y() - m_last.y());
+        m_last = at;
+        update();
+    }
+    setCursor(m_dragging || (HasPicture() && PictureRect().contains(at)) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    QFrame::mouseMoveEvent(event);
+}
+
+void CEditImgCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QFrame::mouseReleaseEvent(event);
+}
+
+CImgEditDlg::CImgEditDlg(QWidget* parent) : CMainDlg(parent)
+{
+    setObjectName("CImgEditDlg");
+    setWindowTitle(QStringLiteral("CRDD_IM_IMGEDIT"));
+    auto* layout = new QVBoxLayout(this);
+    m_control = new CEditImgCtrl(this);
+    layout->addWidget(m_control);
+    AddButton(GPBTN_HELP, "CRDM_IM_HELP", "help");
+    AddButton(GPBTN_FILEOPEN, "CRDC_IM_FILEOPEN", "fileOpen");
+    AddButton(GPBTN_ZOOMIN, "CRDC_IM_ZOOMIN", "zoomIn");
+    AddButton(GPBTN_ZOOMOUT, "CRDC_IM_ZOOMOUT", "zoomOut");
+    AddButton(GPBTN_OK, "CRDOK", "ok");
+    AddButton(GPBTN_CANCEL, "CRDCANCEL", "cancel");
+    connect(Button(GPBTN_FILEOPEN), &QPushButton::clicked, this, [this] { OnFileOpen(); });
+    connect(Button(GPBTN_ZOOMIN), &QPushButton::clicked, this, [this] { OnZoomIn(); });
+    connect(Button(GPBTN_ZOOMOUT), &QPushButton::clicked, this, [this] { OnZoomOut(); });
+    connect(Button(GPBTN_OK), &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(Button(GPBTN_CANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
+    Button(GPBTN_OK)->setEnabled(false);
+    Button(GPBTN_ZOOMIN)->setEnabled(false);
+    Button(GPBTN_ZOOMOUT)->setEnabled(false);
+}
+
+CImgEditDlg::~CImgEditDlg()
+{
+    DropFiles();
+}
+
+void CImgEditDlg::DropFiles()
+{
+    m_control->ClearPicture();
+    RemoveLogoTempFile(&m_workingCopy);
+    RemoveLogoTempFile(&m_result);
+}
+
+int CImgEditDlg::LoadPictureFile(const QString& path)
+{
+    // The new picture is copied and read before the current one goes, so a
+    // file that cannot be read leaves the picture on screen as it was.
+    QString copy = MakeLogoTempFile(QLatin1Char('.') + QFileInfo(path).suffix());
+    if (copy.isEmpty() || !QFile::remove(copy) || !QFile::copy(path, copy)) {
+        RemoveLogoTempFile(&copy);
+        Message("CRDS_ERR_CREATEIMGFILE", ECR_ICON_STOP);
+        return 0;
+    }
+    CImgBitmap picture;
+    if (!picture.Load(copy)) {
+        RemoveLogoTempFile(&copy);
+        Message("CRDS_ERR_READIMGFILE", ECR_ICON_STOP);
+        return 0;
+    }
+    RemoveLogoTempFile(&m_workingCopy);
+    m_workingCopy = copy;
+    m_control->SetScale(IMG_SCALE_DEFAULT);
+    m_control->SetPicture(picture);
+    UpdateZoomButtons();
+    Button(GPBTN_OK)->setEnabled(true);
+    return 1;
+}
+
+void CImgEditDlg::SelectLogo(int index)
+{
+    m_control->SelectLogo(index);
+}
+
+void CImgEditDlg::UpdateZoomButtons()
+{
+    const bool picture = m_control->HasPicture();
+    Button(GPBTN_ZOOMIN)->setEnabled(picture && ImgCanZoomIn(m_control->Scale()));
+    Button(GPBTN_ZOOMOUT)->setEnabled(picture && ImgCanZoomOut(m_control->Scale()));
+}
+
+void CImgEditDlg::OnZoomIn()
+{
+    m_control->SetScale(ImgZoomIn(m_control->Scale()));
+    UpdateZoomButtons();
+}
+
+void CImgEditDlg::OnZoomOut()
+{
+    m_control->SetScale(ImgZoomOut(m_control->Scale()));
+    UpdateZoomButtons();
+}
+
+void CImgEditDlg::OnFileOpen()
+{
+    EcrFileRequest request;
+    const std::string suffix = LangText("CRDS_IM_BITMAPSUFFIX").toStdString();
+    request.filter = LangText("CRDS_IM_BITMAPFILTER").toStdString();
+    request.defaultExt = suffix;
+    request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+    for (;;) {
+        std::string chosen;
+        if (!GetEcrInteraction().ChooseOpenFile(request, &chosen))
+            return;
+        const QString path = QString::fromStdString(chosen);
+        if (QFileInfo(path).suffix().compare(QString::fromStdString(suffix), Qt::CaseInsensitive) == 0) {
+            LoadPictureFile(path);
+            return;
+        }
+        // Only bitmaps; the picture stays and the file dialog comes again.
+        Message("CRDS_IM_MSG_MUSTEXTBMP", ECR_ICON_EXCLAMATION);
+        request.initialFolder = QFileInfo(path).absolutePath().toStdString();
+    }
+}
+
+void CImgEditDlg::OnOK()
+{
+    if (!Button(GPBTN_OK)->isEnabled())
+        return;
+    if (Message("CRDS_COMFIRM_SAVE", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OKCANCEL) == ECR_ANSWER_OK)
+        accept();
+}
+
+void CImgEditDlg::OnCancel()
+{
+    DropFiles();
+    reject();
+}
+
+QString CImgEditDlg::GetResultImage()
+{
+    if (m_workingCopy.isEmpty() || !m_control->HasPicture())
+        return {};
+    RemoveLogoTempFile(&m_result);
+    QString result = MakeLogoTempFile(QLatin1Char('.') + QFileInfo(m_workingCopy).suffix());
+    if (result.isEmpty() || !m_control->SavePicture(result)) {
+        RemoveLogoTempFile(&result);
+        Message("CRDS_ERR_CREATEIMGFILE", ECR_ICON_STOP);
+        return {};
+    }
+    m_result = result;
+    return m_result;
+}
+
+void CImgEditDlg::showEvent(QShowEvent* event)
+{
+    if (!m_started) {
+        m_started = true;
+        FixSize();
+        if (m_workingCopy.isEmpty()) {
+            // Nothing to start from: the file dialog opens at once.
+            Button(GPBTN_FILEOPEN)->setFocus();
+            QTimer::singleShot(0, Button(GPBTN_FILEOPEN), &QPushButton::click);
+        }
+    }
+    CMainDlg::showEvent(event);
+}
