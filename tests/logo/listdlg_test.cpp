@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <QShortcutEvent>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -15,6 +18,7 @@
 #include "ImgEditDlg.h"
 #include "ImgListDlg.h"
 #include "LogoStoreFixture.h"
+#include "QV700brc/Help.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "support/ModalDriver.h"
@@ -300,4 +304,32 @@ TEST_F(LogoListTest, AnEmptyLogoListLeavesBackAndHelp)
     EXPECT_FALSE(Btn(list.get(), "modify")->isEnabled());
     EXPECT_TRUE(Btn(list.get(), "back")->isEnabled());
     EXPECT_TRUE(Btn(list.get(), "help")->isEnabled());
+}
+
+TEST_F(LogoListTest, F1AndHelpOpenTheToolManual)
+{
+    std::vector<std::string> opened;
+    CQV700hlp::SetOpener([&](const char* path) {
+        opened.push_back(path);
+        return 1;
+    });
+    auto list = Open();
+    // F1 as the window's shortcut sees it, then the button.
+    QShortcutEvent shortcut(QKeySequence(Qt::Key_F1), 0);
+    for (QShortcut* s : list->findChildren<QShortcut*>())
+        QApplication::sendEvent(s, &shortcut);
+    Btn(list.get(), "help")->click();
+    CQV700hlp::SetOpener({});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened.front().find("QV700MAN"), std::string::npos) << opened.front();
+}
+
+TEST_F(LogoListTest, EnterOnBackClosesTheList)
+{
+    auto list = Open();
+    Btn(list.get(), "back")->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list.get(), &enter);
+    Settle();
+    EXPECT_FALSE(list->isVisible());
 }
