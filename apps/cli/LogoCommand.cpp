@@ -2,14 +2,20 @@
 // models) with the logo editor's rules: the list of the definitions, a logo
 // written as a 1-bit bitmap, a picture made into a logo's program file.
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "CliSupport.h"
 #include "Commands.h"
 #include "GLogoMgr.h"
+#include "MonoPicture.h"
 #include "basekit/TextCode.h"
+#include "rdl/BasePath.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 
@@ -22,7 +28,58 @@ struct LogoRequest {
     int fileNo = 0;
     std::string path;
     bool force = false;
+    std::optional<int> scale;  // import: percent, as the picture dialog zooms
+    std::string at;            // import: "X,Y", the picture's top-left dot
 };
+
+// "X,Y" in dots, each may be negative (the picture starts left of or above the logo).
+bool parseAt(const std::string& text, int* x, int* y)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    try {
+        size_t used = 0;
+        *x = std::stoi(text.substr(0, comma), &used);
+        if (used != comma)
+            return false;
+        const std::string second = text.substr(comma + 1);
+        *y = std::stoi(second, &used);
+        return used == second.size() && std::abs(*x) <= 100000 && std::abs(*y) <= 100000;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The picture placed and scaled in the logo as the picture dialog does it,
+// written to a temporary picture of the logo's size; "" when it cannot be.
+std::string placedPicture(const LogoRequest& request, const CGLogoInfo& logo, std::ostream& err)
+{
+    int x = 0, y = 0;
+    const int scale = request.scale.value_or(IMG_SCALE_DEFAULT);
+    if (!request.at.empty() && !parseAt(request.at, &x, &y)) {
+        fail(err, "CRDS_CLI_LOGO_BAD_PLACE", {request.at});
+        return {};
+    }
+    CMonoPicture picture;
+    if (!LoadMonoPicture(QString::fromStdString(absolute(request.path)), &picture)) {
+        fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {absolute(request.path)});
+        return {};
+    }
+    CImgPlacement place;
+    place.Reset(picture.width, picture.height);
+    place.SetScale(scale);
+    place.MoveBy(x, y);
+    char folder[QV700_PATH_BUF] = {}, path[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetLocalTemporaryPath(folder) || !CBasePath::CreateTempFileName(folder, "LGI", ".bmp", path) ||
+        !SaveMonoPicture(ComposeLogo(picture, place, logo.m_nWidth, logo.m_nHeight), QString::fromLocal8Bit(path))) {
+        if (*path)
+            std::remove(path);
+        fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {absolute(request.path)});
+        return {};
+    }
+    return path;
+}
 
 // The editor's reason for a failure, in its own words.
 std::string reason(const CGLogoMgr& logos)
@@ -93,11 +150,21 @@ int importLogo(const LogoRequest& request, std::ostream&, std::ostream& err)
     const int index = logoIndex(request, logos, err);
     if (index < 0)
         return 1;
-    const std::string source = absolute(request.path);
+    std::string source = absolute(request.path);
     if (!mayRead(source, err))
         return 1;
-    if (!logos.ConvertToPgmFile(index, source))
-        return fail(err, "CRDS_CLI_LOGO_IMPORT_FAILED", {source, std::to_string(request.fileNo), reason(logos)});
+    const bool placed = request.scale || !request.at.empty();
+    if (placed) {
+        source = placedPicture(request, logos.GetAt(index), err);
+        if (source.empty())
+            return 1;
+    }
+    const bool ok = logos.ConvertToPgmFile(index, source);
+    if (placed)
+        std::remove(source.c_str());
+    if (!ok)
+        return fail(err, "CRDS_CLI_LOGO_IMPORT_FAILED",
+                    {absolute(request.path), std::to_string(request.fileNo), reason(logos)});
     return 0;
 }
 
@@ -124,6 +191,9 @@ void AddLogoCommands(CLI::App& app, Context& ctx)
         "import", "Make a BMP picture the logo (placed at the top left, cut or filled with white to the logo's size)");
     importCommand->add_option("FILE_NO", imp->fileNo, "The logo's program file number")->required();
     importCommand->add_option("PICTURE", imp->path, "The BMP picture")->required();
+    importCommand->add_option("--scale", imp->scale, "The picture's size in percent, 10 to 200 in steps of 5")
+        ->check(CLI::Range(IMG_SCALE_MIN, IMG_SCALE_MAX));
+    importCommand->add_option("--at", imp->at, "The dot of the logo where the picture's top left goes, X,Y");
     addStoreOption(*importCommand, imp->choice);
     ctx.add(importCommand, [imp](std::ostream& out, std::ostream& err) { return importLogo(*imp, out, err); });
 }

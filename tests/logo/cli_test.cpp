@@ -66,6 +66,31 @@ TEST_F(LogoCliTest, APictureOfAnotherSizeIsPlacedTopLeft)
     EXPECT_EQ(rows[2], std::string(48, '\0'));
 }
 
+TEST_F(LogoCliTest, APictureIsScaledAndPlacedAsTheDialogDoes)
+{
+    // 8 x 2 black dots at twice their size from dot 16 of row 3: dots 16-31 of rows 3-6.
+    bmptest::Picture p{8, 2, {{0, 0, 0}}, std::vector<uint8_t>(16, 0)};
+    writeFile(dataRoot() / "small.bmp", bmptest::writeBmp(p, {"24 bit"}));
+    const Result r =
+        Run({"logo", "import", "71", (dataRoot() / "small.bmp").string(), "--scale", "200", "--at", "16,3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = logotest::dotRows(readFile(Mainte(71)));
+    ASSERT_EQ(rows.size(), 128u);
+    const std::string black = std::string(2, '\0') + "\xFF\xFF" + std::string(44, '\0');
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(rows[static_cast<size_t>(row)], row >= 3 && row <= 6 ? black : std::string(48, '\0')) << row;
+
+    // Refused placements change nothing.
+    const std::string before = readFile(Mainte(71));
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--at", "16"}, {"--at", "a,b"}, {"--scale", "5"}, {"--scale", "250"}}) {
+        std::vector<std::string> args{"logo", "import", "71", (dataRoot() / "small.bmp").string()};
+        args.insert(args.end(), bad.begin(), bad.end());
+        EXPECT_NE(Run(args).status, 0) << bad[0] << " " << bad[1];
+        EXPECT_EQ(readFile(Mainte(71)), before);
+    }
+}
+
 TEST_F(LogoCliTest, FailuresSayWhyAndChangeNothing)
 {
     writeFile(dataRoot() / "text.bmp", "not a picture");

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPen>
 
@@ -20,24 +18,13 @@ constexpr QRgb kWhite = qRgb(255, 255, 255);
 int CImgBitmap::Load(const QString& path)
 {
     Clear();
-    QImageReader reader(path);
-    QImage read;
-    if (!reader.read(&read) || read.width() < 1 || read.height() < 1)
-        return 0;
-    const QImage gray = read.convertToFormat(QImage::Format_Grayscale8);
-    QImage image(gray.size(), QImage::Format_RGB888);
     CMonoPicture mono;
-    mono.width = gray.width();
-    mono.height = gray.height();
-    mono.black.assign(static_cast<size_t>(mono.width) * static_cast<size_t>(mono.height), 0);
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar* line = gray.constScanLine(y);
-        for (int x = 0; x < gray.width(); ++x) {
-            const bool black = line[x] < 128;
-            mono.black[static_cast<size_t>(y) * static_cast<size_t>(mono.width) + static_cast<size_t>(x)] = black;
-            image.setPixel(x, y, black ? kBlack : kWhite);
-        }
-    }
+    if (!LoadMonoPicture(path, &mono))
+        return 0;
+    QImage image(mono.width, mono.height, QImage::Format_RGB888);
+    for (int y = 0; y < mono.height; ++y)
+        for (int x = 0; x < mono.width; ++x)
+            image.setPixel(x, y, mono.At(x, y) ? kBlack : kWhite);
     m_image = image;
     m_mono = std::move(mono);
     return 1;
@@ -85,16 +72,4 @@ void RemoveLogoTempFile(QString* path)
     if (!path->isEmpty())
         QFile::remove(*path);
     path->clear();
-}
-
-int SaveMonoPicture(const CMonoPicture& picture, const QString& path)
-{
-    if (picture.width < 1 || picture.height < 1)
-        return 0;
-    QImage image(picture.width, picture.height, QImage::Format_RGB888);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            image.setPixel(x, y, picture.At(x, y) ? kBlack : kWhite);
-    QImageWriter writer(path, QFileInfo(path).suffix().toLower().toLatin1());
-    return writer.write(image) ? 1 : 0;
 }

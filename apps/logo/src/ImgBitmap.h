@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "ImgPlacement.h"
+#include "MonoPicture.h"
 
 class QPainter;
 class QRect;
@@ -39,6 +40,3 @@ private:
 QString MakeLogoTempFile(const QString& ext);
 // Removes a temporary file (if any) and forgets its path.
 void RemoveLogoTempFile(QString* path);
-// Writes the logo-sized black-and-white result as a 24-bit picture, in the
-// format of the path's extension. 1 on success.
-int SaveMonoPicture(const CMonoPicture& picture, const QString& path);
