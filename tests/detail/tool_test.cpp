@@ -286,6 +286,17 @@ TEST_F(DetailToolTest, TheMouseLendsTheFocusToAButton)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(help, &leave);
     EXPECT_TRUE(list->hasFocus());
+    // Over an inactive window the button is only marked.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(m_dialog->isActiveWindow());
+    QApplication::sendEvent(help, &enter);
+    EXPECT_TRUE(help->IsHoverMarked());
+    EXPECT_EQ(m_dialog->focusWidget(), list);
+    QApplication::sendEvent(help, &leave);
+    EXPECT_FALSE(help->IsHoverMarked());
+    QApplication::setActiveWindow(m_dialog);
 
     // The emblem is drawn from its bitmaps by state.
     CDlgButton* emblem = m_dialog->Button(DTCTL_EMBLEM);
@@ -338,4 +349,18 @@ TEST_F(OneStoreTest, DetailToolWithoutActiveStoreShowsNoWindow)
     CQV700DTApp app;
     EXPECT_EQ(app.InitInstance({}), 0);
     EXPECT_EQ(app.Dialog(), nullptr);
+}
+
+TEST_F(OneStoreTest, DetailToolMirrorsItsPlacesForRightToLeft)
+{
+    ScriptedInteraction interaction;
+    ASSERT_EQ(CMdlInfo::SetConvertArabic(1), 1);
+    CQV700DTApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    CQV700DTDlg* dialog = app.Dialog();
+    EXPECT_TRUE(dialog->isRightToLeft());
+    EXPECT_EQ(dialog->Button(DTCTL_HELP)->geometry(), QRect(536, 428, 128, 40));
+    EXPECT_EQ(dialog->Button(DTCTL_BACK)->geometry(), QRect(16, 428, 128, 40));
+    EXPECT_EQ(dialog->Button(DTCTL_EMBLEM)->geometry(), QRect(615, 2, 53, 22));
+    EXPECT_EQ(dialog->List()->geometry(), QRect(16, 32, 648, 384));
 }
