@@ -4,14 +4,14 @@ button in its four states, the program file icon in two sizes) as PNG files
 beside this script. The shapes and the PNG writer are the launcher's
 (apps/launcher/resources/make_artwork.py). Run it again after changing a
 drawing; the PNGs are kept in the repository."""
-import importlib.util
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location(
-    "launcher_artwork", os.path.join(HERE, "..", "..", "launcher", "resources", "make_artwork.py"))
-art = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(art)
+sys.dont_write_bytecode = True  # leave no cache in the launcher's folder
+sys.path.insert(0, os.path.join(HERE, "..", "..", "launcher", "resources"))
+import make_artwork as art  # noqa: E402  the launcher's drawing helpers
+
 Image, rect, circle, polygon, draw = art.Image, art.rect, art.circle, art.polygon, art.draw
 NAVY, BLUE, LIGHT, WHITE, GOLD = art.NAVY, art.BLUE, art.LIGHT, art.WHITE, art.GOLD
 
