@@ -107,6 +107,8 @@ class Model:
     easy: tuple = ()
     item_convert: tuple = ()
     base_fields: tuple = ()
+    # The settings programs' switches (/PC, /RJ ...) and the program file each opens.
+    detail_switches: tuple = ()
     rng: random.Random = field(default=None, repr=False)
     content: dict = field(default=None, repr=False)  # file number -> records
 
@@ -1076,6 +1078,10 @@ REGISTER_FUNCTIONS = {"TOUCHKEY": "OFF", "CRZFILE": "ON", "CUSTOMERSSETUP": "GRA
                       "DETAILSETUP": "ON", "BINEDIT": "ON"}
 OES_FUNCTIONS = {"TOUCHKEY": "ON", "CRZFILE": "OFF", "CUSTOMERSSETUP": "GRAYOUT", "REGCONNECT": "GRAYOUT",
                  "DETAILSETUP": "ON", "BINEDIT": "OFF"}
+# Clerks, journal, receipt messages, reports, general settings.
+REGISTER_SWITCHES = (("PC", 20), ("RJ", 22), ("RM", 21), ("RP", 23), ("AS", 39))
+# Servers and general settings.
+OES_SWITCHES = (("PC", 20), ("AS", 39))
 
 
 def models():
@@ -1083,11 +1089,11 @@ def models():
     for indent, codepage, content in (("QV710", "cp1252", EN), ("QV710AR", "cp1256", AR)):
         m = Model("ECR", indent, codepage, register_files(), REGISTER_FIELDS, REGISTER_FUNCTIONS,
                   individual=(1, 2, 4), easy=(1, 2, 15), item_convert=(11,),
-                  base_fields=(NAME.no, PRICE.no, BARCODE.no))
+                  base_fields=(NAME.no, PRICE.no, BARCODE.no), detail_switches=REGISTER_SWITCHES)
         m.content = register_content(m, content)
         out.append(m)
     m = Model("OES", "OES70", "cp1252", oes_files(), OES_FIELDS, OES_FUNCTIONS, easy=(1, 2),
-              base_fields=(O_NAME.no, O_PRICE.no), rng=random.Random(501))
+              base_fields=(O_NAME.no, O_PRICE.no), detail_switches=OES_SWITCHES, rng=random.Random(501))
     m.content = oes_content(m)
     out.append(m)
     return out
@@ -1132,6 +1138,7 @@ def definitions(model):
     section("PGMFILES_EZ", [("FILES", joined(model.easy))])
     section("PGMICONTITLE", [(f"{f.no:03d}", f'"{f.title}"') for f in files])
     section("QV700DT_POPUPMENU", [("MENUOFFFILES", joined(f.no for f in files if f.menu_off))])
+    section("DETAIL_SWITCHES", [(sw, no) for sw, no in model.detail_switches])
     section("QV700DT_SRFILE", [("SENDFILES", joined(numbers)), ("RECVFILES", joined(numbers))])
     section("FILE_INF", [("DATAFILES", joined(f.no for f in files if f.data)), ("PGMICONS", joined(numbers)),
                          ("SPECIALFILES", ""), ("BMP", ""), ("LOGO", joined(f.no for f in files if f.logo)),

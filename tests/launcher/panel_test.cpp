@@ -195,8 +195,12 @@ TEST_F(PanelTest, EditorThatCannotStartIsReportedAndThePanelGoesOn)
     CMainFrame frame;
     frame.show();
     frame.View()->SetState(QV700STcmn::kStateLoaded);
-    // The print settings program is a sibling that this installation lacks.
-    frame.View()->Button(1016)->click();
+    // The print settings program, as if this installation lacked it.
+    CFunctionButton* print = frame.View()->Button(1016);
+    FUNCTIONBUTTON_INFO missing = print->GetInfo();
+    missing.program = "QV700XX.exe";
+    ASSERT_EQ(print->Create(missing, print->parentWidget()), 1);
+    print->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].key, "CRDS_BASEKIT_PROGRAM_NOTFOUND");
     EXPECT_EQ(ui.shown[0].icon, ECR_ICON_STOP);

@@ -169,7 +169,7 @@ TEST_F(ProcessTest, AFunctionButtonWhoseProgramIsMissingSaysSoWithTheTitleGiven)
 {
     QWidget form;
     CFunctionButton touch, own;
-    touch.Create(row("QV700TK.exe", "/T"), &form);
+    touch.Create(row("QV700XX.exe", "/T"), &form);
     EXPECT_EQ(touch.ExecuteChildProcess("Launcher"), 0);
     ASSERT_EQ(interaction.keys(), std::vector<std::string>{"CRDS_BASEKIT_PROGRAM_NOTFOUND"});
     EXPECT_EQ(interaction.shown.front().caption, "Launcher");

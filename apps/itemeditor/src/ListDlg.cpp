@@ -66,25 +66,10 @@ void CListDlg::BuildWindow()
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setShowGrid(true);
-    m_view->setWordWrap(false);
-    m_view->setAlternatingRowColors(true);
-    m_view->verticalHeader()->hide();
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QFont fixed(GetFixPitchFontName());
-    fixed.setStyleHint(QFont::Monospace);
-    m_view->setFont(fixed);
-    const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_view);
-    const QFontMetrics metrics(fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(metrics.height() + 2 * edge + 2);
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    PreparePgmListView(m_view);
     QHeaderView* header = m_view->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);  // plain labels: no sizing cursor
-    header->setFixedHeight(QFontMetrics(header->font()).height() + 4 + 2 * edge);
     header->setSectionsClickable(true);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setStretchLastSection(true);
     layout->addWidget(m_view);
     m_status = new QLabel(this);
     m_status->setObjectName("status");

@@ -1,0 +1,418 @@
+#include "DetailDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "QV700brc/Help.h"
+#include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/EcrEdit.h"
+#include "basekit/widgets/Fonts.h"
+#include "basekit/widgets/MainWndCtrl.h"
+#include "basekit/widgets/SearchDlg.h"
+#include "basekit/widgets/WaitCursor.h"
+#include "basekit/widgets/WindowPlacement.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral("QV700DE");
+
+CColorButton* button(const char* key, const char* name, QRgb face, QWidget* parent)
+{
+    auto* b = new CColorButton(QString::fromLatin1(key), face, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+std::string replaceNumber(std::string text, long long number)
+{
+    const auto at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+// The control of a cell: by the kind of its field.
+class CDetailDelegate : public QStyledItemDelegate {
+public:
+    explicit CDetailDelegate(CDetailDlg* dlg) : QStyledItemDelegate(dlg), m_dlg(dlg) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const DetailCell cell = m_dlg->Sheet().CellAt(index.row(), index.column());
+        if (cell.field < 0 || !m_dlg->Sheet().CellEditable(index.row(), index.column()))
+            return nullptr;
+        const DetailField& field = m_dlg->Sheet().Fields()[static_cast<size_t>(cell.field)];
+        QWidget* editor = nullptr;
+        if (field.edit == DETAILEDIT_CHOICE) {
+            auto* combo = new QComboBox(parent);
+            for (const std::string& text : m_dlg->Sheet().ChoiceTexts(cell.field))
+                combo->addItem(QString::fromStdString(text));
+            editor = combo;
+        } else if (field.edit == DETAILEDIT_NUMBER) {
+            auto* edit = new CEcrEdit(parent);
+            edit->SetCharKind(ECREDIT_DIGITS);
+            edit->SetLimitText(field.find.nDigits);
+            editor = edit;
+        } else {
+            // A plain edit: a character the field cannot hold is refused with
+            // a message on taking the value, never dropped unseen.
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(field.find.nDigits);
+            editor = edit;
+        }
+        editor->setObjectName(QStringLiteral("cellEditor"));
+        editor->setFont(m_dlg->View()->font());
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const DetailCell cell = m_dlg->Sheet().CellAt(index.row(), index.column());
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentIndex(m_dlg->Sheet().ChoiceOf(cell.field, cell.record));
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setText(QString::fromStdString(m_dlg->Sheet().ValueText(cell.field, cell.record)));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentIndex() >= 0)
+                m_dlg->CommitChoice(index.row(), index.column(), combo->currentIndex());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            if (edit->isModified())
+                m_dlg->CommitText(index.row(), index.column(), edit->text());
+        }
+    }
+
+private:
+    CDetailDlg* m_dlg;
+};
+
+}  // namespace
+
+CDetailDlg::CDetailDlg(CDetailSheet& sheet, const QString& title, QWidget* parent)
+    : CPgmDialog(DETAILEDITOR_MODULE, parent), m_sheet(sheet), m_title(title)
+{
+    setObjectName("QV700DEClass");
+    BuildWindow();
+}
+
+CDetailDlg::~CDetailDlg()
+{
+    m_model->SetSource(nullptr);
+}
+
+void CDetailDlg::BuildWindow()
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName("sheet");
+    m_model = new CPgmListModel(this, this);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new CDetailDelegate(this));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    m_view->setTabKeyNavigation(true);
+    PreparePgmListView(m_view);
+    m_view->horizontalHeader()->setSectionsClickable(false);
+    m_view->installEventFilter(this);
+    layout->addWidget(m_view);
+    m_status = new QLabel(this);
+    m_status->setObjectName("status");
+    layout->addWidget(m_status);
+
+    m_help = button("CRDC_BTN_HELP", "help", CColorButton::kHelpFace, this);
+    m_help->Adjust(this, CColorButton::kGroupLeft, 0, 4);
+    m_restore = button("CRDC_DE_RESTORE", "restore", CColorButton::kOkFace, this);
+    m_restore->Adjust(this, CColorButton::kGroupRight, 3, 4);
+    m_searchButton = button("CRDC_SEARCH", "search", CColorButton::kOkFace, this);
+    m_searchButton->Adjust(this, CColorButton::kGroupRight, 2, 4);
+    m_save = button("CRDC_DE_SAVE", "save", CColorButton::kOkFace, this);
+    m_save->Adjust(this, CColorButton::kGroupRight, 1, 4);
+    m_back = button("CRDC_BTN_BACK", "back", CColorButton::kCancelFace, this);
+    m_back->Adjust(this, CColorButton::kGroupRight, 0, 4);
+
+    connect(m_help, &QPushButton::clicked, this, [this] { CQV700hlp::ShowHelpToolManual(this); });
+    connect(m_restore, &QPushButton::clicked, this, [this] { OnRestore(); });
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { OnSearch(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(m_back, &QPushButton::clicked, this, [this] { close(); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, m_help, &QPushButton::click);
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(next, &QShortcut::activated, this, [this] { RunSearch(true); });
+    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(previous, &QShortcut::activated, this, [this] { RunSearch(false); });
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] { OnSave(); });
+}
+
+void CDetailDlg::Start()
+{
+    PrepareWindow();
+    // The window title joins texts, so it is made here rather than translated.
+    setWindowTitle(LangText("CRDS_DE_TITLE") + QStringLiteral(" - ") + m_title);
+    // Texts of an Arabic model read right to left in their cells.
+    if (m_sheet.CodePage() == "windows-1256")
+        m_view->setLayoutDirection(Qt::RightToLeft);
+    m_model->Reset();
+    SetupColumns();
+    SelectCell(0, m_sheet.Transposed() ? 1 : std::min(1, m_sheet.ColumnCount() - 1));
+    UpdateState();
+    adjustSize();
+    int width = m_view->frameWidth() * 2 + 24;
+    for (int c = 0; c < m_sheet.ColumnCount(); ++c)
+        width += m_view->columnWidth(c);
+    resize(std::max(this->width(), std::min(width + 40, 1200)), std::max(height(), 480));
+    setMinimumSize(std::min(width + 40, 640), 360);
+    if (!CWindowPlacement::Restore(kProgram, QStringLiteral("Sheet"), this, true))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    m_view->setFocus();
+}
+
+void CDetailDlg::SetupColumns()
+{
+    const QFontMetrics values(m_view->font());
+    const QFontMetrics titles(m_view->horizontalHeader()->font());
+    const int charWidth = values.horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < m_sheet.ColumnCount(); ++c) {
+        int chars = 6;
+        if (m_sheet.Transposed()) {
+            chars = 24;
+        } else if (c > 0) {
+            const DetailField& field = m_sheet.Fields()[static_cast<size_t>(c - 1)];
+            chars = std::max(field.find.nItemNo == -1 ? 4 : field.find.nWidth, 4);
+        }
+        const int title = titles.horizontalAdvance(QString::fromStdString(m_sheet.ColumnTitle(c))) + 16;
+        m_view->setColumnWidth(c, std::max(std::min(chars, 40) * charWidth + 12, title));
+    }
+    if (m_sheet.Transposed()) {
+        int widest = 0;
+        for (int r = 0; r < m_sheet.RowCount(); ++r)
+            widest = std::max(widest, values.horizontalAdvance(QString::fromStdString(m_sheet.CellText(r, 0))));
+        m_view->setColumnWidth(0, widest + 24);
+    }
+}
+
+void CDetailDlg::UpdateState()
+{
+    const bool rows = m_sheet.RowCount() > 0;
+    m_save->setEnabled(m_sheet.Modified());
+    m_searchButton->setEnabled(rows);
+    m_restore->setEnabled(rows);
+    std::string status =
+        replaceNumber(CDetailSheet::Text(m_sheet.Transposed() ? "CRDS_DE_STATUS_FIELDS" : "CRDS_DE_STATUS_RECORDS"),
+                      m_sheet.RowCount());
+    if (m_sheet.Modified())
+        status += "  " + replaceNumber(CDetailSheet::Text("CRDS_DE_STATUS_CHANGES"), m_sheet.ChangeCount());
+    m_status->setText(QString::fromStdString(status));
+}
+
+int CDetailDlg::Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons)
+{
+    QWidget* focus = QApplication::focusWidget();
+    setEnabled(false);
+    if (m_search)
+        m_search->setEnabled(false);
+    const int answer = EcrMessage(key, icon, buttons);
+    setEnabled(true);
+    if (m_search)
+        m_search->setEnabled(true);
+    if (focus)
+        focus->setFocus();
+    return answer;
+}
+
+void CDetailDlg::Refused(const std::string& key, int row, int column)
+{
+    const DetailCell cell = m_sheet.CellAt(row, column);
+    long long limit = 0;
+    if (cell.field >= 0)
+        limit = m_sheet.Fields()[static_cast<size_t>(cell.field)].find.nDigits;
+    // After the editor has closed: a message box while the editor is taking
+    // its value would end the edit a second time.
+    QTimer::singleShot(0, this, [this, key, row, column, limit] {
+        ::EcrMessage message;
+        message.module = DETAILEDITOR_MODULE;
+        message.key = key;
+        message.text = replaceNumber(CDetailSheet::Text(key.c_str()), limit);
+        message.icon = ECR_ICON_EXCLAMATION;
+        setEnabled(false);
+        GetEcrInteraction().MessageBox(message);
+        setEnabled(true);
+        SelectCell(row, column);
+        m_view->setFocus();
+    });
+}
+
+void CDetailDlg::CommitText(int row, int column, const QString& text)
+{
+    const DetailCell cell = m_sheet.CellAt(row, column);
+    std::string key;
+    if (!m_sheet.SetText(cell.field, cell.record, text.toStdString(), &key)) {
+        Refused(key, row, column);
+        return;
+    }
+    m_model->RowsChanged(row, row);
+    UpdateState();
+}
+
+void CDetailDlg::CommitChoice(int row, int column, int choice)
+{
+    const DetailCell cell = m_sheet.CellAt(row, column);
+    std::string key;
+    if (!m_sheet.SetChoice(cell.field, cell.record, choice, &key)) {
+        Refused(key, row, column);
+        return;
+    }
+    m_model->RowsChanged(row, row);
+    UpdateState();
+}
+
+int CDetailDlg::CurrentRecord() const
+{
+    if (m_sheet.Transposed())
+        return m_sheet.RecordCount() == 1 ? 1 : 0;
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void CDetailDlg::OnRestore()
+{
+    const int record = CurrentRecord();
+    if (record < 1)
+        return;
+    std::string key;
+    if (!m_sheet.RestoreRecord(record, &key)) {
+        Message(key.c_str(), ECR_ICON_STOP);
+        return;
+    }
+    m_model->RowsChanged(0, m_sheet.RowCount() - 1);
+    UpdateState();
+}
+
+void CDetailDlg::OnSave()
+{
+    if (!m_sheet.Modified())
+        return;
+    m_view->setFocus();  // an open cell editor hands over its value first
+    std::string key;
+    int saved = 0;
+    {
+        CWaitCursor wait;
+        saved = m_sheet.Save(&key);
+    }
+    if (!saved) {
+        // Nothing was written: the changes stay, to try again or leave.
+        Message(key.c_str(), ECR_ICON_STOP);
+        return;
+    }
+    m_model->Reset();
+    UpdateState();
+}
+
+void CDetailDlg::OnSearch()
+{
+    if (!m_search) {
+        m_search = new CSearchDlg(this, DETAILEDITOR_MODULE);
+        m_search->setObjectName("searchDialog");
+        m_search->setWindowTitle(LangText("CRDS_DE_SEARCH_TITLE"));
+        m_search->SetFindNextHandler([this](int down) { RunSearch(down != 0); });
+    }
+    m_search->Activate();
+}
+
+void CDetailDlg::RunSearch(bool down)
+{
+    tagSEARCHDATA request{};
+    if (!m_search || !m_search->GetSearchData(&request))
+        return;
+    const QModelIndex current = m_view->currentIndex();
+    if (request.nMode == SEARCH_MODE_JUMP) {
+        const int row = m_sheet.RowOfRecord(request.nRecordNo);
+        if (row < 0) {
+            Message("CRDS_DE_NORECORD", ECR_ICON_EXCLAMATION);
+            return;
+        }
+        SelectCell(row, current.isValid() ? current.column() : 1);
+        return;
+    }
+    const int row =
+        m_sheet.FindText(request.szText, current.isValid() ? current.row() : -1, down, request.nNoConversion != 0);
+    if (row < 0) {
+        Message("CRDS_DE_NOTFOUND", ECR_ICON_INFORMATION);
+        return;
+    }
+    SelectCell(row, current.isValid() ? current.column() : 1);
+}
+
+void CDetailDlg::SelectCell(int row, int column)
+{
+    if (row < 0 || row >= m_sheet.RowCount() || column < 0 || column >= m_sheet.ColumnCount())
+        return;
+    const QModelIndex index = m_model->index(row, column);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+}
+
+bool CDetailDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a cell edits it, as F2 does.
+    // An editor's own Enter comes here too, once it has taken the value; the
+    // editor is still open then.
+    if (watched == m_view && event->type() == QEvent::KeyPress && !m_view->indexWidget(m_view->currentIndex())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            const QModelIndex current = m_view->currentIndex();
+            if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable))
+                m_view->edit(current);
+            return true;
+        }
+    }
+    return CPgmDialog::eventFilter(watched, event);
+}
+
+void CDetailDlg::done(int result)
+{
+    // Back, the close box and Escape all end here.
+    if (m_closing) {
+        CPgmDialog::done(result);
+        return;
+    }
+    m_view->setFocus();  // an open cell editor hands over its value first
+    if (m_sheet.Modified()) {
+        const int answer = Message("CRDS_DE_CONFIRM_SAVE", ECR_ICON_QUESTION, ECR_BUTTONS_YESNOCANCEL);
+        if (answer == ECR_ANSWER_CANCEL)
+            return;
+        if (answer == ECR_ANSWER_YES) {
+            OnSave();
+            if (m_sheet.Modified())
+                return;  // not saved: the window stays with the changes
+        }
+    }
+    m_closing = true;
+    CWindowPlacement::Save(kProgram, QStringLiteral("Sheet"), this);
+    if (m_search)
+        m_search->hide();
+    CMainWndCtrl::SetCurrentWndHandle(nullptr);
+    CMainWndCtrl::BringMainWndToFront();
+    CPgmDialog::done(result);
+}

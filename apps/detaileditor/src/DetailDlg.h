@@ -1,0 +1,80 @@
+#pragma once
+// The detail editor's window (CDetailDlg): the sheet of one program file in a
+// table, each editable cell edited in place with the control that fits its
+// field (a text edit held to the field's length, a digits edit held to its
+// digits, a drop-down list of the allowed values), search and jump, Restore
+// defaults for the current record, Save, and Back with a save prompt while
+// changes are not saved.
+
+#include <QString>
+
+#include "DetailSheet.h"
+#include "basekit/widgets/PgmDialog.h"
+#include "basekit/widgets/PgmListModel.h"
+
+class QLabel;
+class QTableView;
+class CColorButton;
+class CSearchDlg;
+
+class CDetailDlg : public CPgmDialog, public IPgmListSource {
+public:
+    // `title` is the file's title (its icon title or its name), UTF-8.
+    CDetailDlg(CDetailSheet& sheet, const QString& title, QWidget* parent = nullptr);
+    ~CDetailDlg() override;
+
+    // Prepares the loaded sheet's table, sizes the window and restores its
+    // place.
+    void Start();
+
+    QTableView* View() const { return m_view; }
+    CPgmListModel* Model() const { return m_model; }
+    CDetailSheet& Sheet() { return m_sheet; }
+    CSearchDlg* SearchDialog() const { return m_search; }
+
+    // Takes an edited value (from the cell's editor); a refused value is
+    // reported after the editor has closed and the cell keeps its value.
+    void CommitText(int row, int column, const QString& text);
+    void CommitChoice(int row, int column, int choice);
+
+    void OnSave();
+    void OnRestore();
+    void OnSearch();
+    void RunSearch(bool down);
+
+    // IPgmListSource
+    int ListRowCount() const override { return m_sheet.RowCount(); }
+    int ListColumnCount() const override { return m_sheet.ColumnCount(); }
+    std::string ListTitle(int column) const override { return m_sheet.ColumnTitle(column); }
+    std::string ListCell(int row, int column) const override { return m_sheet.CellText(row, column); }
+    bool ListRightAligned(int column) const override { return m_sheet.RightAligned(column); }
+    bool ListEditable(int row, int column) const override { return m_sheet.CellEditable(row, column); }
+    bool ListModified(int row, int column) const override { return m_sheet.CellModified(row, column); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BuildWindow();
+    void SetupColumns();
+    void UpdateState();
+    void Refused(const std::string& key, int row, int column);
+    int Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons = ECR_BUTTONS_OK);
+    void SelectCell(int row, int column);
+    // The record of the current row (the one record of a file turned on its side).
+    int CurrentRecord() const;
+
+    CDetailSheet& m_sheet;
+    QString m_title;
+    CPgmListModel* m_model = nullptr;
+    QTableView* m_view = nullptr;
+    QLabel* m_status = nullptr;
+    CColorButton* m_help = nullptr;
+    CColorButton* m_restore = nullptr;
+    CColorButton* m_searchButton = nullptr;
+    CColorButton* m_save = nullptr;
+    CColorButton* m_back = nullptr;
+    CSearchDlg* m_search = nullptr;
+    bool m_closing = false;
+};

@@ -1,0 +1,208 @@
+// The detail editor's window and start, on the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "DetailApp.h"
+#include "DetailDlg.h"
+#include "basekit/widgets/EcrSingleInstance.h"
+#include "basekit/widgets/SearchDlg.h"
+#include "support/OneStoreFixture.h"
+#include "support/ScriptedInteraction.h"
+
+using namespace qv700test;
+
+namespace {
+
+class DetailDlgTest : public OneStoreTest {
+protected:
+    // Starts the editor as the detail setting tool or a settings program does.
+    std::unique_ptr<CDetailEditorApp> Start(const QString& program, const QStringList& arguments, int expected = 1)
+    {
+        auto app = std::make_unique<CDetailEditorApp>(program);
+        EXPECT_EQ(app->InitInstance(arguments), expected);
+        return app;
+    }
+    std::unique_ptr<CDetailEditorApp> OpenClerks()
+    {
+        return Start("QV700DE", {QString::fromStdString(Mainte(20).string()), "/LAUNCHREG"});
+    }
+    void Key(QWidget* target, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+    // Types `text` into the cell's editor and presses Enter.
+    void EditCell(CDetailDlg* dlg, int row, int column, const QString& text)
+    {
+        QTableView* view = dlg->View();
+        view->setCurrentIndex(dlg->Model()->index(row, column));
+        view->setFocus();
+        Key(view, Qt::Key_Return);
+        auto* edit = view->findChild<QLineEdit*>("cellEditor");
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        edit->insert(text);
+        Key(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    ScriptedInteraction m_interaction;
+};
+
+}  // namespace
+
+TEST_F(DetailDlgTest, EditsAClerkAndSavesIt)
+{
+    auto app = OpenClerks();
+    CDetailDlg* dlg = app->Dialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), "Detail Settings - Clerks");
+    EXPECT_EQ(dlg->Model()->rowCount(), 20);
+    auto* save = dlg->findChild<QPushButton*>("save");
+    EXPECT_FALSE(save->isEnabled());
+
+    EditCell(dlg, 2, 1, "Anna");
+    EXPECT_EQ(dlg->Model()->index(2, 1).data().toString(), "Anna");
+    EXPECT_EQ(dlg->Model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(CPgmListModel::kModifiedColor));
+    EXPECT_TRUE(save->isEnabled());
+
+    // A choice field gets a drop-down list of its allowed values.
+    dlg->View()->setCurrentIndex(dlg->Model()->index(2, 3));
+    Key(dlg->View(), Qt::Key_Return);
+    auto* combo = dlg->View()->findChild<QComboBox*>("cellEditor");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    Key(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->Model()->index(2, 3).data().toString(), "2");
+
+    save->click();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_NE(readFile(Mainte(20)).find("0003,\"Anna        \",\"0000\",\"02\""), std::string::npos);
+
+    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
+    EditCell(dlg, 3, 1, "Ben");
+    dlg->View()->setCurrentIndex(dlg->Model()->index(4, 1));
+    EXPECT_TRUE(dlg->grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/detaileditor.png"));
+    m_interaction.answer(ECR_ANSWER_NO);
+    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(DetailDlgTest, ARefusedValueIsExplainedAndLeavesTheCell)
+{
+    auto app = OpenClerks();
+    CDetailDlg* dlg = app->Dialog();
+    EditCell(dlg, 0, 1, "Boss, Big");
+    QApplication::processEvents();
+    ASSERT_FALSE(m_interaction.shown.empty());
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_ERR_COMMA");
+    EXPECT_EQ(dlg->Model()->index(0, 1).data().toString(), "Manager");
+    EXPECT_FALSE(dlg->Sheet().Modified());
+    // The read-only record number takes no edit.
+    dlg->View()->setCurrentIndex(dlg->Model()->index(0, 0));
+    Key(dlg->View(), Qt::Key_Return);
+    EXPECT_EQ(dlg->View()->findChild<QLineEdit*>("cellEditor"), nullptr);
+}
+
+TEST_F(DetailDlgTest, ClosingWithChangesAsks)
+{
+    const std::string before = readFile(Mainte(20));
+    auto app = OpenClerks();
+    CDetailDlg* dlg = app->Dialog();
+    EditCell(dlg, 0, 1, "Boss");
+    m_interaction.answer(ECR_ANSWER_CANCEL);
+    dlg->close();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_SAVE");
+    m_interaction.answer(ECR_ANSWER_NO);
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(readFile(Mainte(20)), before);
+    app.reset();  // the editor's lock goes with it
+
+    auto again = OpenClerks();
+    EditCell(again->Dialog(), 0, 1, "Boss");
+    m_interaction.answer(ECR_ANSWER_YES);
+    again->Dialog()->close();
+    EXPECT_FALSE(again->Dialog()->isVisible());
+    EXPECT_NE(readFile(Mainte(20)).find("0001,\"Boss        \""), std::string::npos);
+}
+
+TEST_F(DetailDlgTest, RestoreAndSearchWorkOnTheCurrentRecord)
+{
+    auto app = OpenClerks();
+    CDetailDlg* dlg = app->Dialog();
+    EditCell(dlg, 1, 1, "Deputy");
+    dlg->findChild<QPushButton*>("restore")->click();
+    EXPECT_EQ(dlg->Model()->index(1, 1).data().toString(), "Supervisor");
+    EXPECT_FALSE(dlg->Sheet().Modified());
+
+    dlg->findChild<QPushButton*>("search")->click();
+    CSearchDlg* search = dlg->SearchDialog();
+    ASSERT_NE(search, nullptr);
+    search->SelectSearchMode(SEARCH_MODE_TEXT);
+    search->GetSearchEdit(SEARCH_MODE_TEXT)->setText("clerk 07");
+    dlg->RunSearch(true);
+    EXPECT_EQ(dlg->View()->currentIndex().row(), 6);
+    search->SelectSearchMode(SEARCH_MODE_JUMP);
+    search->GetSearchEdit(SEARCH_MODE_JUMP)->setText("30");
+    dlg->RunSearch(true);
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_NORECORD");
+    EXPECT_EQ(dlg->View()->currentIndex().row(), 6);
+    m_interaction.answer(ECR_ANSWER_NO);
+}
+
+TEST_F(DetailDlgTest, StartOpensOnlyTheStoresProgramFiles)
+{
+    // A settings program opens the file its switch names for the model.
+    {
+        auto clerks = Start("QV700CP", {"/PC"});
+        ASSERT_NE(clerks->Dialog(), nullptr);
+        EXPECT_EQ(clerks->Sheet()->FileNo(), 20);
+        // The same file once: a second editor on it ends at once.
+        Start("QV700DE", {QString::fromStdString(Mainte(20).string()), "/LAUNCHREG"}, 0);
+        auto general = Start("QV700BS", {"/AS"});
+        EXPECT_EQ(general->Sheet()->FileNo(), 39);
+        EXPECT_TRUE(general->Sheet()->Transposed());
+    }
+    EXPECT_TRUE(m_interaction.shown.empty());
+
+    const struct {
+        const char* program;
+        QStringList arguments;
+        const char* key;
+    } refused[] = {
+        {"QV700TK", {"/T"}, "CRDS_DE_NO_SETTINGS"},
+        {"QV700BS", {"/NS"}, "CRDS_DE_NO_SETTINGS"},
+        {"QV700DE", {"/tmp/FILE020P.TXT", "/LAUNCHREG"}, "CRDS_DE_ERR_NOTSTOREFILE"},
+        {"QV700DE", {}, "CRDS_DE_ERR_NOTSTOREFILE"},
+        {"QV700DE", {QString::fromStdString(Mainte(70).string())}, "CRDS_DE_ERR_DATAFILE"},
+    };
+    for (const auto& r : refused) {
+        Start(r.program, r.arguments, 0);
+        ASSERT_FALSE(m_interaction.shown.empty()) << r.program;
+        EXPECT_EQ(m_interaction.shown.back().key, r.key) << r.program;
+        EXPECT_EQ(m_interaction.shown.back().icon, ECR_ICON_STOP);
+    }
+    // The OES terminal's files open too.
+    auto oes =
+        Start("QV700DE",
+              {QString::fromStdString((databasePath() / "STORE001" / "OES" / "MAINTE" / "FILE040P.TXT").string())});
+    EXPECT_EQ(oes->Sheet()->FileNo(), 40);
+
+    // No active store: no window, no message.
+    ASSERT_EQ(CUserNo::SetActiveUser(0, QV700_NO_USER, QV700_NO_USER), 1);
+    const size_t shown = m_interaction.shown.size();
+    Start("QV700CP", {"/PC"}, 0);
+    EXPECT_EQ(m_interaction.shown.size(), shown);
+}
