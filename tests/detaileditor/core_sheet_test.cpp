@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "DetailSheet.h"
 #include "DetailTarget.h"
 #include "support/OneStoreFixture.h"
@@ -230,6 +232,17 @@ TEST_F(SheetTest, SwitchesAndPathsNameTheStoresFiles)
                     {"CS", 0},  {"T", 0},   {"", 0},    {"P/C", 0}, {"NS", 0}};
     for (const auto& s : switches)
         EXPECT_EQ(DetailFileOfSwitch(m_definitions.string().c_str(), s.option), s.fileNo) << s.option;
+
+    // A store's copy from before the section existed: the shipped file decides.
+    EditDefinitions("[DETAIL_SWITCHES]\r\nPC=20\r\nRJ=22\r\nRM=21\r\nRP=23\r\nAS=39\r\n", "");
+    const std::string shipped =
+        (std::filesystem::path(getenv("QV700_INSTALL_DIR")) / "resources/models/ECR/QV710/QV710.INI").string();
+    EXPECT_EQ(DetailFileOfSwitch(m_definitions.string().c_str(), "RM", shipped.c_str()), 21);
+    EXPECT_EQ(DetailFileOfSwitch(m_definitions.string().c_str(), "RM"), 0);
+    // A copy whose section the user changed keeps its own answer.
+    EditDefinitions("[FILE_INF]", "[DETAIL_SWITCHES]\r\nRM=20\r\n\r\n[FILE_INF]");
+    EXPECT_EQ(DetailFileOfSwitch(m_definitions.string().c_str(), "RM", shipped.c_str()), 20);
+    EXPECT_EQ(DetailFileOfSwitch(m_definitions.string().c_str(), "PC", shipped.c_str()), 0);
 
     const std::string mainte = Mainte(20).parent_path().string();
     EXPECT_EQ(DetailFileOfPath(Mainte(20).string(), mainte), 20);

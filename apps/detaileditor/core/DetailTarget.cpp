@@ -6,7 +6,7 @@
 
 #include "rdl/Profile.h"
 
-int DetailFileOfSwitch(const char* definitionsPath, std::string_view option)
+int DetailFileOfSwitch(const char* definitionsPath, std::string_view option, const char* shippedPath)
 {
     if (!definitionsPath || !*definitionsPath || option.empty() || option.size() > 16)
         return 0;
@@ -16,6 +16,10 @@ int DetailFileOfSwitch(const char* definitionsPath, std::string_view option)
             return 0;
         key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
+    char keys[8] = {};
+    if (QV700GetPrivateProfileString(DETAIL_SWITCH_SECTION, nullptr, "", keys, sizeof keys, definitionsPath) == 0 &&
+        shippedPath && *shippedPath)
+        definitionsPath = shippedPath;
     const int fileNo = QV700GetPrivateProfileInt(DETAIL_SWITCH_SECTION, key.c_str(), 0, definitionsPath);
     return fileNo > 0 && fileNo <= 999 ? fileNo : 0;
 }

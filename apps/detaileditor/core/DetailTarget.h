@@ -10,9 +10,11 @@
 // their "/", any letter case) to program files: "PC=20" opens file 20 for /PC.
 inline constexpr const char* DETAIL_SWITCH_SECTION = "DETAIL_SWITCHES";
 
-// The program file `option` names in the definitions file at `definitionsPath`,
-// 0 when the model maps no such switch (or the value is no file number).
-int DetailFileOfSwitch(const char* definitionsPath, std::string_view option);
+// The program file `option` names in the definitions file at `definitionsPath`
+// (a store's copy), 0 when the model maps no such switch (or the value is no
+// file number). A store's copy made before the section existed has none of
+// its keys: then the model's shipped definitions at `shippedPath` decide.
+int DetailFileOfSwitch(const char* definitionsPath, std::string_view option, const char* shippedPath = nullptr);
 
 // The program file number of `path` when it names a program text file
 // (FILEnnnP.TXT, any letter case) inside `mainteFolder` itself, 0 otherwise.

@@ -11,6 +11,7 @@
 #include "basekit/widgets/EcrCommandLineInfo.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/MainWndCtrl.h"
+#include "rdl/IniReg.h"
 #include "rdl/MdlInfo.h"
 
 CDetailEditorApp::CDetailEditorApp(QString program) : m_program(std::move(program)) {}
@@ -55,7 +56,9 @@ int CDetailEditorApp::InitInstance(const QStringList& arguments)
     } else {
         if (!store.GetPathInfo(definitions, mainte, defaults, 0))
             return 0;
-        fileNo = DetailFileOfSwitch(definitions, commandLine.GetOptionAt(0).toStdString());
+        char shipped[QV700_PATH_BUF] = {};
+        CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped);
+        fileNo = DetailFileOfSwitch(definitions, commandLine.GetOptionAt(0).toStdString(), shipped);
         if (!fileNo) {
             Stop("CRDS_DE_NO_SETTINGS");
             return 0;
