@@ -566,3 +566,71 @@ TEST_F(PgmHandleTest, SixDigitRecordNumbersAndTrailingLines)
     expected.replace(pgmtest::header(2).size() + 4 * 76 + 6 + 13, 6, "000777");
     EXPECT_EQ(readFile(Mainte(2)), expected);
 }
+
+// Definitions whose field lengths add up beyond any record: summed in 32 bits
+// the positions would wrap, and a record of the short length the wrapped sum
+// claims would pass the layout check while a later item pointed outside it.
+TEST_F(DataRootTest, LayoutsBeyondAnyRecordAreRefused)
+{
+    // Fields of the given total text length (each a value, its quotes and a
+    // comma: 2 * FnnL + 3), as FnnL values of at most 1,000,000.
+    auto lengthsFor = [](uint64_t total) {
+        constexpr uint64_t kLargest = 2 * 1'000'000 + 3;
+        uint64_t n = (total + kLargest - 1) / kLargest;
+        if (n % 2 != total % 2)
+            ++n;
+        uint64_t bytes = (total - 3 * n) / 2;
+        std::vector<uint64_t> lengths;
+        for (uint64_t i = n; i > 0; --i) {
+            lengths.push_back(bytes / i);
+            bytes -= bytes / i;
+        }
+        return lengths;
+    };
+    auto definitions = [](const std::vector<std::vector<uint64_t>>& groups) {
+        // Between the groups an item of four digits.
+        std::string fields;
+        int count = 0;
+        auto add = [&](uint64_t length) {
+            ++count;
+            char key[96];
+            std::snprintf(key, sizeof key, "F%02dN=%d\r\nF%02dL=%llu\r\n", count, 100 + count, count,
+                          static_cast<unsigned long long>(length));
+            fields += key;
+        };
+        add(2);
+        for (const auto& group : groups) {
+            for (uint64_t length : group)
+                add(length);
+            add(2);
+        }
+        return "[PGMFILES]\r\n005=WRAP\r\n\r\n[FILE0005]\r\nALL_FIELD_NUM=" + std::to_string(count) + "\r\n" + fields;
+    };
+    const uint64_t k2to31 = uint64_t{1} << 31;
+    const struct {
+        const char* why;
+        std::string ini;
+    } cases[] = {
+        // 2^31 + 1 characters before the second item and 2^31 - 1 after it:
+        // the record measures 4 + 21 + 2 characters as if only three items of
+        // four digits were there, and the second item's position is negative.
+        {"wraps 32 bits", definitions({lengthsFor(k2to31 + 1), lengthsFor(k2to31 - 1)})},
+        {"beyond sane bounds", definitions({lengthsFor(40'000'001)})},
+    };
+    std::string file = "\"C\",\"n:P0005:\"\r\n\"H\",\"TEST\"\r\n\"F\",\"FILE005P.TXT\"\r\n";
+    file += "0001,\"1111\",\"2222\",\"3333\"\r\n";
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto folder = dataRoot() / ("case" + std::to_string(++n));
+        writeFile(folder / "WRAP.INI", c.ini);
+        writeFile(folder / "FILE005P.TXT", file);
+        CPgmHandle handle;
+        ASSERT_EQ(handle.SetIniFilePath((folder / "WRAP.INI").string().c_str()), 1) << c.why;
+        ASSERT_EQ(handle.SetPgmFilePath(folder.string().c_str()), 1) << c.why;
+        for (int item : {1, 2, 3}) {
+            tagPGMITEMFINDDATA find{};
+            EXPECT_EQ(handle.GetPGMItemFindData(&find, 5, item, 1), 0) << c.why << " item " << item;
+        }
+        EXPECT_EQ(readFile(folder / "FILE005P.TXT"), file) << c.why;
+    }
+}

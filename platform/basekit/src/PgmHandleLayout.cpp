@@ -16,6 +16,10 @@ namespace {
 constexpr int kValueBuffer = 1024;
 // No model has records of more fields; a larger count is a broken file.
 constexpr int kMaxFields = 9999;
+// Nor a text record anywhere near this long. The positions are summed in 64
+// bits and held to it, so that no definitions file, however its lengths are
+// chosen, can make them wrap and place a field outside its record.
+constexpr int64_t kMaxFieldsLength = 16 * 1024 * 1024;
 
 bool isDigit(char c)
 {
@@ -144,7 +148,7 @@ std::shared_ptr<const PgmFileLayout> BuildPgmFileLayout(const char* iniPath, int
     auto layout = std::make_shared<PgmFileLayout>();
     layout->fileNo = fileNo;
     layout->items.resize(static_cast<size_t>(fieldCount));
-    int offset = 2;  // the comma and the quote after the record number
+    int64_t offset = 2;  // the comma and the quote after the record number
     for (int nn = 1; nn <= fieldCount; ++nn) {
         char key[16];
         std::snprintf(key, sizeof key, "F%02dN", nn);
@@ -157,11 +161,16 @@ std::shared_ptr<const PgmFileLayout> BuildPgmFileLayout(const char* iniPath, int
         const bool isChar =
             std::find(charFields.begin(), charFields.end(), static_cast<uint32_t>(fieldNo)) != charFields.end();
 
+        const int64_t width = isChar ? int64_t{length} : 2 * int64_t{length};
+        // The value, its closing quote and the next separator must lie inside
+        // a record of sane length.
+        if (offset + width + 3 - 2 > kMaxFieldsLength)
+            return nullptr;
         PgmItemLayout& item = layout->items[static_cast<size_t>(nn - 1)];
         item.fieldNo = fieldNo;
-        item.width = isChar ? length : 2 * length;
-        item.offset = offset;
-        offset += item.width + 3;
+        item.width = static_cast<int>(width);
+        item.offset = static_cast<int>(offset);
+        offset += width + 3;
 
         if (item.width > PGMITEM_FIELD_MAX)
             continue;  // too wide to be an item; its place still counts
@@ -175,7 +184,7 @@ std::shared_ptr<const PgmFileLayout> BuildPgmFileLayout(const char* iniPath, int
             item.defined = ParseItemKey(description, item);
         }
     }
-    layout->fieldsLength = offset - 2;
+    layout->fieldsLength = static_cast<int>(offset - 2);
     return layout;
 }
 
