@@ -384,3 +384,22 @@ INSTANTIATE_TEST_SUITE_P(AllFamilies, EmptyNumberListTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// A key-name list longer than the list buffer ends in a cut name; only whole
+// file numbers are taken (a cut "1234" must not read as file 12).
+TEST_F(NumberListTest, KeyNameListTooLongKeepsWholeNumbersOnly)
+{
+    std::string text = "[PGMFILES]\n";
+    for (int n = 1000; n < 1300; ++n)
+        text += std::to_string(n) + "=x\n";
+    const CQV700iniPGMFILES files(writeDefinitions(text).c_str());
+    ASSERT_GT(files.GetValueCount(), 100);
+    ASSERT_LT(files.GetValueCount(), 300);
+    for (int i = 0; i < files.GetValueCount(); ++i) {
+        int fileNo = 0;
+        char name[257] = {};
+        files.GetValueFromIndex(i, &fileNo, name);
+        EXPECT_EQ(fileNo, 1000 + i);
+        EXPECT_STREQ(name, "x");
+    }
+}

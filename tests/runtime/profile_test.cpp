@@ -138,14 +138,21 @@ TEST_P(ProfileIntTest, ReadsLeadingNumber)
     EXPECT_EQ(QV700GetPrivateProfileInt("S", "a", 7, file().string().c_str()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, ProfileIntTest,
-                         ::testing::Values(IntCase{"Plain", "a=42", 42}, IntCase{"Negative", "a= -17 ", -17},
-                                           IntCase{"Plus", "a=+5", 5}, IntCase{"TrailingText", "a=12abc", 12},
-                                           IntCase{"NotANumber", "a=abc", 0}, IntCase{"SignOnly", "a=-", 0},
-                                           IntCase{"Quoted", "a=\" 15\"", 15}, IntCase{"Missing", "b=1", 7},
-                                           IntCase{"EmptyValue", "a=", 7}, IntCase{"Huge", "a=99999999999", INT_MAX},
-                                           IntCase{"HugeNegative", "a=-99999999999", INT_MIN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The platform's answers: the first 29 characters of the value, blanks
+// skipped, a sign, digits added up modulo 2^32 (never clamped).
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ProfileIntTest,
+    ::testing::Values(IntCase{"Plain", "a=42", 42}, IntCase{"Negative", "a= -17 ", -17}, IntCase{"Plus", "a=+5", 5},
+                      IntCase{"TrailingText", "a=12abc", 12}, IntCase{"NotANumber", "a=abc", 0},
+                      IntCase{"SignOnly", "a=-", 0}, IntCase{"Quoted", "a=\" 15\"", 15}, IntCase{"Missing", "b=1", 7},
+                      IntCase{"EmptyValue", "a=", 7}, IntCase{"QuotedEmpty", "a=\"\"", 7},
+                      IntCase{"Huge", "a=99999999999", 1215752191},
+                      IntCase{"HugeNegative", "a=-99999999999", -1215752191}, IntCase{"TwoToThe32", "a=4294967296", 0},
+                      IntCase{"AllOnes", "a=4294967295", -1}, IntCase{"PastIntMax", "a=2147483648", INT_MIN},
+                      IntCase{"PastIntMin", "a=-2147483649", INT_MAX},
+                      IntCase{"Digits29", "a=00000000000000000000000000005", 5},
+                      IntCase{"Digits31", "a=0000000000000000000000000000012", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Buffer cuts
@@ -190,8 +197,11 @@ TEST_F(ProfileTest, DefaultIsCutToo)
 
 class ProfileKeyListTest : public ProfileTest, public ::testing::WithParamInterface<CutCase> {};
 
-// Whole names only, an extra zero at the end; a cut list answers size - 2.
-TEST_P(ProfileKeyListTest, ListsWholeNamesWithinBuffer)
+// The platform's answers: names end in a zero and the list in one more; the
+// list must leave room for one more character, else its last name is cut,
+// followed by two zeros, and the answer is size - 2 (so a buffer that the list
+// fills exactly answers size - 2 too).
+TEST_P(ProfileKeyListTest, ListsNamesAsThePlatformDoes)
 {
     const CutCase& c = GetParam();
     writeFile(file(), "[T]\r\nx=0\r\n[S]\r\nk1=1\r\n Key2 = 2\r\n;c=3\r\nK1=dup\r\nodd\r\nk3=3\r\n[T2]\r\nt=1\r\n");
@@ -202,10 +212,48 @@ TEST_P(ProfileKeyListTest, ListsWholeNamesWithinBuffer)
 
 INSTANTIATE_TEST_SUITE_P(Keys, ProfileKeyListTest,
                          ::testing::Values(CutCase{14, 11, "k1\0Key2\0k3\0\0\x5A\x5A"},
-                                           CutCase{12, 11, "k1\0Key2\0k3\0\0"}, CutCase{11, 9, "k1\0Key2\0\0\0\0"},
-                                           CutCase{9, 7, "k1\0Key2\0\0"}, CutCase{8, 6, "k1\0\0\0\0\0\0"},
-                                           CutCase{4, 2, "k1\0\0"}, CutCase{3, 1, "\0\0\0"}, CutCase{2, 0, "\0\0"},
-                                           CutCase{1, 0, "\0"}));
+                                           CutCase{13, 11, "k1\0Key2\0k3\0\0\x5A"}, CutCase{12, 10, "k1\0Key2\0k3\0\0"},
+                                           CutCase{11, 9, "k1\0Key2\0k\0\0"}, CutCase{9, 7, "k1\0Key2\0\0"},
+                                           CutCase{8, 6, "k1\0Key\0\0"}, CutCase{4, 2, "k1\0\0"},
+                                           CutCase{3, 1, "k\0\0"}, CutCase{2, 0, "\0\0"}, CutCase{1, 0, "\0"}));
+
+TEST_F(ProfileTest, SectionListIsCutAsTheKeyList)
+{
+    writeFile(file(), "[Alpha]\r\n[]\r\nx=1\r\n[Be]\r\n");
+    std::string bytes;
+    EXPECT_EQ(readGuarded(file(), nullptr, nullptr, 10, bytes), 8);  // "Alpha\0Be\0\0" fills it exactly
+    EXPECT_EQ(bytes, std::string("Alpha\0Be\0\0", 10));
+    EXPECT_EQ(readGuarded(file(), nullptr, nullptr, 9, bytes), 7);
+    EXPECT_EQ(bytes, std::string("Alpha\0B\0\0", 9));
+    EXPECT_EQ(readGuarded(file(), nullptr, nullptr, 11, bytes), 9);
+    EXPECT_EQ(bytes, std::string("Alpha\0Be\0\0\x5A", 11));
+}
+
+TEST_F(ProfileTest, CrOnlyLineEndsRead)
+{
+    // Lines end at LF; CR ends them where no LF follows.
+    writeFile(file(), "[S]\ra=1\rb= 2 \r[T]\rc=3");
+    EXPECT_EQ(readValue(file(), "S", "b", nullptr), "2");
+    EXPECT_EQ(readValue(file(), "T", "c", nullptr), "3");
+    writeFile(file(), "[S]\r\na=1\rb=2\r\n[T]\rc=3\r");
+    EXPECT_EQ(readValue(file(), "S", "a", nullptr), "1\rb=2");
+    EXPECT_EQ(readValue(file(), "S", "b", "none"), "none");
+    EXPECT_EQ(readValue(file(), "T", "c", nullptr), "3");
+    // A rewrite gives every line CR LF.
+    EXPECT_EQ(QV700WritePrivateProfileString("T", "c", "4", file().string().c_str()), 1);
+    EXPECT_EQ(readFile(file()), "[S]\r\na=1\rb=2\r\n[T]\r\nc=4\r\n");
+}
+
+TEST_F(ProfileTest, DefaultLosesItsTrailingBlanks)
+{
+    const struct {
+        const char* def;
+        const char* read;
+    } cases[] = {{"abc  ", "abc"}, {"  abc", "  abc"}, {"a b ", "a b"},   {"   ", " "},
+                 {" ", " "},       {"", ""},           {"tab\t", "tab\t"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(readValue(file("NONE.INI"), "S", "a", c.def), c.read) << "'" << c.def << "'";
+}
 
 TEST_F(ProfileTest, ListsSectionNamesOnce)
 {
@@ -270,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AppendKeyToEmptySection", "[S]\r\n\r\n[T]\r\nb=2\r\n", "s", " c ", "3",
                   "[S]\r\nc=3\r\n\r\n[T]\r\nb=2\r\n"},
         WriteCase{"AppendKeyToLastSection", "[S]\r\na=1\r\n\r\n", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n\r\n"},
-        WriteCase{"AppendSection", "[S]\r\na=1", "T", "b", "2", "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n"},
+        // A new section follows the last line at once, as the platform writes it.
+        WriteCase{"AppendSection", "[S]\r\na=1", "T", "b", "2", "[S]\r\na=1\r\n[T]\r\nb=2\r\n"},
         WriteCase{"AppendSectionAfterBlank", "[S]\r\na=1\r\n\r\n", " T ", "b", "2", "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n"},
         WriteCase{"CreateFile", nullptr, "S", "a", "1", "[S]\r\na=1\r\n"},
         WriteCase{"QuotedValue", "[S]\r\n", "S", "a", "\"  x  \"", "[S]\r\na=\"  x  \"\r\n"},

@@ -24,9 +24,13 @@ CSplitData ReadKeyNameList(const CQV700iniReg& ini, const char* section)
 {
     char buffer[kListBufferSize] = {};
     const int length = ini.GetKeyValueString(section, nullptr, "", buffer, sizeof buffer);
+    // A list too long for the buffer ends in a cut name: only whole names count.
+    const bool cut = length == static_cast<int>(sizeof buffer) - 2;
     std::vector<int> numbers;
     for (int at = 0; at < length && buffer[at];) {
         const char* name = buffer + at;
+        if (cut && at + static_cast<int>(std::strlen(name)) >= length)
+            break;
         int value = 0;
         for (const char* p = name; *p >= '0' && *p <= '9'; ++p)
             value = value < 100000000 ? value * 10 + (*p - '0') : value;

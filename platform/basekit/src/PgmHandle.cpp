@@ -61,10 +61,16 @@ bool isDefinitionsFile(const char* path)
     for (int size = kFirstSectionBuffer; size <= kMostSectionBuffer; size *= 4) {
         std::string names(static_cast<size_t>(size), '\0');
         const int length = QV700GetPrivateProfileString(nullptr, nullptr, "", names.data(), size, path);
-        for (const char* name = names.data(); *name && name < names.data() + length; name += std::strlen(name) + 1)
+        // A list too long for the buffer ends in a cut name: it is seen whole
+        // with the next, larger buffer.
+        const bool cut = length == size - 2;
+        for (const char* name = names.data(); *name && name < names.data() + length; name += std::strlen(name) + 1) {
+            if (cut && name + std::strlen(name) >= names.data() + length)
+                break;
             if (EqualNoCase(name, "PGMFILES") || isFileSection(name))
                 return true;
-        if (length != size - 2)
+        }
+        if (!cut)
             return false;  // the whole list was seen
     }
     return false;

@@ -51,11 +51,6 @@ std::string foldCase(std::string_view s)
     return out;
 }
 
-bool isBlankLine(std::string_view line)
-{
-    return trim(line).empty();
-}
-
 // One pair of surrounding quotes goes, so that quoted values keep their blanks.
 std::string_view unquote(std::string_view v)
 {
@@ -170,9 +165,13 @@ std::shared_ptr<Document> parse(std::string_view bytes)
         doc->bom = true;
         bytes.remove_prefix(3);
     }
+    // Lines end at LF; where no LF follows any more, at CR, so files with CR
+    // line ends read as the platform reads them. A CR before the LF goes.
     size_t start = 0;
     while (start < bytes.size()) {
         size_t nl = bytes.find('\n', start);
+        if (nl == std::string_view::npos)
+            nl = bytes.find('\r', start);
         const size_t stop = nl == std::string_view::npos ? bytes.size() : nl;
         size_t end = stop;
         if (end > start && bytes[end - 1] == '\r')
@@ -299,35 +298,44 @@ std::shared_ptr<const Document> load(const fs::path& path, const std::string& ke
     return doc;
 }
 
+// Characters of a value that the whole-number read looks at.
+constexpr size_t kIntValueChars = 29;
+
 bool hasLineBreak(const char* s)
 {
     return s && std::strpbrk(s, "\r\n") != nullptr;
 }
 
-// Zero-terminated names and an extra zero, cut to whole names. A cut list
-// answers size - 2, as the platform's function does; the unused rest of the
-// buffer is cleared so that every byte of the answer is defined.
+// Zero-terminated names and an extra zero, as the platform gives them: the
+// list must leave room for its final zero and one more character, else the
+// last name that does not fit is cut, followed by two zeros, and the answer is
+// size - 2 (so a list that fills the buffer exactly also answers size - 2).
+// The unused rest of the buffer is cleared so that every byte is defined.
 int copyNameList(const std::vector<const std::string*>& names, char* out, int size)
 {
     const size_t cap = static_cast<size_t>(size);
+    if (cap == 1) {
+        out[0] = '\0';
+        return 0;
+    }
+    size_t room = cap - 1;  // the final zero is always kept
     size_t pos = 0;
-    bool cut = false;
     for (const std::string* name : names) {
         const size_t need = name->size() + 1;
-        if (pos + need + 1 > cap) {
-            cut = true;
-            break;
+        if (need >= room) {
+            const size_t kept = room - 1;
+            std::memcpy(out + pos, name->data(), kept);
+            pos += kept;
+            std::memset(out + pos, 0, cap - pos);
+            return size - 2;
         }
         std::memcpy(out + pos, name->data(), name->size());
         out[pos + name->size()] = '\0';
         pos += need;
-    }
-    if (cut) {
-        std::memset(out + pos, 0, cap - pos);
-        return cap >= 2 ? static_cast<int>(cap - 2) : 0;
+        room -= need;
     }
     out[pos] = '\0';
-    if (pos == 0 && cap >= 2)
+    if (pos == 0)
         out[1] = '\0';  // an empty list still reads as two zeros
     return static_cast<int>(pos);
 }
@@ -382,7 +390,8 @@ int QV700GetPrivateProfileString(const char* section, const char* key, const cha
     if (!section) {
         std::vector<const std::string*> names;
         for (size_t i : doc->listed)
-            names.push_back(&doc->sections[i].name);
+            if (!doc->sections[i].name.empty())  // "[]" names no section the platform lists
+                names.push_back(&doc->sections[i].name);
         return copyNameList(names, out, size);
     }
     if (!key) {
@@ -394,7 +403,12 @@ int QV700GetPrivateProfileString(const char* section, const char* key, const cha
     }
     if (const std::string* value = findValue(*doc, section, key))
         return copyValue(*value, out, size);
-    return copyValue(def ? std::string_view(def) : std::string_view(), out, size);
+    // Trailing blanks of the default go, as on the platform; its first
+    // character always stays.
+    std::string_view fallback = def ? std::string_view(def) : std::string_view();
+    while (fallback.size() > 1 && fallback.back() == ' ')
+        fallback.remove_suffix(1);
+    return copyValue(fallback, out, size);
 }
 
 int QV700GetPrivateProfileInt(const char* section, const char* key, int def, const char* path)
@@ -406,20 +420,22 @@ int QV700GetPrivateProfileInt(const char* section, const char* key, int def, con
     // An empty value counts as missing, as on the platform.
     if (!value || value->empty())
         return def;
-    const std::string_view v = trim(*value);
+    // As the platform does: the value as a 30-character buffer holds it, blanks
+    // and control characters skipped, an optional sign, then decimal digits
+    // added up modulo 2^32.
+    const std::string_view v = std::string_view(*value).substr(0, kIntValueChars);
     size_t i = 0;
+    while (i < v.size() && static_cast<unsigned char>(v[i]) <= ' ')
+        ++i;
     bool negative = false;
     if (i < v.size() && (v[i] == '+' || v[i] == '-'))
         negative = v[i++] == '-';
-    int64_t n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
-        n = n * 10 + (v[i] - '0');
-        if (n > static_cast<int64_t>(INT_MAX) + 1)
-            n = static_cast<int64_t>(INT_MAX) + 1;
-    }
+    uint32_t n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        n = n * 10u + static_cast<uint32_t>(v[i] - '0');
     if (negative)
-        n = -n;
-    return static_cast<int>(std::clamp<int64_t>(n, INT_MIN, INT_MAX));
+        n = 0u - n;
+    return static_cast<int>(n);
 }
 
 int QV700WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
@@ -466,9 +482,8 @@ int QV700WritePrivateProfileString(const char* section, const char* key, const c
     } else if (s) {
         lines.insert(at(s->lastKeyLine + 1), std::string(keyName) + "=" + value);
     } else {
-        // A new section goes to the end, set off by one blank line.
-        if (!lines.empty() && !isBlankLine(lines.back()))
-            lines.emplace_back();
+        // A new section goes right after the last line, as the platform
+        // writes it.
         lines.push_back("[" + std::string(name) + "]");
         lines.push_back(std::string(keyName) + "=" + value);
     }
