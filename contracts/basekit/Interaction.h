@@ -36,11 +36,14 @@ struct EcrFileRequest {
 // The range dialog of a text import: every value of every record, or only
 // the base fields (the values that identify a record).
 struct EcrRangeRequest {
-    std::string title;      // dialog title
-    std::string message;    // question above the two choices
-    std::string allLabel;   // the all-records choice
-    std::string baseLabel;  // the base-fields choice
-    bool allOnly = false;   // the base-fields choice is not offered
+    std::string title;        // dialog title
+    std::string message;      // question above the two choices
+    std::string allLabel;     // the all-records choice
+    std::string baseLabel;    // the base-fields choice
+    std::string areaLabel;    // the frame around the two choices
+    std::string okLabel;      // the OK button's caption
+    std::string cancelLabel;  // the Cancel button's caption
+    bool allOnly = false;     // the base-fields choice is not offered
 };
 
 // A choice of one row of a list (the program files of a CSV exchange).

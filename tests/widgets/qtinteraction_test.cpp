@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,10 +28,28 @@ namespace {
 using qv700test::Child;
 using qv700test::WhenModal;
 
+// Counts the help requests of the dialogs.
+class HelpCountingInteraction : public CQtInteraction {
+public:
+    void ShowHelp(QWidget* dialog) override
+    {
+        ++helpShown;
+        helpOver = dialog;
+    }
+    int helpShown = 0;
+    QWidget* helpOver = nullptr;
+};
+
 class QtInteractionTest : public qv700test::DataRootTest {
 protected:
-    CQtInteraction interaction;
+    HelpCountingInteraction interaction;
 };
+
+void pressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
 
 struct BoxCase {
     EcrMsgIcon icon;
@@ -133,6 +154,70 @@ TEST_F(QtInteractionTest, TheRangeDialogAnswersTheChoiceAndOffersBaseFieldsOnlyW
     allRecords = 5;
     EXPECT_EQ(interaction.ChooseImportRange(request, &allRecords), 0);
     EXPECT_EQ(allRecords, 5);
+}
+
+TEST_F(QtInteractionTest, TheRangeDialogWarnsFramesTheChoicesAndTakesEnterOnlyOnItsButtons)
+{
+    EcrRangeRequest request;
+    request.message = "The file will be overwritten.";
+    request.areaLabel = "What to read";
+    request.okLabel = "Go";
+    request.cancelLabel = "Stop";
+    int allRecords = -1;
+    bool stillOpen = false;
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_FALSE(Child<QLabel>(dialog, "warningIcon")->pixmap().isNull());
+        EXPECT_EQ(Child<QGroupBox>(dialog, "readArea")->title(), "What to read");
+        EXPECT_TRUE(Child<QGroupBox>(dialog, "readArea")->isAncestorOf(Child<QRadioButton>(dialog, "baseFields")));
+        EXPECT_EQ(Child<QPushButton>(dialog, "ok")->text(), "Go");
+        EXPECT_EQ(Child<QPushButton>(dialog, "cancel")->text(), "Stop");
+        // Enter on a choice (or anywhere but the buttons) confirms nothing.
+        auto* base = Child<QRadioButton>(dialog, "baseFields");
+        base->setFocus();
+        base->click();
+        pressKey(base, Qt::Key_Return);
+        pressKey(dialog, Qt::Key_Enter);
+        stillOpen = dialog->isVisible();
+        // F1 asks for the manual over the dialog.
+        pressKey(dialog, Qt::Key_F1);
+        QApplication::processEvents();
+        auto* ok = Child<QPushButton>(dialog, "ok");
+        ok->setFocus();
+        pressKey(ok, Qt::Key_Return);
+    });
+    ASSERT_EQ(interaction.ChooseImportRange(request, &allRecords), 1);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(allRecords, 0);
+    EXPECT_EQ(interaction.helpShown, 1);
+
+    // Enter on a focused Cancel cancels.
+    WhenModal([](QWidget* dialog) {
+        auto* cancel = Child<QPushButton>(dialog, "cancel");
+        cancel->setFocus();
+        pressKey(cancel, Qt::Key_Return);
+    });
+    EXPECT_EQ(interaction.ChooseImportRange(request, &allRecords), 0);
+}
+
+TEST_F(QtInteractionTest, HelpKeysOfTheDialogsAskForTheManual)
+{
+    EcrRangeRequest range;
+    WhenModal([](QWidget* dialog) {
+        pressKey(dialog, Qt::Key_Help);
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    interaction.ChooseImportRange(range, nullptr);
+    EcrListRequest list;
+    list.items = {"PLU"};
+    QWidget* listDialog = nullptr;
+    WhenModal([&](QWidget* dialog) {
+        listDialog = dialog;
+        pressKey(dialog, Qt::Key_F1);
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    interaction.ChooseFromList(list, nullptr);
+    EXPECT_EQ(interaction.helpShown, 2);
+    EXPECT_EQ(interaction.helpOver, listDialog);
 }
 
 TEST_F(QtInteractionTest, TheListDialogAnswersTheSelectedRowOrMinusOneWithoutSelection)

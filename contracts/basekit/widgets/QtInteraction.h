@@ -39,6 +39,11 @@ public:
     // "*" so that names without an extension are listed too.
     static QString QtFilter(const std::string& filter);
 
+    // F1 and the Help key in the dialogs of the interaction (the range and
+    // list dialogs): the manual, shown over `dialog`. Nothing here; the
+    // desktop programs' object (CQV700brcInteraction) opens the tool manual.
+    virtual void ShowHelp(QWidget* dialog);
+
 private:
     QWidget* parentWidget() const;
     QWidget* m_parent;

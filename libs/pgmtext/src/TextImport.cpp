@@ -97,6 +97,9 @@ int CQV700txtImport::SelectRange(int& allRecords)
     request.message = LoadLangText(kModule, "CRDS_SUREMSG_READ");
     request.allLabel = LoadLangText(kModule, "CRDC_QV700TXT_RADIO_READALL");
     request.baseLabel = LoadLangText(kModule, "CRDC_QV700TXT_RADIO_READBASE");
+    request.areaLabel = LoadLangText(kModule, "CRDC_QV700TXT_STATIC_READAREA");
+    request.okLabel = LoadLangText(kModule, "CRDS_LABEL_OK");
+    request.cancelLabel = LoadLangText(kModule, "CRDS_LABEL_CANCEL");
     request.allOnly = IsRangeAllOnly() == 1;
     int choice = 1;
     // A base-fields answer where that choice is not offered reads nothing

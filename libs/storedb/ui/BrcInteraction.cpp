@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "QV700brc/Help.h"
 #include "QV700brc/SelectStoreDlg.h"
 #include "basekit/widgets/WaitCursor.h"
 
@@ -20,4 +21,9 @@ int CQV700brcInteraction::ChooseStore(const EcrStoreRequest& request, int* branc
     if (storeNo)
         *storeNo = dialog.GetStoreNo();
     return 1;
+}
+
+void CQV700brcInteraction::ShowHelp(QWidget* dialog)
+{
+    CQV700hlp::ShowHelpToolManual(dialog);
 }

@@ -17,6 +17,8 @@ public:
     // store is never changed. Cancel, or a dialog that has no store to offer,
     // answers 0.
     int ChooseStore(const EcrStoreRequest& request, int* branchNo, int* storeNo) override;
+    // The tool manual.
+    void ShowHelp(QWidget* dialog) override;
 
 private:
     QWidget* m_parent;

@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "basekit/widgets/ColorButton.h"
@@ -200,31 +203,128 @@ int CQtInteraction::ChooseOpenFile(const EcrFileRequest& request, std::string* p
     return 1;
 }
 
+namespace {
+
+// F1 and the Help key of an interaction dialog, wherever the focus is in it
+// (keys a child leaves alone come up to the dialog).
+class CHelpKeys : public QObject {
+public:
+    CHelpKeys(QDialog& dialog, CQtInteraction* interaction) : QObject(&dialog), m_interaction(interaction)
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_F1 || key == Qt::Key_Help) {
+                m_interaction->ShowHelp(static_cast<QWidget*>(watched));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CQtInteraction* m_interaction;
+};
+
+void addHelpKeys(QDialog& dialog, CQtInteraction* interaction)
+{
+    new CHelpKeys(dialog, interaction);
+}
+
+// The question before a program file is overwritten: a warning, the two
+// choices in their frame, OK and Cancel centred below. Enter presses only a
+// focused OK or Cancel and does nothing anywhere else, so an Enter meant for
+// a choice never confirms an overwrite.
+class CRangeDlg : public QDialog {
+public:
+    CRangeDlg(const EcrRangeRequest& request, QWidget* parent) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("rangeDialog"));
+        setWindowTitle(orText(request.title, "CRDS_BASEKIT_RANGE_TITLE"));
+        setWindowIcon(QApplication::windowIcon());
+        auto* layout = new QVBoxLayout(this);
+        auto* top = new QHBoxLayout;
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("warningIcon"));
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side, side));
+        icon->setAlignment(Qt::AlignTop);
+        top->addWidget(icon);
+        auto* label = new QLabel(orText(request.message, "CRDS_BASEKIT_RANGE_MSG"), this);
+        label->setObjectName(QStringLiteral("message"));
+        label->setWordWrap(true);
+        top->addWidget(label, 1);
+        layout->addLayout(top);
+        auto* area = new QGroupBox(orText(request.areaLabel, "CRDC_BASEKIT_RANGE_AREA"), this);
+        area->setObjectName(QStringLiteral("readArea"));
+        auto* choices = new QVBoxLayout(area);
+        m_all = new QRadioButton(orText(request.allLabel, "CRDC_BASEKIT_RANGE_ALL"), area);
+        m_all->setObjectName(QStringLiteral("allRecords"));
+        m_base = new QRadioButton(orText(request.baseLabel, "CRDC_BASEKIT_RANGE_BASE"), area);
+        m_base->setObjectName(QStringLiteral("baseFields"));
+        m_all->setChecked(true);
+        m_base->setEnabled(!request.allOnly);
+        choices->addWidget(m_all);
+        choices->addWidget(m_base);
+        layout->addWidget(area);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(32);
+        row->addStretch();
+        m_ok = new CColorButton(orText(request.okLabel, "CRDC_BASEKIT_OK"), CColorButton::kOkFace, this);
+        m_ok->setObjectName(QStringLiteral("ok"));
+        m_cancel =
+            new CColorButton(orText(request.cancelLabel, "CRDC_BASEKIT_CANCEL"), CColorButton::kCancelFace, this);
+        m_cancel->setObjectName(QStringLiteral("cancel"));
+        for (QPushButton* button : {m_ok, m_cancel}) {
+            button->setAutoDefault(false);
+            button->setMinimumSize(112, 32);
+            row->addWidget(button);
+        }
+        row->addStretch();
+        layout->addSpacing(8);
+        layout->addLayout(row);
+        connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
+
+    bool AllRecords() const { return m_all->isChecked(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (!event->isAutoRepeat() && (focusWidget() == m_ok || focusWidget() == m_cancel))
+                static_cast<QPushButton*>(focusWidget())->click();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    QRadioButton* m_all = nullptr;
+    QRadioButton* m_base = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+}  // namespace
+
+void CQtInteraction::ShowHelp(QWidget*) {}
+
 int CQtInteraction::ChooseImportRange(const EcrRangeRequest& request, int* allRecords)
 {
     const CWaitCursorLift lift;
-    QDialog dialog(parentWidget());
-    dialog.setWindowTitle(orText(request.title, "CRDS_BASEKIT_RANGE_TITLE"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(orText(request.message, "CRDS_BASEKIT_RANGE_MSG"), &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* all = new QRadioButton(orText(request.allLabel, "CRDC_BASEKIT_RANGE_ALL"), &dialog);
-    all->setObjectName("allRecords");
-    auto* base = new QRadioButton(orText(request.baseLabel, "CRDC_BASEKIT_RANGE_BASE"), &dialog);
-    base->setObjectName("baseFields");
-    auto* group = new QButtonGroup(&dialog);
-    group->addButton(all);
-    group->addButton(base);
-    all->setChecked(true);
-    base->setEnabled(!request.allOnly);
-    layout->addWidget(all);
-    layout->addWidget(base);
-    addButtonRow(dialog, *layout);
+    CRangeDlg dialog(request, parentWidget());
+    addHelpKeys(dialog, this);
     PrepareEcrWindow("Basekit", &dialog);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    const bool everything = all->isChecked() || request.allOnly;
+    const bool everything = dialog.AllRecords() || request.allOnly;
     if (allRecords)
         *allRecords = everything ? 1 : 0;
     return 1;
@@ -245,6 +345,7 @@ int CQtInteraction::ChooseFromList(const EcrListRequest& request, int* index)
         list->addItem(QString::fromStdString(item));
     layout->addWidget(list);
     addButtonRow(dialog, *layout);
+    addHelpKeys(dialog, this);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     PrepareEcrWindow("Basekit", &dialog);
     if (dialog.exec() != QDialog::Accepted)
