@@ -96,6 +96,9 @@ TEST_F(PgmFileTest, NamesAndNumbers)
     EXPECT_STREQ(out, "017");
     EXPECT_EQ(CQV700txtRegOesPgmFile::GetFileNoFromFileName("/data/FILE9/FILE012P.TXT"), 12);
     EXPECT_EQ(CQV700txtRegOesPgmFile::GetFileNoFromFileName("FILE"), 0);
+    // Either separator on every system.
+    EXPECT_EQ(CQV700txtRegOesPgmFile::GetFileNoFromFileName("C:\\QV700\\FILE9\\FILE039P.TXT"), 39);
+    EXPECT_EQ(CQV700txtRegOesPgmFile::GetFileNoFromFileName("D:\\AUTOPGM/FILE021P.TXT"), 21);
 
     // Without a store nothing is written.
     CQV700txtPgmFile none;
@@ -135,6 +138,26 @@ TEST_F(PgmFileTest, DefaultsAreCopiedWithoutAndWithOverwrite)
     fs::remove_all(mainte());
     writeFile(mainte(), "a file where the folder belongs");
     EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(-1, 1), 0);
+}
+
+TEST_F(PgmFileTest, AllDefaultsNeedTheStoresDefinitionsCopy)
+{
+    fs::remove(databasePath() / "STORE001" / "ECR" / "QV710.INI");
+    EXPECT_EQ(CQV700txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 0);
+    EXPECT_FALSE(fs::exists(mainte() / "FILE001P.TXT"));
+}
+
+TEST_F(PgmFileTest, NoFolderGivesNoPathRatherThanABareName)
+{
+    // A data folder so deep that the MAINTE folder's path cannot be formed.
+    const std::string deep = (dataRoot() / std::string(240, 'd')).string();
+    qv700test::ScopedEnv data("QV700_DATA_DIR", deep);
+    CQV700txtPgmFile reg(1);
+    char path[QV700_PATH_BUF] = "untouched";
+    EXPECT_EQ(reg.CreateMainteFullPath(1, path), 0);
+    EXPECT_STREQ(path, "");
+    reg.CreatePgmFileName(1, path, 1, 0, 1);
+    EXPECT_STREQ(path, "");
 }
 
 TEST_F(PgmFileTest, DiffTellsAboutOtherKindsAndSmallerDataFiles)

@@ -502,6 +502,21 @@ TEST_F(DbImportTest, ImportsTheFileOfThePickedStore)
     EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);
 }
 
+TEST_F(DbImportTest, AStoreOfAnotherModelIsRefused)
+{
+    STORE_EDB store{};
+    ASSERT_EQ(CQV700edbStore().GetStoreFromStoreNo(2, &store), 1);
+    store.RegModelNo = 302;
+    ASSERT_EQ(CQV700edbStore().UpdateStore(store), 1);
+    const std::string before = readFile(Mainte(1, 2));
+    m_ui.chooseStore(2);
+    CQV700txtDbImport import(2, 0);
+    EXPECT_EQ(import.ImportExecute(), 0);
+    EXPECT_EQ(m_ui.keys().back(), "CRDS_ERR_IMPORT_OTHERMODEL");
+    EXPECT_TRUE(m_ui.rangeRequests.empty());
+    EXPECT_EQ(readFile(Mainte(1, 2)), before);
+}
+
 TEST_F(DbImportTest, NothingPickedOrNoSuchFile)
 {
     const std::string before = readFile(Mainte(1, 2));

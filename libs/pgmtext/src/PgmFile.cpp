@@ -138,7 +138,7 @@ void CQV700txtRegOesPgmFile::CreatePgmFileName(int fileNo, char* out, int withEx
     if (withFolder) {
         char path[QV700_PATH_BUF];
         std::memcpy(path, m_maintePath, sizeof path);
-        if (!AecrbsAddPath(path, name))
+        if (!path[0] || !AecrbsAddPath(path, name))
             path[0] = '\0';
         std::memcpy(out, path, std::strlen(path) + 1);
     } else {
@@ -161,8 +161,11 @@ int CQV700txtRegOesPgmFile::CreateDefaultFullPath(int fileNo, char* out)
     CreatePgmFileName(fileNo, name, 1);
     char path[QV700_PATH_BUF];
     std::memcpy(path, m_defaultPath, sizeof path);
-    if (!AecrbsAddPath(path, name))
+    // Without its folder the name alone would be a file of the working folder.
+    if (!path[0] || !AecrbsAddPath(path, name)) {
+        out[0] = '\0';
         return 0;
+    }
     copyPath(path, out);
     return exists(out) ? 1 : 0;
 }
@@ -175,8 +178,10 @@ int CQV700txtRegOesPgmFile::CreateMainteFullPath(int fileNo, char* out)
     CreatePgmFileName(fileNo, name, 1);
     char path[QV700_PATH_BUF];
     std::memcpy(path, m_maintePath, sizeof path);
-    if (!AecrbsAddPath(path, name))
+    if (!path[0] || !AecrbsAddPath(path, name)) {
+        out[0] = '\0';
         return 0;
+    }
     copyPath(path, out);
     return exists(out) ? 1 : 0;
 }
@@ -211,7 +216,11 @@ int CQV700txtRegOesPgmFile::GetFileNoFromFileName(const char* path)
 {
     if (!path)
         return 0;
-    const std::string name = fs::path(path).filename().string();
+    // Either separator, on every system: paths come from definitions and
+    // archives written on any of them.
+    const std::string whole(path);
+    const auto slash = whole.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
     if (name.size() <= 4)
         return 0;
     return ConvFileNoToInt(name.substr(4, 7).c_str());
@@ -222,6 +231,11 @@ int CQV700txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite
     if (m_storeNo < 1)
         return 0;
     std::unique_ptr<CQV700iniRegOesPGMFILES> files(NewCQV700iniRegOesPGMFILES(m_model.ModelIndentName, m_storeNo));
+    // Every file of the store is named by its definitions copy: without it
+    // there is nothing to copy, which is a failure, not a success.
+    char definitions[QV700_PATH_BUF] = {};
+    if (fileNo == -1 && (!files->GetDbIniFilePath(definitions) || !exists(definitions)))
+        return 0;
     const int count = fileNo == -1 ? files->GetValueCount() : 1;
     bool ok = true;
     for (int i = 0; i < count; ++i) {

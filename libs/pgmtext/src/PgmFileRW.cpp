@@ -35,15 +35,27 @@ int CQV700txtPgmFileRW::ReadPgmFile()
 {
     if (m_buffer)
         return 0;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
-    if (ec || size > kMaxFileSize)
-        return 0;
-    m_buffer = std::make_unique<char[]>(static_cast<size_t>(size) + 1);  // zeroed
-    m_fileSize = static_cast<uint32_t>(size);
+    // Read to the end, whatever size the file had a moment ago: a file that
+    // grows meanwhile is read whole, so it is never written back shorter.
     std::ifstream in(m_path, std::ios::binary);
-    if (!in || !in.read(m_buffer.get(), static_cast<std::streamsize>(size)))
+    if (!in)
         return 0;
+    std::string bytes;
+    std::error_code ec;
+    const std::uintmax_t expected = std::filesystem::file_size(m_path, ec);
+    if (!ec && expected <= kMaxFileSize)
+        bytes.reserve(static_cast<size_t>(expected));
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileSize)
+            return 0;
+    }
+    if (in.bad())
+        return 0;
+    m_buffer = std::make_unique<char[]>(bytes.size() + 1);  // zeroed
+    std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
+    m_fileSize = static_cast<uint32_t>(bytes.size());
 
     // Record 1 is the first line that starts with record number 1; every line
     // before it is a header line.

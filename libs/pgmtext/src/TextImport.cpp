@@ -342,6 +342,14 @@ int CQV700txtDbImport::ImportExecute()
         m_detailResult = CQV700txtImport::DetailCancelled;
         return 0;
     }
+    // Layouts belong to a model: a file of another model would be read into
+    // the wrong fields.
+    STORE_EDB sourceStore{};
+    if (!CQV700edbStore().GetStoreFromStoreNo(sourceStoreNo, &sourceStore) ||
+        (m_oes ? sourceStore.OesModelNo : sourceStore.RegModelNo) != m_modelNo) {
+        EcrMessageBox(kModule, "CRDS_ERR_IMPORT_OTHERMODEL", nullptr, ECR_ICON_STOP);
+        return 0;
+    }
     char source[QV700_PATH_BUF] = {};
     const int present = m_oes ? CQV700txtOesPgmFile(sourceStoreNo).CreateMainteFullPath(m_fileNo, source)
                               : CQV700txtPgmFile(sourceStoreNo).CreateMainteFullPath(m_fileNo, source);
