@@ -123,6 +123,8 @@ int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
     // As the launcher does: the store's data now counts as loaded.
     CQV700edbStore stores;
     STORE_EDB store{};
+    if (!tableRead(stores.GetReadError(), err))
+        return 1;
     if (stores.GetStoreFromStoreNo(CUserNo::GetActiveStoreNo(), &store)) {
         store.ReadedData = '1';
         if (stores.UpdateStore(store) != 1)

@@ -88,6 +88,14 @@ bool checkText(const std::string& text, int width, const char* fieldKey, std::os
     return true;
 }
 
+bool tableRead(const char* readError, std::ostream& err)
+{
+    if (!readError || !readError[0])
+        return true;
+    fail(err, "CRDS_CLI_STORE_DB_UNREADABLE", {readError});
+    return false;
+}
+
 bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err)
 {
     const int storeNo = choice.store ? *choice.store : CUserNo::GetActiveStoreNo();
@@ -96,6 +104,8 @@ bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model,
         return false;
     }
     CQV700edbStore stores;
+    if (!tableRead(stores.GetReadError(), err))
+        return false;
     if (!stores.GetStoreFromStoreNo(storeNo, store)) {
         fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
         return false;

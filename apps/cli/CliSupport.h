@@ -68,6 +68,10 @@ int fail(std::ostream& err, const char* key, std::initializer_list<std::string> 
 // and must not break the one-line-per-record output.
 bool checkText(const std::string& text, int width, const char* fieldKey, std::ostream& err);
 
+// A table of the store database that could not be read (`readError`, the
+// table's GetReadError) is reported with its reason: never as "no store" or
+// an empty list. False after the message.
+bool tableRead(const char* readError, std::ostream& err);
 // The store a command works on and the model of its terminal kind.
 bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err);
 // The program files of one terminal of a store.

@@ -140,9 +140,11 @@ int listModels(std::ostream& out, std::ostream&)
     return 0;
 }
 
-int listStores(std::ostream& out, std::ostream&)
+int listStores(std::ostream& out, std::ostream& err)
 {
     CQV700edbStore stores;
+    if (!tableRead(stores.GetReadError(), err))
+        return 1;
     CQV700edbModel models;
     for (int i = 0; i < stores.GetStoreCnt(); ++i) {
         STORE_EDB s{};
@@ -158,6 +160,8 @@ int showStore(int storeNo, std::ostream& out, std::ostream& err)
     CQV700edbStore stores;
     CQV700edbModel models;
     STORE_EDB s{};
+    if (!tableRead(stores.GetReadError(), err))
+        return 1;
     if (!stores.GetStoreFromStoreNo(storeNo, &s))
         return fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
     out << s.StoreNo << '\t' << s.StoreName << '\t' << s.BranchNo << '\t' << modelName(models, s.RegModelNo) << '\t'
@@ -182,11 +186,15 @@ int addStore(const NewStore& request, std::ostream& out, std::ostream& err)
     if (request.branch != 0) {
         CQV700edbBranch branches;
         BRANCH_EDB b{};
+        if (!tableRead(branches.GetReadError(), err))
+            return 1;
         if (!branches.GetBranchFromBranchNo(request.branch, &b))
             return fail(err, "CRDS_CLI_BRANCH_NOT_FOUND", {std::to_string(request.branch)});
     }
 
     CQV700edbStore stores;
+    if (!tableRead(stores.GetReadError(), err))
+        return 1;
     const int storeNo = stores.GetNewStoreNo();
     if (stores.GetStoreCnt() >= QV700EDB_STORE_MAX || storeNo == 0)
         return fail(err, "CRDS_CLI_STORES_FULL");
@@ -220,10 +228,12 @@ int addStore(const NewStore& request, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int listBranches(std::ostream& out, std::ostream&)
+int listBranches(std::ostream& out, std::ostream& err)
 {
     CQV700edbBranch branches;
     CQV700edbStore stores;
+    if (!tableRead(branches.GetReadError(), err) || !tableRead(stores.GetReadError(), err))
+        return 1;
     for (int i = 0; i < branches.GetBranchCnt(); ++i) {
         BRANCH_EDB b{};
         if (branches.GetBranchFromIndex(i, &b))
@@ -243,6 +253,8 @@ int addBranch(const NewBranch& request, std::ostream& out, std::ostream& err)
         !checkText(request.comment, sizeof b.Comment, "CRDS_CLI_FIELD_COMMENT", err))
         return 1;
     CQV700edbBranch branches;
+    if (!tableRead(branches.GetReadError(), err))
+        return 1;
     if (branches.GetBranchCnt() >= QV700EDB_BRANCH_MAX)
         return fail(err, "CRDS_CLI_BRANCHES_FULL");
     b.BranchNo = branches.GetNewBranchNo();
@@ -260,6 +272,8 @@ int useStore(int storeNo, std::ostream& out, std::ostream& err)
 {
     CQV700edbStore stores;
     STORE_EDB s{};
+    if (!tableRead(stores.GetReadError(), err))
+        return 1;
     if (!stores.GetStoreFromStoreNo(storeNo, &s))
         return fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
     if (CUserNo::SetActiveUser(s.BranchNo, s.StoreNo, QV700_NO_USER) != 1)

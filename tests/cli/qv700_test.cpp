@@ -455,3 +455,53 @@ TEST_F(Qv700Test, CsvImportReplacesTheProgramFileOrNothing)
     EXPECT_TRUE(qv700test::readFile(plus) == before);
     EXPECT_EQ(run({"csv", "import", "2", (dataRoot() / "none.csv").string(), "--store", "1"}).status, 1);
 }
+
+// A store database that cannot be read (a full disk, a damaged file) is said
+// to be so, with its reason: never "There is no store" or an empty list.
+TEST_F(Qv700Test, UnreadableStoreDatabaseIsReportedNotTakenForNoStore)
+{
+    addStore("Shop");
+    ASSERT_EQ(run({"use", "1"}).status, 0);
+    const fs::path db = databasePath() / "QV700.db";
+    const fs::path csv = dataRoot() / "plu.csv";
+    ASSERT_EQ(run({"csv", "export", "2", csv.string(), "--store", "1"}).status, 0);
+    const struct {
+        const char* why;
+        void (*spoil)(const fs::path&);
+    } cases[] = {
+        // Tests may run as root, where no permission keeps a reader out.
+        {"a folder in its place",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         }},
+        {"damaged", [](const fs::path& file) { qv700test::writeFile(file, std::string(8192, 'x')); }},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"stores", "list"},
+        {"stores", "show", "1"},
+        {"branches", "list"},
+        {"item", "set", "2", "1", "1", "X", "--store", "1"},
+        {"csv", "import", "2", csv.string(), "--store", "1"},
+        {"archive", "save", (dataRoot() / "a.crp").string()},
+        {"stores", "add", "--name", "Other"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(db);
+        for (const char* suffix : {"-wal", "-shm"})
+            fs::remove(db.string() + suffix);
+        c.spoil(db);
+        const std::string before = fs::is_regular_file(db) ? qv700test::readFile(db) : "";
+        for (const auto& command : commands) {
+            Result r = run(command);
+            EXPECT_EQ(r.status, 1) << c.why << ": " << command[0] << " " << command[1];
+            EXPECT_NE(r.err.find("The store database could not be read ("), std::string::npos)
+                << c.why << ": " << command[0] << " " << command[1] << ": " << r.err;
+            EXPECT_EQ(r.err.find("There is no store"), std::string::npos) << r.err;
+        }
+        if (!before.empty()) {
+            EXPECT_TRUE(qv700test::readFile(db) == before) << c.why;
+        }
+        EXPECT_FALSE(fs::exists(dataRoot() / "a.crp"));
+    }
+}

@@ -61,6 +61,7 @@ CQV700edbBranch::CQV700edbBranch(const CQV700edbBranch& other) : m_hDb(AecrdbCre
 {
     std::memcpy(m_BranchEdb, other.m_BranchEdb, sizeof m_BranchEdb);
     m_nBranchCnt = other.m_nBranchCnt;
+    m_readError = other.m_readError;
 }
 
 CQV700edbBranch& CQV700edbBranch::operator=(const CQV700edbBranch& other)
@@ -68,6 +69,7 @@ CQV700edbBranch& CQV700edbBranch::operator=(const CQV700edbBranch& other)
     if (this != &other) {
         std::memcpy(m_BranchEdb, other.m_BranchEdb, sizeof m_BranchEdb);
         m_nBranchCnt = other.m_nBranchCnt;
+        m_readError = other.m_readError;
     }
     return *this;
 }
@@ -84,6 +86,7 @@ void CQV700edbBranch::InitMemberVariable()
     m_nBranchCnt = 0;
 
     TableReader reader(m_hDb, kTable);
+    m_readError = reader.Error();
     if (!reader.IsOpen())
         return;
     int count = reader.ReadRecordCount();
@@ -96,7 +99,9 @@ void CQV700edbBranch::InitMemberVariable()
 
 int CQV700edbBranch::WriteTable() const
 {
-    if (!m_hDb)
+    // A table that could not be read is not known: writing what is held
+    // would replace the records on disk with none.
+    if (!m_hDb || !m_readError.empty())
         return 0;
     TableWriter writer(m_hDb, kTable);
     for (int i = 0; i < m_nBranchCnt; ++i)

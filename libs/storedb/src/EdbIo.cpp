@@ -24,7 +24,15 @@ int32_t ToNumber(const char* text)
 
 }  // namespace
 
-TableReader::TableReader(HAECRDB db, const char* table) : m_reader(db ? AecrdbCreateSFR(db, table) : nullptr) {}
+TableReader::TableReader(HAECRDB db, const char* table) : m_reader(db ? AecrdbCreateSFR(db, table) : nullptr)
+{
+    // A table that was never written reads as empty: a reader that cannot be
+    // made means the database itself could not be read.
+    if (!m_reader) {
+        const char* reason = db ? AecrdbGetLastError(db) : "";
+        m_error = reason && reason[0] ? reason : "no connection to the record database";
+    }
+}
 
 TableReader::~TableReader()
 {

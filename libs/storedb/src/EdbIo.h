@@ -42,6 +42,8 @@ public:
     TableReader& operator=(const TableReader&) = delete;
 
     bool IsOpen() const { return m_reader != nullptr; }
+    // Why the table could not be read ("" when it was).
+    const std::string& Error() const { return m_error; }
     // Number of records in the snapshot (0 when it cannot be told).
     int ReadRecordCount();
 
@@ -56,6 +58,7 @@ public:
 
 private:
     HAECRDBSFR m_reader = nullptr;
+    std::string m_error;
 };
 
 // A writer replacing one table. Every call after a failure is skipped, so a

@@ -67,6 +67,7 @@ CQV700edbStore::CQV700edbStore(const CQV700edbStore& other) : m_hDb(AecrdbCreate
 {
     std::memcpy(m_StoreEdb, other.m_StoreEdb, sizeof m_StoreEdb);
     m_nStoreCnt = other.m_nStoreCnt;
+    m_readError = other.m_readError;
 }
 
 CQV700edbStore& CQV700edbStore::operator=(const CQV700edbStore& other)
@@ -74,6 +75,7 @@ CQV700edbStore& CQV700edbStore::operator=(const CQV700edbStore& other)
     if (this != &other) {
         std::memcpy(m_StoreEdb, other.m_StoreEdb, sizeof m_StoreEdb);
         m_nStoreCnt = other.m_nStoreCnt;
+        m_readError = other.m_readError;
     }
     return *this;
 }
@@ -90,6 +92,7 @@ void CQV700edbStore::InitMemberVariable()
     m_nStoreCnt = 0;
 
     TableReader reader(m_hDb, kTable);
+    m_readError = reader.Error();
     if (!reader.IsOpen())
         return;
     int count = reader.ReadRecordCount();
@@ -102,7 +105,9 @@ void CQV700edbStore::InitMemberVariable()
 
 int CQV700edbStore::WriteTable() const
 {
-    if (!m_hDb)
+    // A table that could not be read is not known: writing what is held
+    // would replace the records on disk with none.
+    if (!m_hDb || !m_readError.empty())
         return 0;
     TableWriter writer(m_hDb, kTable);
     for (int i = 0; i < m_nStoreCnt; ++i)

@@ -2,6 +2,8 @@
 // The branch table: a snapshot of "BRANCH" read when the object is built and
 // written back whole on every change.
 
+#include <string>
+
 #include "QV700brc/Export.h"
 #include "QV700brc/Records.h"
 #include "rdl/RecordDb.h"
@@ -27,6 +29,11 @@ public:
     int AddBranch(BRANCH_EDB branch);
     int UpdateBranch(BRANCH_EDB branch);
 
+    // Why the table could not be read when the object was built; "" when it
+    // was (an empty table included). A table that could not be read holds
+    // nothing and refuses every change.
+    const char* GetReadError() const { return m_readError.c_str(); }
+
 private:
     void InitMemberVariable();
     int WriteTable() const;
@@ -34,4 +41,5 @@ private:
     HAECRDB m_hDb = nullptr;
     BRANCH_EDB m_BranchEdb[QV700EDB_BRANCH_MAX];
     int m_nBranchCnt = 0;
+    std::string m_readError;
 };

@@ -2,6 +2,8 @@
 // The store table: a snapshot of "STORE" read when the object is built and
 // written back whole on every change.
 
+#include <string>
+
 #include "QV700brc/Export.h"
 #include "QV700brc/Records.h"
 #include "rdl/RecordDb.h"
@@ -49,6 +51,11 @@ public:
     int UpdateStore(STORE_EDB store);
     int DeleteStore(STORE_EDB store);
 
+    // Why the table could not be read when the object was built; "" when it
+    // was (an empty table included). A table that could not be read holds
+    // nothing and refuses every change.
+    const char* GetReadError() const { return m_readError.c_str(); }
+
 private:
     void InitMemberVariable();
     int WriteTable() const;
@@ -57,4 +64,5 @@ private:
     HAECRDB m_hDb = nullptr;
     STORE_EDB m_StoreEdb[QV700EDB_STORE_MAX];
     int m_nStoreCnt = 0;
+    std::string m_readError;
 };
