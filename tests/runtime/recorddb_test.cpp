@@ -429,6 +429,58 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A clear or restore whose step fails after folders have moved (the test
+// fault point QV700_TEST_POINT fails the N-th step: a folder move or the
+// records) puts everything back: the old database whole, no work folder left.
+TEST_F(RecordDbTest, ClearAndRestoreFailingMidwayKeepTheOldDatabaseWhole)
+{
+    const fs::path backup = dataRoot() / "backup";
+    struct Case {
+        const char* what;
+        int code;
+        fs::path folder;
+    } cases[] = {{"clear", AECRDB_OP_CLEAR, {}}, {"restore", AECRDB_OP_RESTORE, backup}};
+    Connection db;
+    writeFile(databasePath() / "STORE001" / "f.txt", "backup 1");
+    writeFile(databasePath() / "STORE004" / "f.txt", "backup 4");
+    ASSERT_EQ(writeNames(db, "STORE", {"from backup"}), 1);
+    fs::create_directories(backup);
+    ASSERT_EQ(runOperation(db, AECRDB_OP_BACKUP, backup), 1) << AecrdbGetLastError(db);
+    fs::remove_all(databasePath() / "STORE004");
+    for (int n : {1, 2, 3})
+        writeFile(databasePath() / ("STORE00" + std::to_string(n)) / "f.txt", "live " + std::to_string(n));
+    ASSERT_EQ(writeNames(db, "STORE", {"live a", "live b"}), 1);
+    const std::vector<std::string> before = entries(databasePath());
+
+    for (const Case& c : cases) {
+        int failed = 0;
+        for (int step = 1;; ++step) {
+            const std::string plan = "fail:" + std::to_string(step);
+            ScopedEnv fault("QV700_TEST_POINT", plan.c_str());
+            if (runOperation(db, c.code, c.folder) == 1)
+                break;
+            ++failed;
+            SCOPED_TRACE(std::string(c.what) + " failing at step " + std::to_string(step));
+            EXPECT_NE(std::string(AecrdbGetLastError(db)).find("test fault"), std::string::npos)
+                << AecrdbGetLastError(db);
+            EXPECT_EQ(readNames(db, "STORE"), (std::vector<std::string>{"live a", "live b"}));
+            EXPECT_EQ(entries(databasePath()), before);
+            for (int n : {1, 2, 3})
+                EXPECT_EQ(readFile(databasePath() / ("STORE00" + std::to_string(n)) / "f.txt"),
+                          "live " + std::to_string(n));
+            ASSERT_LT(step, 20) << "never succeeds";
+        }
+        // Every folder move and the records step were made to fail once.
+        EXPECT_EQ(failed, c.code == AECRDB_OP_CLEAR ? 3 + 1 : 3 + 2 + 1) << c.what;
+        // The last round went through; the database goes back for the next case.
+        ASSERT_EQ(writeNames(db, "STORE", {"live a", "live b"}), 1);
+        fs::remove_all(databasePath() / "STORE004");
+        for (int n : {1, 2, 3})
+            writeFile(databasePath() / ("STORE00" + std::to_string(n)) / "f.txt", "live " + std::to_string(n));
+        EXPECT_EQ(entries(databasePath()), before);
+    }
+}
+
 TEST_F(RecordDbTest, RestoreFromTheDatabaseFolderItselfIsRefused)
 {
     Connection db;

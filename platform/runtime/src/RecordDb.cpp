@@ -14,6 +14,7 @@
 #include "RecordDbFiles.h"
 #include "RecordDbSqlite.h"
 #include "rdl/BasePath.h"
+#include "rdl/TestPoint.h"
 
 namespace fs = std::filesystem;
 using namespace qv700::rdl::recdb;
@@ -207,8 +208,8 @@ bool clearDatabase(AecrdbConnection& c)
         }
         progress.step();
     }
-    if (!replaceRows(c.db.get(), {}, {}, error)) {
-        error = "cannot clear the records: " + error;
+    if (!AecrbsTestPoint("database: clear records") || !replaceRows(c.db.get(), {}, {}, error)) {
+        error = "cannot clear the records: " + (error.empty() ? std::string("test fault") : error);
         abandon(moves, {trash}, error);
         return c.fail(error);
     }
@@ -329,7 +330,9 @@ bool restoreSystem(AecrdbConnection& c)
         ok = ok && moves.move(store, c.folder / store.filename(), error);
     // The records last: the copy is one transaction, and until it commits the
     // folder moves can still be undone.
-    if (ok && !copyDatabase(from.get(), c.db.get(), error)) {
+    if (ok && (!AecrbsTestPoint("database: restore records") || !copyDatabase(from.get(), c.db.get(), error))) {
+        if (error.empty())
+            error = "test fault";
         error = "cannot restore the database: " + error;
         ok = false;
     }

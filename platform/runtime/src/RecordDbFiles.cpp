@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "rdl/BasePath.h"
+#include "rdl/TestPoint.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,10 @@ bool isSameOrInside(const fs::path& inner, const fs::path& outer)
 bool MoveLog::move(const fs::path& from, const fs::path& to, std::string& error)
 {
     std::error_code ec;
+    if (!AecrbsTestPoint("database: move")) {
+        error = "cannot move " + from.string() + " to " + to.string() + ": test fault";
+        return false;
+    }
     fs::rename(from, to, ec);
     if (ec) {
         error = "cannot move " + from.string() + " to " + to.string() + ": " + ec.message();

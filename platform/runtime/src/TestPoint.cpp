@@ -1,0 +1,51 @@
+#include "rdl/TestPoint.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace {
+
+std::mutex g_mutex;
+std::string g_plan;  // the variable's text the count belongs to
+long g_passed = 0;
+
+}  // namespace
+
+int AecrbsTestPoint(const char* /*where*/)
+{
+    // Read at every point, so that a test process can change it between
+    // operations; the count starts again with every new text.
+    const char* text = std::getenv("QV700_TEST_POINT");
+    if (!text || !text[0])
+        return 1;
+    bool stop = false;
+    if (std::strncmp(text, "stop:", 5) == 0)
+        stop = true;
+    else if (std::strncmp(text, "fail:", 5) != 0)
+        return 1;
+    char* end = nullptr;
+    const long at = std::strtol(text + 5, &end, 10);
+    if (end == text + 5 || *end != '\0' || at < 1)
+        return 1;
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_plan != text) {
+            g_plan = text;
+            g_passed = 0;
+        }
+        if (++g_passed != at)
+            return 1;
+    }
+    if (!stop)
+        return 0;
+#ifndef _WIN32
+    raise(SIGSTOP);
+#endif
+    return 1;
+}
