@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "support/TestDataRoot.h"
 
 using qv700test::DataRootTest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -115,4 +117,16 @@ TEST_F(DataRootTest, RecordsAreEditedInPlaceAndWrittenBack)
     std::string expected = content;
     expected.replace(kHeaders.size() + 24 + 6, 8, "COFFEE  ");
     EXPECT_EQ(qv700test::readFile(path), expected);
+}
+
+TEST_F(DataRootTest, APathLongerThanTheBufferReadsNothing)
+{
+    // Cut to the buffer, the path would name this other file.
+    const fs::path folder = dataRoot() / std::string(200, 'f');
+    fs::create_directories(folder);
+    const std::string cut = (folder / std::string(300 - (folder.string().size() + 1), 'x')).string();
+    ASSERT_EQ(cut.size(), 300u);
+    qv700test::writeFile(cut.substr(0, QV700_PATH_BUF - 1), "\"C\",\"n:P0001:\"\r\n0001,\"A\"\r\n");
+    CQV700txtPgmFileRW file(cut.c_str());
+    EXPECT_EQ(file.ReadPgmFile(), 0);
 }

@@ -127,16 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FromPathCut", "/f/ABCDEFGHIJKLMNOPQRSTUVWXYZ.INI", true, "ABCDEFGHIJKLMNOPQRST"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniRegTest, PathBindingKeepsPathCutTo260)
+TEST_F(IniRegTest, PathBindingRefusesPathsLongerThan260)
 {
     const CQV700iniReg reg("/defs/MODEL.INI", 1);
     EXPECT_EQ(dbPath(reg), "/defs/MODEL.INI");
     EXPECT_EQ(reg.IsOes(), 1);
     EXPECT_EQ(reg.GetUserNo(), -1);
 
+    // Cut, a longer path would name another file.
     const std::string longPath = "/" + std::string(300, 'p');
-    const CQV700iniReg cut(longPath.c_str(), 0);
-    EXPECT_EQ(dbPath(cut), longPath.substr(0, 260));
+    EXPECT_EQ(dbPath(CQV700iniReg(longPath.c_str(), 0)), "<none>");
+    const std::string most = "/" + std::string(259, 'p');
+    EXPECT_EQ(dbPath(CQV700iniReg(most.c_str(), 0)), most);
 }
 
 TEST_F(IniRegTest, ShippedDefaultPaths)

@@ -471,3 +471,33 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The cache and the replacement
+
+TEST_F(ProfileTest, ASameSizeRewriteWithinOneTickIsSeen)
+{
+    writeFile(file(), "[S]\r\na=1\r\n");
+    EXPECT_EQ(readValue(file(), "S", "a"), "1");
+    // Another program replaces the file by a rename: same size, same time.
+    const auto time = fs::last_write_time(file());
+    writeFile(file("NEW.INI"), "[S]\r\na=2\r\n");
+    fs::last_write_time(file("NEW.INI"), time);
+    fs::rename(file("NEW.INI"), file());
+    EXPECT_EQ(readValue(file(), "S", "a"), "2");
+}
+
+TEST_F(ProfileTest, AReadOnlyFileIsNotReplacedAndPermissionsStay)
+{
+    writeFile(file(), "[S]\r\na=1\r\n");
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(QV700WritePrivateProfileString("S", "a", "2", file().string().c_str()), 0);
+    EXPECT_EQ(readFile(file()), "[S]\r\na=1\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataRoot()), fs::directory_iterator()), 1);
+
+    const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(file(), kept);
+    EXPECT_EQ(QV700WritePrivateProfileString("S", "a", "2", file().string().c_str()), 1);
+    EXPECT_EQ(readValue(file(), "S", "a"), "2");
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::mask, kept);
+}

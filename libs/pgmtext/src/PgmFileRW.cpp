@@ -21,7 +21,9 @@ constexpr std::uintmax_t kMaxFileSize = 0x7FFFFFFF;
 
 CQV700txtPgmFileRW::CQV700txtPgmFileRW(const char* path)
 {
-    if (path)
+    // A path longer than the buffer is refused rather than cut (the object
+    // then reads nothing): cut, it would name another file.
+    if (path && std::strlen(path) < sizeof m_path)
         std::snprintf(m_path, sizeof m_path, "%s", path);
 }
 

@@ -7,7 +7,12 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +54,32 @@ std::FILE* createTemp(const fs::path& target, fs::path& temp)
     return nullptr;
 }
 
+// Device and file number of the file at `path`; false when they cannot be had.
+bool fileIdentity(const fs::path& path, std::uint64_t& device, std::uint64_t& file)
+{
+#if defined(_WIN32)
+    const HANDLE h = CreateFileW(path.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok)
+        return false;
+    device = info.dwVolumeSerialNumber;
+    file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    file = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+#endif
+}
+
 }  // namespace
 
 bool fileStamp(const fs::path& path, FileStamp& stamp)
@@ -64,7 +95,7 @@ bool fileStamp(const fs::path& path, FileStamp& stamp)
         return false;
     stamp.size = size;
     stamp.mtime = mtime;
-    return true;
+    return fileIdentity(path, stamp.device, stamp.file);
 }
 
 bool readWholeFile(const fs::path& path, std::string& bytes)
@@ -96,6 +127,11 @@ bool readWholeFile(const fs::path& path, std::string& bytes)
 
 bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* stamp)
 {
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    const bool replacing = !ec && fs::exists(old);
+    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return false;
     fs::path temp;
     std::FILE* f = createTemp(target, temp);
     if (!f)
@@ -103,7 +139,10 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* 
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = flushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
+    if (ok && replacing) {
+        fs::permissions(temp, old.permissions() & fs::perms::mask, ec);
+        ok = !ec;
+    }
     // The rename keeps size and time, so the temporary file's stamp is the new
     // file's stamp, taken before anyone else can touch the target.
     if (ok && stamp)

@@ -10,11 +10,15 @@
 
 namespace qv700::rdl {
 
-// Size and modification time of a file, the identity of its content as far as
-// the parse cache is concerned.
+// Size, modification time and identity (device and file number) of a file:
+// what tells the parse cache that its content may have changed. Every write
+// replaces a file by renaming a new one over it, so a rewrite of the same
+// size within one tick of the file time still changes the identity.
 struct FileStamp {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type mtime{};
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -24,8 +28,10 @@ bool fileStamp(const std::filesystem::path& path, FileStamp& stamp);
 // Whole file as bytes; false when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// Replaces `target` with `bytes`. The folder must exist. On success `stamp`
-// (when given) receives the stamp of the new file. On failure the old file is
+// Replaces `target` with `bytes`. The folder must exist. A target that may not
+// be written (read-only) is refused, as an exclusive create over it would be;
+// the new file keeps the old one's permissions. On success `stamp` (when
+// given) receives the stamp of the new file. On failure the old file is
 // untouched and no temporary file is left behind.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, FileStamp* stamp = nullptr);
 

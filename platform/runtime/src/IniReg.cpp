@@ -41,7 +41,9 @@ CQV700iniReg::CQV700iniReg() = default;
 
 CQV700iniReg::CQV700iniReg(const char* path, int oes) : m_oes(oes ? 1 : 0)
 {
-    if (!path)
+    // A path longer than the buffer is refused rather than cut: cut, it
+    // would name another file.
+    if (!path || std::strlen(path) > static_cast<size_t>(QV700_MAX_PATH))
         return;
     copyCut(path, m_szIniFilePath, QV700_MAX_PATH);
     const std::string stem = fs::path(m_szIniFilePath).stem().string();
