@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -148,8 +150,19 @@ TEST_F(DataRootTest, AtomicWritesReplaceWholeFilesOrNothing)
 {
     const fs::path target = dataRoot() / "FILE001P.TXT";
     qv700test::writeFile(target, "old");
+    // A second name of the old file: an in-place write would change it too;
+    // a replacement puts a new file under the name and leaves it whole.
+    const fs::path oldFile = dataRoot() / "old-link";
+    fs::create_hard_link(target, oldFile);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
     ASSERT_EQ(AecrbsWriteFileAtomic(target.string().c_str(), "new content", 11), 1);
     EXPECT_EQ(qv700test::readFile(target), "new content");
+    EXPECT_EQ(qv700test::readFile(oldFile), "old");
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    fs::remove(oldFile);
 
     const fs::path copy = dataRoot() / "copy.txt";
     ASSERT_EQ(AecrbsCopyFileAtomic(target.string().c_str(), copy.string().c_str()), 1);
@@ -163,4 +176,20 @@ TEST_F(DataRootTest, AtomicWritesReplaceWholeFilesOrNothing)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataRoot()))
         ++files;
     EXPECT_EQ(files, 2u);  // FILE001P.TXT and copy.txt: no temporary file left behind
+}
+
+TEST(TempDataRoot, ANestedRootGivesTheOuterRootBack)
+{
+    qv700test::ScopedEnv outside("QV700_DATA_DIR", "/outer/root");
+    {
+        qv700test::TempDataRoot outer;
+        {
+            qv700test::TempDataRoot inner;
+            EXPECT_EQ(fs::path(std::getenv("QV700_DATA_DIR")), inner.path());
+        }
+        ASSERT_NE(std::getenv("QV700_DATA_DIR"), nullptr);
+        EXPECT_EQ(fs::path(std::getenv("QV700_DATA_DIR")), outer.path());
+    }
+    ASSERT_NE(std::getenv("QV700_DATA_DIR"), nullptr);
+    EXPECT_STREQ(std::getenv("QV700_DATA_DIR"), "/outer/root");
 }

@@ -15,12 +15,11 @@ TempDataRoot::TempDataRoot()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary data root");
     m_path = pattern;
-    setenv("QV700_DATA_DIR", m_path.c_str(), 1);
+    m_env.emplace("QV700_DATA_DIR", m_path.string());
 }
 
 TempDataRoot::~TempDataRoot()
 {
-    unsetenv("QV700_DATA_DIR");
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
