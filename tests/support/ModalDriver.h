@@ -10,32 +10,54 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace qv700test {
 
-// Runs `act` on the next modal dialog once it is up. Arm it only for a dialog
-// that does come up.
-inline void WhenModal(std::function<void(QWidget*)> act)
+// How often the driver looks for the dialog before it gives up, and how long
+// it waits between looks: several seconds in all, room enough for the
+// sanitizer build, yet a dialog that never comes up fails the test instead of
+// hanging it.
+inline constexpr int kModalLooks = 1000;
+inline constexpr int kModalLookIntervalMs = 10;
+
+namespace detail {
+
+// Looks for the dialog `found` picks and runs `act` on it; looks again later
+// while tries are left, then fails the test with `what`.
+inline void LookForModal(std::function<QWidget*()> found, std::function<void(QWidget*)> act, std::string what,
+                         int looksLeft, int interval)
 {
-    QTimer::singleShot(0, [act]() {
-        if (QWidget* modal = QApplication::activeModalWidget())
+    QTimer::singleShot(interval, [found, act, what, looksLeft]() {
+        if (QWidget* modal = found())
             act(modal);
+        else if (looksLeft > 1)
+            LookForModal(found, act, what, looksLeft - 1, kModalLookIntervalMs);
         else
-            WhenModal(act);
+            ADD_FAILURE() << "no modal dialog" << what << " came up";
     });
+}
+
+}  // namespace detail
+
+// Runs `act` on the next modal dialog once it is up. Arm it only for a dialog
+// that does come up; one that never does fails the test after kModalLooks.
+inline void WhenModal(std::function<void(QWidget*)> act, int looks = kModalLooks)
+{
+    detail::LookForModal([] { return QApplication::activeModalWidget(); }, act, "", looks, 0);
 }
 
 // The same for the modal dialog with the object name `name` (a message box
 // shown over another dialog is passed by).
-inline void WhenModal(const char* name, std::function<void(QWidget*)> act)
+inline void WhenModal(const char* name, std::function<void(QWidget*)> act, int looks = kModalLooks)
 {
-    QTimer::singleShot(0, [name, act]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->objectName() == QLatin1String(name))
-            act(modal);
-        else
-            WhenModal(name, act);
-    });
+    const QString wanted = QLatin1String(name);
+    detail::LookForModal(
+        [wanted]() -> QWidget* {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal->objectName() == wanted ? modal : nullptr;
+        },
+        act, " \"" + wanted.toStdString() + "\"", looks, 0);
 }
 
 // The dialog's widget of that object name; fails the test when missing.
