@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "QV700brc/QV700brc.h"
+#include "QV700txt/TextImport.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,13 @@ bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model,
     if (!stores.GetStoreFromStoreNo(storeNo, store)) {
         fail(err, "CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)});
         return false;
+    }
+    // A CSV import of this store cut short before is settled first, so the
+    // command sees the program files as they were before that import.
+    for (bool oes : {false, true}) {
+        char folder[QV700_PATH_BUF] = {};
+        if (programFiles(store->StoreNo, oes)->GetMaintePath(folder, 0))
+            CQV700txtImport::RecoverInterruptedImports(folder);
     }
     const int modelNo = choice.oes ? store->OesModelNo : store->RegModelNo;
     const bool found = choice.oes ? CQV700edbOesModel().GetModelFromModelNo(modelNo, model) == 1

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rdl/UserNo.h"
 #include "support/CliRun.h"
 #include "support/TestDataRoot.h"
 
@@ -23,6 +27,37 @@ protected:
     Result run(const std::vector<std::string>& args)
     {
         return qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
+    }
+
+    // Runs qv700 with `args`, stopping it at its step `step` (the test fault
+    // point QV700_TEST_POINT=stop:N) and killing it there with SIGKILL. False
+    // when it ran to its end without reaching that step.
+    static bool killedAtStep(const std::vector<std::string>& args, int step)
+    {
+        std::vector<char*> argv{const_cast<char*>(QV700_CLI_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string plan = "stop:" + std::to_string(step);
+        setenv("QV700_TEST_POINT", plan.c_str(), 1);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execv(QV700_CLI_PATH, argv.data());
+            _exit(127);
+        }
+        unsetenv("QV700_TEST_POINT");
+        int status = 0;
+        waitpid(pid, &status, WUNTRACED);
+        if (!WIFSTOPPED(status)) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "step " << step;
+            return false;
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return true;
     }
 
     std::string addStore(const std::string& name)
@@ -125,11 +160,20 @@ TEST_F(Qv700Test, BranchesAndStoresInThem)
     r = run({"branches", "list"});
     EXPECT_EQ(r.out.rfind("1\tNorth\t", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\t1\n"), std::string::npos) << "one store in the branch: " << r.out;
-    run({"use", "1"});
-    // Using a store makes its branch the active branch too; shown by the
-    // runtime to every program.
     r = run({"stores", "show", "1"});
     EXPECT_EQ(r.out.rfind("1\tShop\t1\t", 0), 0u);
+
+    // Using a store makes its branch the active branch too, as every program
+    // reads it; the store of the second branch shows it is not left as it was.
+    ASSERT_EQ(run({"branches", "add", "--name", "South"}).out, "2\n");
+    ASSERT_EQ(run({"stores", "add", "--name", "Kiosk", "--branch", "2"}).status, 0);
+    for (const int store : {1, 2}) {
+        ASSERT_EQ(run({"use", std::to_string(store)}).status, 0);
+        int branchNo = 0, storeNo = 0, thirdNo = 0;
+        ASSERT_EQ(CUserNo::GetActiveUser(&branchNo, &storeNo, &thirdNo), 1);
+        EXPECT_EQ(storeNo, store);
+        EXPECT_EQ(branchNo, store) << "store " << store;
+    }
 }
 
 TEST_F(Qv700Test, UserModeIsShownAndSet)
@@ -504,4 +548,99 @@ TEST_F(Qv700Test, UnreadableStoreDatabaseIsReportedNotTakenForNoStore)
         }
         EXPECT_FALSE(fs::exists(dataRoot() / "a.crp"));
     }
+}
+
+// A CSV import killed at any of its steps leaves the program file exactly as
+// it was or exactly as imported; the next start removes what the import left.
+TEST_F(Qv700Test, CsvImportKilledAtAnyStepLeavesTheOldOrTheNewFile)
+{
+    addStore("Shop");
+    const fs::path plus = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT";
+    const fs::path csv = dataRoot() / "plu.csv";
+    ASSERT_EQ(run({"csv", "export", "2", csv.string(), "--store", "1"}).status, 0);
+    std::string text = qv700test::readFile(csv);
+    const size_t at = text.find("\r\n00001,");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(text.find(",\"", text.find(",\"", at + 2) + 2) + 2, 8, "00000222");
+    qv700test::writeFile(csv, text);
+    const std::vector<std::string> import = {"csv", "import", "2", csv.string(), "--store", "1"};
+
+    const std::string old = qv700test::readFile(plus);
+    ASSERT_EQ(run(import).status, 0);
+    const std::string imported = qv700test::readFile(plus);
+    ASSERT_NE(imported, old);
+
+    int killed = 0;
+    for (int step = 1; step < 50; ++step) {
+        qv700test::writeFile(plus, old);
+        if (!killedAtStep(import, step)) {
+            EXPECT_TRUE(qv700test::readFile(plus) == imported);
+            break;
+        }
+        ++killed;
+        const std::string left = qv700test::readFile(plus);
+        EXPECT_TRUE(left == old || left == imported) << "killed at step " << step;
+        // The next start settles the import that was cut short.
+        ASSERT_EQ(run({"files", "--store", "1"}).status, 0);
+        const std::string settled = qv700test::readFile(plus);
+        EXPECT_TRUE(settled == old || settled == imported) << "killed at step " << step;
+        for (const auto& entry : fs::directory_iterator(plus.parent_path()))
+            EXPECT_EQ(entry.path().filename().string().find(".BAK"), std::string::npos)
+                << entry.path() << " left after step " << step;
+    }
+    EXPECT_GE(killed, 3);
+}
+
+// A database restore killed at any of its steps leaves, once the next start
+// has settled it, exactly the old database or exactly the restored one: store
+// records and every file of the store folders.
+TEST_F(Qv700Test, DbRestoreKilledAtAnyStepLeavesTheOldOrTheNewDatabase)
+{
+    addStore("Kept");
+    const fs::path restored = dataRoot() / "backups" / "restored";
+    const fs::path current = dataRoot() / "backups" / "current";
+    ASSERT_EQ(run({"db", "backup", restored.string()}).status, 0);
+    addStore("Added later");
+    addStore("And another");
+    qv700test::writeFile(databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT", "changed since");
+    ASSERT_EQ(run({"db", "backup", current.string()}).status, 0);
+
+    // The store list and every file below the database folder but the
+    // database's own files.
+    auto snapshot = [&] {
+        std::string text = run({"stores", "list"}).out;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(databasePath())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("QV700.db", 0) == 0)
+                continue;
+            std::string line = fs::relative(entry.path(), databasePath()).string();
+            if (entry.is_regular_file())
+                line += "=" + qv700test::readFile(entry.path());
+            files.push_back(line);
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files)
+            text += f + "\n";
+        return text;
+    };
+    const std::string old = snapshot();
+    ASSERT_EQ(run({"db", "restore", restored.string()}).status, 0);
+    const std::string fresh = snapshot();
+    ASSERT_NE(fresh, old);
+
+    int killed = 0;
+    for (int step = 1; step < 50; ++step) {
+        ASSERT_EQ(run({"db", "restore", current.string()}).status, 0);
+        ASSERT_EQ(snapshot(), old);
+        if (!killedAtStep({"db", "restore", restored.string()}, step)) {
+            EXPECT_EQ(snapshot(), fresh);
+            break;
+        }
+        ++killed;
+        const std::string left = snapshot();  // the next start settles the restore
+        EXPECT_TRUE(left == old || left == fresh) << "killed at step " << step << ":\n" << left;
+    }
+    // Three store folders aside, one in, and the records.
+    EXPECT_GE(killed, 5);
 }

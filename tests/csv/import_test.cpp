@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "QV700csv/TextFileReader.h"
 #include "QV700ini/FileSections.h"
 #include "QV700txt/PgmFile.h"
+#include "QV700txt/TextImport.h"
 #include "TwoStoresFixture.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
@@ -429,6 +431,72 @@ INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
                              // Cancelling the range dialog: nothing shown, backup discarded.
                              Failure{"RangeCancelled", "export", ScriptedInteraction::Cancel, 1, false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A roll-back that fails (made to fail at its step through the test fault
+// points) is said so, naming the backup that holds the old file; the next
+// start puts that backup back.
+TEST_F(ImportTest, FailedRollBackNamesTheBackupAndIsSettledLater)
+{
+    const std::string before = readFile(Mainte(1, 4));
+    const std::string other =
+        ReplaceLine(before, 3, "0001,\"2000000000015E\",\"Changed name    \",\"00000109\",\"01\",\"02\",\"0001\"");
+    const fs::path csv = m_in / "plu.csv";
+    writeFile(csv, other);
+    m_ui.chooseOpen(csv.string());
+    m_ui.chooseRange(1);
+    CheckingArchive archive(0);  // the check fails, so the old file must come back
+    CQV700csvImport import(4, 0);
+    import.SetArchiveBase(&archive);
+    {
+        // Points: backup made, file replaced, backup put back.
+        setenv("QV700_TEST_POINT", "fail:3", 1);
+        EXPECT_EQ(import.ImportExecute(), 0);
+        unsetenv("QV700_TEST_POINT");
+    }
+    const std::string backup = Mainte(1, 4).string() + ".BAK";
+    ASSERT_EQ(m_ui.keys(), std::vector<std::string>{"CRDS_ERR_RESTOREBKUP"});
+    EXPECT_NE(m_ui.shown[0].text.find(backup), std::string::npos) << m_ui.shown[0].text;
+    EXPECT_EQ(m_ui.shown[0].icon, ECR_ICON_STOP);
+    EXPECT_EQ(readFile(backup), before);
+
+    EXPECT_EQ(CQV700txtImport::RecoverInterruptedImport(Mainte(1, 4).string().c_str()), 1);
+    EXPECT_EQ(readFile(Mainte(1, 4)), before);
+    ExpectNoLeftovers(4);
+}
+
+// A backup left by an import that was cut short is settled at the next start:
+// the old file comes back unless another program changed the file since.
+TEST_F(ImportTest, InterruptedImportIsSettledAtTheNextStart)
+{
+    const fs::path target = Mainte(1, 4);
+    const std::string old = readFile(target);
+    const std::string imported = old.substr(0, old.size() - 4) + "ZZ\r\n";
+    const std::string edited = old.substr(0, old.size() - 4) + "YY\r\n";
+    const fs::path backup = target.string() + ".BAK";
+    const struct {
+        const char* why;
+        std::string file;  // the target as the cut-short import left it
+        bool sameTime;     // the import gave the backup the file's time
+        std::string after;
+    } cases[] = {
+        {"cut before the file was written", old, false, old},
+        {"cut after the file was written", imported, true, old},
+        {"changed by another program since", edited, false, edited},
+    };
+    for (const auto& c : cases) {
+        writeFile(target, c.file);
+        writeFile(backup, old);
+        writeFile(target.string() + ".BAK.~12AB34.tmp", "half a backup");
+        if (c.sameTime)
+            fs::last_write_time(backup, fs::last_write_time(target));
+        else
+            fs::last_write_time(backup, fs::last_write_time(target) - std::chrono::seconds(5));
+        EXPECT_EQ(CQV700txtImport::RecoverInterruptedImports(target.parent_path().string().c_str()), 1) << c.why;
+        EXPECT_EQ(readFile(target), c.after) << c.why;
+        EXPECT_FALSE(fs::exists(backup)) << c.why;
+        EXPECT_FALSE(fs::exists(target.string() + ".BAK.~12AB34.tmp")) << c.why;
+    }
+}
 
 TEST_F(ImportTest, CancelledFileDialogChangesNothing)
 {

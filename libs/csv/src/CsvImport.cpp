@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "CodePage.h"
@@ -22,7 +23,9 @@
 #include "QV700txt/TextImport.h"
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
+#include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +83,25 @@ void readDataError()
     qv700::csv::MessageBox("CRDS_ERR_READDATAERR", "CRDS_TITLEMSG_DATAREAD", ECR_ICON_EXCLAMATION, true);
 }
 
+// The import failed and its old file could not be put back: the user must
+// know where the old contents are.
+void restoreError(const std::string& backup, const char* target)
+{
+    EcrMessage message;
+    message.module = "QV700csv";
+    message.key = "CRDS_ERR_RESTOREBKUP";
+    message.text = LoadLangText(message.module.c_str(), message.key.c_str());
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", backup}, {"%2", target}}) {
+        const size_t at = message.text.find(mark);
+        if (at != std::string::npos)
+            message.text.replace(at, mark.size(), value);
+    }
+    message.caption = qv700::csv::Text("CRDS_TITLEMSG_DATAREAD");
+    message.icon = ECR_ICON_STOP;
+    message.foreground = true;
+    GetEcrInteraction().MessageBox(message);
+}
+
 }  // namespace
 
 CQV700csvImport::CQV700csvImport() : CQV700csvImport(-1, 0) {}
@@ -118,6 +140,9 @@ int CQV700csvImport::ImportExecute()
     qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateMainteFullPath(m_fileNo, m_target);
     STORE_EDB store{};
     qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
+    // An import of this file cut short earlier is settled before this one
+    // makes its own backup.
+    CQV700txtImport::RecoverInterruptedImport(m_target);
 
     char source[QV700_PATH_BUF] = {};
     if (!SelectSourceFile(source))
@@ -145,9 +170,12 @@ int CQV700csvImport::ImportExecute()
         readDataError();
         return 0;
     }
-    if (import.ImportExecute()) {
-        bool checked = true;
-        if (m_archive) {
+    // The steps below pass test fault points (rdl/TestPoint.h), so that tests
+    // can fail or kill an import between them.
+    const bool imported = AecrbsTestPoint("csv import: backup made") && import.ImportExecute();
+    if (imported) {
+        bool checked = AecrbsTestPoint("csv import: file replaced") != 0;
+        if (checked && m_archive) {
             const std::string binary = newTempFile("BIN");
             try {
                 checked = !binary.empty() && m_archive->PackBinFile(binary.c_str(), "", m_fileNo) != 0;
@@ -158,6 +186,7 @@ int CQV700csvImport::ImportExecute()
             removeFile(binary);
         }
         if (checked) {
+            AecrbsTestPoint("csv import: checked");
             import.ImportDeleteBkup();
             removeFile(normalised);
             return 1;
@@ -167,8 +196,11 @@ int CQV700csvImport::ImportExecute()
         removeFile(normalised);
         return 0;
     }
-    import.ImportRecoverBkup();
     removeFile(normalised);
+    if (!import.ImportRecoverBkup()) {
+        restoreError(import.GetBackupPath(), m_target);
+        return 0;
+    }
     readDataError();
     return 0;
 }

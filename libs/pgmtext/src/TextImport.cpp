@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -16,6 +18,7 @@
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
 #include "rdl/LangText.h"
+#include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
 namespace fs = std::filesystem;
@@ -84,8 +87,16 @@ int CQV700txtImport::ImportExecute()
     int allRecords = 1;
     if (!SelectRange(allRecords))
         return 0;
-    if (ImportFile(allRecords, m_source, m_target))
+    if (ImportFile(allRecords, m_source, m_target)) {
         m_detailResult = DetailSuccess;
+        // The backup takes the new file's time: a recovery after an
+        // interruption can then tell the file this import wrote from a file
+        // another program wrote later.
+        std::error_code ec;
+        const std::string backup = GetBackupPath();
+        if (!backup.empty() && fs::is_regular_file(backup, ec))
+            fs::last_write_time(backup, fs::last_write_time(m_target, ec), ec);
+    }
     return m_detailResult == DetailSuccess ? 1 : 0;
 }
 
@@ -261,6 +272,15 @@ int CQV700txtImport::ReadBaseRange(const char* source, const char* target)
 
 namespace {
 
+bool readWhole(const std::string& path, std::string* bytes)
+{
+    std::ifstream in(fs::path(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 // The backup path, or "" when it would not fit a path buffer.
 std::string backupPath(const char* target)
 {
@@ -272,6 +292,11 @@ std::string backupPath(const char* target)
 }
 
 }  // namespace
+
+std::string CQV700txtImport::GetBackupPath() const
+{
+    return backupPath(m_target);
+}
 
 int CQV700txtImport::ImportCreateBkup()
 {
@@ -298,8 +323,59 @@ int CQV700txtImport::ImportRecoverBkup()
         return 0;
     // One rename replaces the target: deleting it first would leave no file
     // at all when the rename then failed.
+    if (!AecrbsTestPoint("text import: put the backup back"))
+        return 0;
     fs::rename(backup, m_target, ec);
     return ec ? 0 : 1;
+}
+
+int CQV700txtImport::RecoverInterruptedImport(const char* target)
+{
+    const std::string backup = backupPath(target ? target : "");
+    if (backup.empty())
+        return 0;
+    std::error_code ec;
+    // A backup copy cut short leaves its temporary file (name.~XXXXXX.tmp).
+    const fs::path backupFile(backup);
+    const std::string tempPrefix = backupFile.filename().string() + ".~";
+    for (const auto& entry : fs::directory_iterator(backupFile.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(tempPrefix, 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            fs::remove(entry.path(), ec);
+    }
+    ec.clear();
+    if (!fs::is_regular_file(backupFile, ec))
+        return ec || fs::exists(backupFile, ec) ? 0 : 1;
+    std::string old, current;
+    const bool unchanged = !fs::exists(target, ec) ||
+                           fs::last_write_time(target, ec) == fs::last_write_time(backupFile, ec) ||
+                           (readWhole(backup, &old) && readWhole(target, &current) && old == current);
+    if (unchanged) {
+        fs::rename(backupFile, target, ec);
+        return ec ? 0 : 1;
+    }
+    return fs::remove(backupFile, ec) && !ec ? 1 : 0;
+}
+
+int CQV700txtImport::RecoverInterruptedImports(const char* folder)
+{
+    std::error_code ec;
+    if (!folder || !folder[0] || !fs::is_directory(folder, ec))
+        return 1;
+    std::vector<std::string> targets;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // FILEnnnP.TXT.BAK, or the temporary file of such a backup.
+        const size_t bak = name.find(".TXT.BAK");
+        if (name.rfind("FILE", 0) == 0 && bak != std::string::npos)
+            targets.push_back((entry.path().parent_path() / name.substr(0, bak + 4)).string());
+    }
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    int ok = 1;
+    for (const std::string& target : targets)
+        ok &= RecoverInterruptedImport(target.c_str());
+    return ok;
 }
 
 // Import from another store.

@@ -9,8 +9,11 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "RecordDbFiles.h"
 #include "RecordDbSqlite.h"
 #include "rdl/BasePath.h"
@@ -18,6 +21,10 @@
 
 namespace fs = std::filesystem;
 using namespace qv700::rdl::recdb;
+
+namespace {
+void settleInterruptedRestore(const fs::path& folder, sqlite3* live);
+}
 
 struct AecrdbConnection {
     fs::path folder;  // the database folder, fixed when the connection is made
@@ -50,7 +57,12 @@ struct AecrdbConnection {
         if (ec || !fs::is_directory(folder, ec))
             return fail("cannot create the database folder " + folder.string() + (ec ? ": " + ec.message() : ""));
         std::string error;
-        return db.openLive(file(), error) || fail(error);
+        if (!db.openLive(file(), error))
+            return fail(error);
+        // A restore cut short (the program killed, the machine off) is
+        // finished or undone before anything is read.
+        settleInterruptedRestore(folder, db.get());
+        return true;
     }
 };
 
@@ -158,13 +170,13 @@ bool overlapsDatabase(const fs::path& folder, const fs::path& database)
 
 // Puts moved entries back. Work folders are removed only when everything went
 // back, so no user data is ever deleted with them.
-void abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::string& error)
+bool abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::string& error)
 {
     if (moves.undo()) {
         for (const fs::path& folder : workFolders)
             if (!folder.empty())
                 removeQuietly(folder);
-        return;
+        return true;
     }
     error += " (some folders could not be moved back; they are kept in";
     for (const fs::path& folder : workFolders)
@@ -173,6 +185,7 @@ void abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::stri
             error += folder.string();
         }
     error += ")";
+    return false;
 }
 
 bool argumentFolder(AecrdbConnection& c, fs::path& folder)
@@ -291,6 +304,147 @@ bool backupFolder(AecrdbConnection& c, const char* name, const char* what, fs::p
     return true;
 }
 
+// A restore's swap is journalled: before the first folder moves, the plan
+// (the backup, the work folders, every move) is written beside the database;
+// it goes when the swap has ended either way. A journal found later belongs
+// to a restore that was cut short: when every move was made and the records
+// are the backup's, the restore is finished; otherwise every move is undone.
+// While a restore runs it holds an exclusive lock on a small file, which the
+// system drops when the process ends, so that no other process settles a
+// restore that is still running.
+constexpr const char* kRestoreJournal = ".qv700-restore";
+constexpr const char* kRestoreLock = ".qv700-restore.lock";
+
+struct RestorePlan {
+    fs::path source;
+    std::vector<fs::path> workFolders;
+    std::vector<std::pair<fs::path, fs::path>> moves;
+};
+
+// The lock of a running restore; null when another process holds it.
+sqlite3* takeRestoreLock(const fs::path& folder)
+{
+    sqlite3* lock = nullptr;
+    if (sqlite3_open_v2((folder / kRestoreLock).string().c_str(), &lock, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(lock);
+        return nullptr;
+    }
+    return lock;
+}
+
+// Releases the lock and removes its file, which is then of no use.
+void releaseRestoreLock(const fs::path& folder, sqlite3* lock)
+{
+    if (lock) {
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        std::error_code ec;
+        fs::remove(folder / kRestoreLock, ec);
+    }
+}
+
+bool writeRestorePlan(const fs::path& folder, const RestorePlan& plan, std::string& error)
+{
+    std::string text = "source\t" + plan.source.string() + "\n";
+    for (const fs::path& work : plan.workFolders)
+        text += "work\t" + work.string() + "\n";
+    for (const auto& [from, to] : plan.moves)
+        text += "move\t" + from.string() + "\t" + to.string() + "\n";
+    if (qv700::rdl::writeFileAtomic(folder / kRestoreJournal, text))
+        return true;
+    error = "cannot write " + (folder / kRestoreJournal).string();
+    return false;
+}
+
+bool readRestorePlan(const fs::path& folder, RestorePlan& plan)
+{
+    std::string text;
+    if (!qv700::rdl::readWholeFile(folder / kRestoreJournal, text))
+        return false;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;  // not written to its end: no journal of ours
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t tab = line.find('\t');
+        const std::string kind = line.substr(0, tab);
+        const std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        if (kind == "source") {
+            plan.source = rest;
+        } else if (kind == "work") {
+            plan.workFolders.emplace_back(rest);
+        } else if (kind == "move") {
+            const size_t second = rest.find('\t');
+            if (second == std::string::npos)
+                return false;
+            plan.moves.emplace_back(rest.substr(0, second), rest.substr(second + 1));
+        } else {
+            return false;
+        }
+    }
+    return !plan.source.empty();
+}
+
+bool sameRecords(sqlite3* a, sqlite3* b)
+{
+    std::vector<Row> left, right;
+    std::string error;
+    if (!loadRows(a, {}, left, error) || !loadRows(b, {}, right, error) || left.size() != right.size())
+        return false;
+    auto order = [](const Row& x, const Row& y) {
+        return std::tie(x.table, x.recno, x.key, x.value) < std::tie(y.table, y.recno, y.key, y.value);
+    };
+    std::sort(left.begin(), left.end(), order);
+    std::sort(right.begin(), right.end(), order);
+    return std::equal(left.begin(), left.end(), right.begin(), [](const Row& x, const Row& y) {
+        return x.table == y.table && x.recno == y.recno && x.key == y.key && x.value == y.value;
+    });
+}
+
+void settleInterruptedRestore(const fs::path& folder, sqlite3* live)
+{
+    std::error_code ec;
+    if (!fs::exists(folder / kRestoreJournal, ec))
+        return;
+    sqlite3* lock = takeRestoreLock(folder);
+    if (!lock)
+        return;  // the restore is still running
+    RestorePlan plan;
+    if (readRestorePlan(folder, plan)) {
+        bool allMoved = true;
+        for (const auto& [from, to] : plan.moves)
+            allMoved = allMoved && fs::exists(to, ec) && !fs::exists(from, ec);
+        bool finished = false;
+        if (allMoved) {
+            Db from;
+            std::string error;
+            finished = from.openChecked(plan.source / kDbFileName, error) && sameRecords(from.get(), live);
+        }
+        bool undone = true;
+        if (!finished) {
+            for (auto move = plan.moves.rbegin(); move != plan.moves.rend(); ++move) {
+                if (fs::exists(move->second, ec) && !fs::exists(move->first, ec)) {
+                    fs::rename(move->second, move->first, ec);
+                    undone = undone && !ec;
+                }
+            }
+        }
+        // Work folders are removed only when nothing of the user's is in them.
+        if (finished || undone) {
+            for (const fs::path& work : plan.workFolders)
+                removeQuietly(work);
+            fs::remove(folder / kRestoreJournal, ec);
+        }
+    } else {
+        fs::remove(folder / kRestoreJournal, ec);
+    }
+    releaseRestoreLock(folder, lock);
+}
+
 bool restoreSystem(AecrdbConnection& c)
 {
     fs::path source;
@@ -320,14 +474,24 @@ bool restoreSystem(AecrdbConnection& c)
         removeQuietly(stage);
         return c.fail(error);
     }
+    std::error_code ec;
     MoveLog moves;
     std::vector<fs::path> current;
     std::vector<fs::path> staged;
     bool ok = listStoreFolders(c.folder, current, error) && listStoreFolders(stage, staged, error);
+    RestorePlan plan{source, {trash, stage}, {}};
     for (const fs::path& store : current)
-        ok = ok && moves.move(store, trash / store.filename(), error);
+        plan.moves.emplace_back(store, trash / store.filename());
     for (const fs::path& store : staged)
-        ok = ok && moves.move(store, c.folder / store.filename(), error);
+        plan.moves.emplace_back(store, c.folder / store.filename());
+    sqlite3* lock = ok ? takeRestoreLock(c.folder) : nullptr;
+    if (ok && !lock) {
+        error = "another restore is running";
+        ok = false;
+    }
+    ok = ok && writeRestorePlan(c.folder, plan, error);
+    for (const auto& [from, to] : plan.moves)
+        ok = ok && moves.move(from, to, error);
     // The records last: the copy is one transaction, and until it commits the
     // folder moves can still be undone.
     if (ok && (!AecrbsTestPoint("database: restore records") || !copyDatabase(from.get(), c.db.get(), error))) {
@@ -337,9 +501,15 @@ bool restoreSystem(AecrdbConnection& c)
         ok = false;
     }
     if (!ok) {
-        abandon(moves, {trash, stage}, error);
+        // The journal stays when a move could not be undone: the next start
+        // tries again.
+        if (abandon(moves, {trash, stage}, error))
+            fs::remove(c.folder / kRestoreJournal, ec);
+        releaseRestoreLock(c.folder, lock);
         return c.fail(error);
     }
+    fs::remove(c.folder / kRestoreJournal, ec);
+    releaseRestoreLock(c.folder, lock);
     removeQuietly(trash);
     removeQuietly(stage);
     progress.finish();

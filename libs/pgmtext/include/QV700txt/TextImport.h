@@ -23,10 +23,12 @@
 //   if (import.ImportExecute() && checked) import.ImportDeleteBkup();
 //   else if (import.GetDetailResult() == 1) import.ImportDeleteBkup();  // cancelled
 //   else import.ImportRecoverBkup();             // the old file is back
+// A backup that outlives its import is settled by RecoverInterruptedImport.
 //
 // CQV700txtDbImport takes the source from another store that the user picks.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "QV700brc/Records.h"
@@ -63,6 +65,20 @@ public:
     // fails (no backup, a target that cannot be replaced) both stay as they
     // are and the answer is 0.
     int ImportRecoverBkup();
+    // The backup path of this import ("" when it would not fit a path).
+    std::string GetBackupPath() const;
+
+    // A backup left beside `target` means an import that never ended (the
+    // program was killed, the machine went off): it is settled here, at the
+    // next start. While the target is still what that import left (the same
+    // bytes as the backup, or the modification time the import gave the
+    // backup after writing the target) the backup is put back, so the file is
+    // exactly as before the import; a target changed since by another
+    // program is kept and the backup dropped. Leftovers of a backup copy cut
+    // short go too. 1 when nothing is left to settle.
+    static int RecoverInterruptedImport(const char* target);
+    // The same for every program file of a folder (FILEnnnP.TXT.BAK).
+    static int RecoverInterruptedImports(const char* folder);
 
     const char* GetSourcePath() const { return m_source; }
     const char* GetTargetPath() const { return m_target; }
