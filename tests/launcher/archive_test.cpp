@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "QV700brc/SelectStore.h"
 #include "QV700crp/Crp.h"
 #include "QV700txt/PgmFile.h"
+#include "SdCardDlg.h"
 #include "SdCardPath.h"
 #include "StCmn.h"
 #include "basekit/Helpers.h"
@@ -49,16 +52,16 @@ bool ConverterBuilt()
     return fs::exists(fs::path(QCoreApplication::applicationDirPath().toStdString()) / file);
 }
 
-// Store `storeNo` of model QV710 with its shipped definitions and program
-// files, made active.
-void AddStore(int storeNo)
+// Store `storeNo` of model QV710 (or another model) with its shipped
+// definitions and program files, made active.
+void AddStore(int storeNo, int modelNo = 301, const char* modelName = "QV710")
 {
     STORE_EDB s{};
     s.StoreNo = storeNo;
     std::snprintf(s.StoreName, sizeof s.StoreName, "Shop %d", storeNo);
-    s.RegModelNo = 301;
+    s.RegModelNo = modelNo;
     std::strcpy(s.ChangeBusinessDay, "0000");
-    ASSERT_EQ(CQV700iniReg("QV710", storeNo, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    ASSERT_EQ(CQV700iniReg(modelName, storeNo, 0).CopyDefaultIniFileToDbIniFile(0), 1);
     ASSERT_EQ(CQV700edbStore().AddStore(s), 1);
     ASSERT_EQ(CQV700txtPgmFile(storeNo).CopyPgmFileDefaultToMainte(-1, 1), 1);
     ASSERT_EQ(CUserNo::SetActiveUser(0, storeNo, QV700_NO_USER), 1);
@@ -78,10 +81,17 @@ fs::path Mainte(int storeNo)
     return path;
 }
 
+// The user picks the card (the test's only one) in the SD card dialog.
+void PickCard(QWidget* dialog)
+{
+    Child<QComboBox>(dialog, "driveList")->setCurrentIndex(0);
+}
+
 // Answers the next SD card dialog: the file-path or the card choice, then OK.
 void AnswerSdDialog(bool filePath)
 {
     qv700test::WhenModal("sdCardDialog", [filePath](QWidget* dialog) {
+        PickCard(dialog);
         Child<QRadioButton>(dialog, filePath ? "radioFilePath" : "radioDrive")->click();
         Child<QPushButton>(dialog, "ok")->click();
     });
@@ -97,9 +107,18 @@ void AnswerCardThenCancel(int& dialogs)
             ++dialogs;
             Child<QPushButton>(again, "cancel")->click();
         });
+        PickCard(dialog);
         Child<QRadioButton>(dialog, "radioDrive")->click();
         Child<QPushButton>(dialog, "ok")->click();
     });
+}
+
+// The second answer of AnswerCardThenCancel, not needed when the dialog came
+// once, cancels a spare dialog instead of one of a later test.
+void DropSecondAnswer()
+{
+    CSdCardDlg spare(false);
+    spare.exec();
 }
 
 class ArchiveCmdTest : public qv700test::DataRootTest {
@@ -111,12 +130,20 @@ protected:
             GTEST_SKIP() << "the converter is not built yet";
         m_card = dataRoot() / "card";
         fs::create_directories(m_card);
-        const QString card = QString::fromStdString(m_card.string());
-        SetSdVolumeProvider([card]() { return QStringList{card}; });
+        UseCard(false);
         ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeSingle), 1);
         AddStore(1);
     }
-    void TearDown() override { SetSdVolumeProvider({}); }
+    void TearDown() override { SetSdMountProvider({}); }
+
+    // The card in the reader, writable or locked.
+    void UseCard(bool readOnly) const
+    {
+        const QString card = QString::fromStdString(m_card.string());
+        SetSdMountProvider([card, readOnly]() {
+            return std::vector<SdMountEntry>{{card, "CARD", "/dev/mmcblk0p1", "vfat", readOnly, true, true}};
+        });
+    }
 
     // An archive of store 1 as it is now.
     QString MakeArchive(const char* name = "shop.crp") const
@@ -177,21 +204,131 @@ TEST_F(ArchiveCmdTest, OpeningFromACardWithoutAnArchiveShowsTheDialogAgain)
     EXPECT_TRUE(view.GetArchivePath().isEmpty());
 }
 
-TEST_F(ArchiveCmdTest, AFileThatIsNoArchiveFailsToOpen)
+// An archive that cannot be opened gets one message, and the working data
+// stays as it was: a file that is no archive, and an archive of another
+// register model.
+class BadArchiveTest : public ArchiveCmdTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadArchiveTest, ABadArchiveGivesOneMessageAndChangesNothing)
 {
-    const fs::path junk = dataRoot() / "junk.crp";
-    qv700test::writeFile(junk, "not register data\r\n");
+    const std::string kind = GetParam();
+    QString path;
+    if (kind == "NoArchive") {
+        const fs::path junk = dataRoot() / "junk.crp";
+        qv700test::writeFile(junk, "not register data\r\n");
+        path = QString::fromStdString(junk.string());
+    } else {
+        AddStore(3, 302, "QV710AR");  // another register model
+        path = MakeArchive("foreign.crp");
+    }
+    AddStore(2);  // the working data, active
     FakeView view;
     qv700test::ScriptedInteraction ui;
-    OpenFile(view, ui, QString::fromStdString(junk.string()));
+    OpenFile(view, ui, path);
 
-    ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown.back().key, "CRDS_ERR_OPENCRP");
-    EXPECT_EQ(ui.shown.back().icon, ECR_ICON_STOP);
+    ASSERT_EQ(ui.shown.size(), 1u) << ui.keys().front() << " " << ui.keys().back();
+    if (kind == "Foreign") {
+        EXPECT_EQ(ui.keys().front(), "CRDS_ERR_CRPFOREIGN");
+    }
+    EXPECT_EQ(ui.shown[0].icon, ECR_ICON_STOP);
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), kind == "Foreign" ? 3 : 2);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 2);
+    EXPECT_EQ(std::string(Store(2).StoreName), "Shop 2");
     EXPECT_TRUE(view.states.empty());
     EXPECT_TRUE(view.titles.empty());
     EXPECT_TRUE(view.GetArchivePath().isEmpty());
     EXPECT_EQ(view.GetTimeStamp(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, BadArchiveTest, ::testing::Values("NoArchive", "Foreign"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Giving up after the SD card dialog (no archive on the card, then Cancel;
+// or Cancel in the file dialog) leaves the loaded data and its archive as
+// they were: nothing for the save prompt to offer.
+class GiveUpTest : public ArchiveCmdTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GiveUpTest, GivingUpAnOpenKeepsTheWorkingData)
+{
+    const bool filePath = GetParam();
+    AddStore(2);
+    const QString archive = MakeArchive();
+    FakeView view;
+    view.SetState(QV700STcmn::kStateLoaded);
+    const int64_t stamp = static_cast<int64_t>(std::time(nullptr)) - 2;
+    view.SetTimeStamp(stamp);
+    // Every program file is older than the stamp.
+    for (const auto& entry : fs::directory_iterator(Mainte(2)))
+        fs::last_write_time(entry.path(), fs::last_write_time(entry.path()) - std::chrono::hours(1));
+    ASSERT_FALSE(view.IsModified());
+
+    qv700test::ScriptedInteraction ui;
+    int dialogs = 0;
+    if (filePath) {
+        AnswerSdDialog(true);
+        ui.chooseOpen("");
+    } else {
+        AnswerCardThenCancel(dialogs);
+    }
+    view.OnFileOpen();
+
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 2);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 2);
+    EXPECT_EQ(std::string(Store(2).StoreName), "Shop 2");
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.SavePrompt(), 1);
+    EXPECT_EQ(ui.keys(), filePath ? std::vector<std::string>{} : std::vector<std::string>{"CRDS_ERR_INVALID_PGMFILES"});
+    EXPECT_EQ(view.GetTimeStamp(), stamp);
+    (void)archive;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GiveUpTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FileDialog" : "CardWithoutArchive"; });
+
+// Multi-store mode: a store chosen with System > Select Store is not shown
+// by the store holder; the card is read with the active store's own model.
+TEST_F(ArchiveCmdTest, ACardOpensForTheActiveStoreWhenTheHolderShowsNone)
+{
+    ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
+    AddStore(2);
+    {
+        FakeView saver;
+        qv700test::ScriptedInteraction ui;
+        AnswerSdDialog(false);
+        saver.OnFileSave();
+        ASSERT_TRUE(fs::is_regular_file(CardArchive()));
+    }
+    FakeView view;
+    view.StoreHolder().ChangeSelectedStore(QV700_NO_USER, QV700_NO_USER, -1);
+    qv700test::ScriptedInteraction ui;
+    int dialogs = 0;
+    AnswerCardThenCancel(dialogs);
+    view.OnFileOpen();
+    ASSERT_EQ(dialogs, 1) << ui.keys().front();
+    DropSecondAnswer();
+    EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
+    EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+    EXPECT_EQ(view.GetArchivePath().toStdString(), CardArchive().string());
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 2);
+    EXPECT_EQ(Store(2).ReadedData, '1');
+}
+
+// Multi-store mode without an active store: one clear message, no loop.
+TEST_F(ArchiveCmdTest, WithoutAnActiveStoreTheCardOpenSaysToChooseOne)
+{
+    ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
+    ASSERT_EQ(CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER), 1);
+    FakeView view;
+    view.StoreHolder().ChangeSelectedStore(QV700_NO_USER, QV700_NO_USER, -1);
+    qv700test::ScriptedInteraction ui;
+    int dialogs = 0;
+    AnswerCardThenCancel(dialogs);
+    view.OnFileOpen();
+    ASSERT_EQ(dialogs, 1) << ui.keys().front();
+    DropSecondAnswer();
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_NOSTORE"});
+    EXPECT_EQ(ui.shown[0].icon, ECR_ICON_STOP);
+    EXPECT_TRUE(view.states.empty());
 }
 
 TEST_F(ArchiveCmdTest, SavingToAFileWritesTheArchive)
@@ -225,7 +362,11 @@ TEST_F(ArchiveCmdTest, SavingToACardCreatesTheArchiveThereAndItOpensBack)
     AnswerSdDialog(false);
     view.OnFileSave();
 
-    EXPECT_TRUE(ui.shown.empty());
+    // The archive is flushed out to the card and the user hears that the
+    // card may be taken out.
+    ASSERT_EQ(ui.keys(), std::vector<std::string>{"CRDS_TXT_SDCARD_SAVED"});
+    EXPECT_EQ(ui.shown[0].icon, ECR_ICON_INFORMATION);
+    EXPECT_EQ(ui.shown[0].caption, view.GetAppName().toStdString());
     EXPECT_TRUE(ui.fileRequests.empty());
     ASSERT_TRUE(fs::is_regular_file(CardArchive()));
     EXPECT_EQ(view.GetArchivePath().toStdString(), CardArchive().string());
@@ -234,7 +375,7 @@ TEST_F(ArchiveCmdTest, SavingToACardCreatesTheArchiveThereAndItOpensBack)
     FakeView reopened;
     AnswerSdDialog(false);
     reopened.OnFileOpen();
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(reopened.GetState(), QV700STcmn::kStateLoaded);
     EXPECT_EQ(reopened.GetArchivePath().toStdString(), CardArchive().string());
     EXPECT_EQ(Store(1).ReadedData, '1');
@@ -316,6 +457,34 @@ INSTANTIATE_TEST_SUITE_P(Targets, SavePathTest,
                                            PathCase{"ReadOnly", 0, "CRDS_ERR_PGMFILE_READONLY"}, PathCase{"New", 1, ""},
                                            PathCase{"Writable", 1, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A card whose lock switch is set opens, but the save prompt's Yes is refused
+// with the read-only message: the archive on it stays as it was.
+TEST_F(ArchiveCmdTest, ALockedCardIsReadButNotWritten)
+{
+    {
+        FakeView saver;
+        qv700test::ScriptedInteraction ui;
+        AnswerSdDialog(false);
+        saver.OnFileSave();
+        ASSERT_TRUE(fs::is_regular_file(CardArchive()));
+    }
+    const std::string before = qv700test::readFile(CardArchive());
+    UseCard(true);
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    AnswerSdDialog(false);
+    view.OnFileOpen();
+    ASSERT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+    ASSERT_TRUE(ui.shown.empty()) << ui.keys().front();
+
+    const fs::path file = Mainte(1) / "FILE001P.TXT";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(120));
+    ui.answer(ECR_ANSWER_YES);
+    EXPECT_EQ(view.SavePrompt(), 0);
+    EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_PROMPT_SAVE", "CRDS_ERR_PGMFILE_READONLY"}));
+    EXPECT_TRUE(qv700test::readFile(CardArchive()) == before);
+}
 
 // A read-only archive on the card: a message, then the dialog again.
 TEST_F(ArchiveCmdTest, AReadOnlyArchiveOnTheCardShowsTheSaveDialogAgain)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "QV700brc/EdbStore.h"
 #include "QV700crp/Crp.h"
 #include "QV700txt/PgmFile.h"
+#include "SdCardPath.h"
 #include "View.h"
 #include "basekit/widgets/FunctionButton.h"
 #include "rdl/BasePath.h"
@@ -59,9 +61,17 @@ protected:
         ASSERT_EQ(CQV700edbStore().AddStore(s), 1);
         ASSERT_EQ(CQV700txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
         ASSERT_EQ(CUserNo::SetActiveUser(0, 1, QV700_NO_USER), 1);
+        // The card reader with the shop's card; the user picks it.
+        const QString card = QString::fromStdString((dataRoot() / "card").string());
+        std::filesystem::create_directories(card.toStdString());
+        SetSdMountProvider([card]() {
+            return std::vector<SdMountEntry>{{card, "CARD", "/dev/mmcblk0p1", "vfat", false, true, true}};
+        });
         m_archive = dataRoot() / "shop.crp";
         ASSERT_EQ(CQV700cmnCrp().SaveCrpFile(m_archive.string()), 1);
     }
+
+    void TearDown() override { SetSdMountProvider({}); }
 
     fs::path m_archive;
 };
@@ -73,6 +83,7 @@ TEST_F(LauncherFlowTest, OpenAnArchiveThenCloseAfterAChangeAsksToSave)
     bool dialogShown = false;
     WhenModal("sdCardDialog", [&](QWidget* dialog) {
         dialogShown = true;
+        Child<QComboBox>(dialog, "driveList")->setCurrentIndex(0);
         Child<QRadioButton>(dialog, "radioFilePath")->click();
         Child<QPushButton>(dialog, "ok")->click();
     });

@@ -24,14 +24,20 @@ using qv700test::Child;
 
 namespace {
 
+// A card in a reader, mounted where desktops mount them.
+SdMountEntry Card(const char* root, const char* label = "", bool readOnly = false)
+{
+    return {root, label, "/dev/sdb1", "vfat", readOnly, true, true};
+}
+
 class SdCardTest : public qv700test::DataRootTest {
 protected:
-    void SetUp() override { UseVolumes({"/cards/one", "/cards/two", "/cards/three"}); }
-    void TearDown() override { SetSdVolumeProvider({}); }
+    void SetUp() override { UseMounts({Card("/cards/one"), Card("/cards/two", "TWO"), Card("/cards/three")}); }
+    void TearDown() override { SetSdMountProvider({}); }
 
-    static void UseVolumes(const QStringList& volumes)
+    static void UseMounts(const std::vector<SdMountEntry>& mounts)
     {
-        SetSdVolumeProvider([volumes]() { return volumes; });
+        SetSdMountProvider([mounts]() { return mounts; });
     }
     static void Remember(const char* drive, uint32_t useFile)
     {
@@ -59,7 +65,10 @@ TEST_F(SdCardTest, ComesUpWithTheRememberedCardAndTheDriveChoice)
     CSdCardDlg dialog(false);
     auto* list = Child<QComboBox>(&dialog, "driveList");
     ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->currentText(), "/cards/two");
+    // Each card by its label and folder.
+    EXPECT_EQ(list->itemText(0), "/cards/one");
+    EXPECT_EQ(list->itemText(2), "TWO (/cards/two)");
+    EXPECT_EQ(list->currentData().toString(), "/cards/two");
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "radioDrive")->isChecked());
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(Child<QLabel>(&dialog, "driveLabel")->isEnabled());
@@ -80,11 +89,49 @@ TEST_F(SdCardTest, TheFilePathChoiceLastUsedDisablesTheCardList)
     EXPECT_EQ(dialog.GetMode(), CSdCardDlg::kModeDrive);
 }
 
-TEST_F(SdCardTest, ARememberedCardThatIsGoneSelectsTheFirstOne)
+// No card is chosen for the user: OK asks for one.
+TEST_F(SdCardTest, ARememberedCardThatIsGoneSelectsNone)
 {
     Remember("/cards/gone", 0);
+    qv700test::ScriptedInteraction ui;
     CSdCardDlg dialog(true);
-    EXPECT_EQ(Child<QComboBox>(&dialog, "driveList")->currentText(), "/cards/one");
+    EXPECT_EQ(Child<QComboBox>(&dialog, "driveList")->currentIndex(), -1);
+    dialog.show();
+    Child<QPushButton>(&dialog, "ok")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_TXT_SELECTDRV"});
+}
+
+// Refresh finds a card put in meanwhile and keeps the chosen one; a chosen
+// card taken out is chosen no more.
+TEST_F(SdCardTest, RefreshReadsTheCardsAgain)
+{
+    Remember("/cards/two", 0);
+    CSdCardDlg dialog(false);
+    auto* list = Child<QComboBox>(&dialog, "driveList");
+    UseMounts({Card("/cards/two", "TWO"), Card("/cards/new", "NEW")});
+    Child<QPushButton>(&dialog, "refresh")->click();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "NEW (/cards/new)");
+    EXPECT_EQ(list->currentData().toString(), "/cards/two");
+
+    UseMounts({Card("/cards/new", "NEW")});
+    Child<QPushButton>(&dialog, "refresh")->click();
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentIndex(), -1);
+    Child<QRadioButton>(&dialog, "radioFilePath")->click();
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "refresh")->isEnabled());
+}
+
+// A locked card can be read but is not offered for saving.
+TEST_F(SdCardTest, ALockedCardIsOfferedForOpeningOnly)
+{
+    UseMounts({Card("/cards/one"), Card("/cards/locked", "LOCKED", true)});
+    CSdCardDlg open(false);
+    CSdCardDlg save(true);
+    EXPECT_EQ(Child<QComboBox>(&open, "driveList")->count(), 2);
+    ASSERT_EQ(Child<QComboBox>(&save, "driveList")->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(&save, "driveList")->itemData(0).toString(), "/cards/one");
 }
 
 TEST_F(SdCardTest, OpenAndSaveDialogsDifferInTitleAndDriveChoice)
@@ -111,9 +158,9 @@ TEST_P(SdCardOkTest, OkRemembersTheCardAndTheChoice)
     dialog.show();
     Child<QPushButton>(&dialog, "ok")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.GetDrive(), "/cards/three");
+    EXPECT_EQ(dialog.GetDrive(), "/cards/two");
     EXPECT_EQ(dialog.GetMode(), filePath ? CSdCardDlg::kModeFilePath : CSdCardDlg::kModeDrive);
-    EXPECT_EQ(RememberedDrive(), "/cards/three");
+    EXPECT_EQ(RememberedDrive(), "/cards/two");
     EXPECT_EQ(RememberedUseFile(), filePath ? 1u : 0u);
 }
 
@@ -122,7 +169,7 @@ TEST_P(SdCardOkTest, OkRemembersTheCardAndTheChoice)
 TEST_P(SdCardOkTest, OkWithoutACardAsksForOneAndStays)
 {
     const bool filePath = GetParam();
-    UseVolumes({});
+    UseMounts({});
     Remember("/cards/one", filePath ? 1 : 0);
     qv700test::ScriptedInteraction ui;
     CSdCardDlg dialog(true);
@@ -187,15 +234,77 @@ TEST_F(SdCardTest, NoPathThatLeavesTheCard)
     }
 }
 
+// Which mounts are offered as a card, for reading and for writing.
+struct MountCase {
+    const char* name;
+    SdMountEntry mount;
+    bool read;
+    bool write;
+};
+
+class SdMountFilterTest : public ::testing::TestWithParam<MountCase> {};
+
+TEST_P(SdMountFilterTest, OnlyCardsAreOffered)
+{
+    const MountCase& c = GetParam();
+    const std::vector<SdVolume> read = FilterSdVolumes({c.mount}, false);
+    const std::vector<SdVolume> write = FilterSdVolumes({c.mount}, true);
+    EXPECT_EQ(read.size(), c.read ? 1u : 0u);
+    EXPECT_EQ(write.size(), c.write ? 1u : 0u);
+    if (c.read) {
+        EXPECT_EQ(read[0].root, c.mount.root);
+        EXPECT_EQ(read[0].label, c.mount.label);
+        EXPECT_EQ(read[0].readOnly, c.mount.readOnly);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mounts, SdMountFilterTest,
+    ::testing::Values(
+        MountCase{"RemovableCard", {"/media/ann/CARD", "CARD", "/dev/sdb1", "vfat", false, true, true}, true, true},
+        MountCase{
+            "CardReaderOutsideMedia", {"/srv/card", "", "/dev/mmcblk0p1", "exfat", false, true, true}, true, true},
+        MountCase{"UserMountedDisk", {"/mnt/stick", "", "/dev/sdc1", "ext4", false, false, true}, true, true},
+        MountCase{"RunMedia", {"/run/media/ann/SD", "SD", "/dev/sdd1", "vfat", false, false, true}, true, true},
+        MountCase{"LockedCard", {"/media/ann/LOCKED", "LOCKED", "/dev/sdb1", "vfat", true, true, true}, true, false},
+        MountCase{"SystemRoot", {"/", "", "/dev/nvme0n1p2", "ext4", false, false, true}, false, false},
+        MountCase{"RootOnAStick", {"/", "", "/dev/sda2", "ext4", false, true, true}, false, false},
+        MountCase{"Boot", {"/boot", "", "/dev/sda1", "ext4", false, true, true}, false, false},
+        MountCase{"BootEfi", {"/boot/efi", "", "/dev/sda1", "vfat", false, true, true}, false, false},
+        MountCase{"FixedDisk", {"/home", "", "/dev/nvme0n1p3", "ext4", false, false, true}, false, false},
+        MountCase{"SnapImage", {"/snap/core/1", "", "/dev/loop3", "squashfs", true, false, true}, false, false},
+        MountCase{"ImageBelowMedia", {"/media/ann/disk", "", "/dev/loop7", "vfat", false, false, true}, false, false},
+        MountCase{"SquashfsBelowMedia", {"/media/ann/img", "", "/dev/sde", "squashfs", true, true, true}, false, false},
+        MountCase{"ReadOnlySystem", {"/usr", "", "/dev/sda3", "ext4", true, false, true}, false, false},
+        MountCase{"Tmpfs", {"/mnt/ram", "", "tmpfs", "tmpfs", false, false, true}, false, false},
+        MountCase{"NotReady", {"/media/ann/GONE", "", "/dev/sdb1", "vfat", false, true, false}, false, false},
+        MountCase{"WindowsCard", {"E:\\", "SDCARD", "\\\\?\\Volume{1}\\", "FAT32", false, true, true}, true, true},
+        MountCase{"WindowsSystemDrive", {"C:\\", "", "\\\\?\\Volume{2}\\", "NTFS", false, false, true}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SdMountFilter, SortedByFolderEachOnce)
+{
+    const std::vector<SdVolume> volumes = FilterSdVolumes(
+        {Card("/media/b"), Card("/media/a", "A"), Card("/media/b"), {"/", "", "/dev/sda1", "ext4", false, false, true}},
+        true);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[0].root, "/media/a");
+    EXPECT_EQ(volumes[1].root, "/media/b");
+    EXPECT_EQ(SdVolumeText(volumes[0]), "A (/media/a)");
+    EXPECT_EQ(SdVolumeText(volumes[1]), "/media/b");
+}
+
 TEST_F(SdCardTest, TheSystemListOffersMountedFoldersOnce)
 {
-    SetSdVolumeProvider({});
-    const QStringList volumes = GetSdVolumes();
-    EXPECT_EQ(volumes, GetMountedSdVolumes());
-    QStringList unique = volumes;
-    EXPECT_EQ(unique.removeDuplicates(), 0);
-    for (const QString& root : volumes)
-        EXPECT_TRUE(fs::is_directory(root.toStdString())) << root.toStdString();
+    SetSdMountProvider({});
+    const std::vector<SdVolume> volumes = GetSdVolumes(false);
+    QStringList roots;
+    for (const SdVolume& volume : volumes) {
+        roots.append(volume.root);
+        EXPECT_NE(volume.root, "/");
+        EXPECT_TRUE(fs::is_directory(volume.root.toStdString())) << volume.root.toStdString();
+    }
+    EXPECT_EQ(roots.removeDuplicates(), 0);
 }
 
 }  // namespace

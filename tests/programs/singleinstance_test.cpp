@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "ChildProgram.h"
 #include "basekit/widgets/EcrSingleInstance.h"
@@ -86,6 +87,38 @@ TEST_F(SingleInstanceTest, ProgramsOfAnotherDataRootDoNotMeet)
     EXPECT_EQ(elsewhere.line(), "locked");
     elsewhere.tell();
     EXPECT_EQ(elsewhere.finish(), 0);
+}
+
+// Another program asks whether an editor runs: by name, or by the start of
+// the name (every detail editor of one store). A query takes no lock.
+TEST_F(SingleInstanceTest, HeldLocksAreFoundByNameAndByPrefix)
+{
+    ChildProgram editor({"lock", "QV700DE_1_R20"});
+    ASSERT_EQ(editor.line(), "locked");
+    ChildProgram crashed({"lock", "QV700DE_2_R5"});
+    ASSERT_EQ(crashed.line(), "locked");
+    crashed.crash();
+    CEcrSingleInstance mine("QV700DE_1_O3");
+    CEcrSingleInstance other("QV700PR");
+
+    const std::pair<const char*, int> names[] = {
+        {"QV700DE_1_R20", 1}, {"QV700DE_1_O3", 1}, {"QV700PR", 1},
+        {"QV700DE_2_R5", 0},  {"QV700TX", 0},      {"QV700DE_1_R2", 0},
+    };
+    for (const auto& [name, held] : names)
+        EXPECT_EQ(CEcrSingleInstance::IsHeld(name), held) << name;
+    EXPECT_EQ(CEcrSingleInstance::HeldLocks("QV700DE_"), (QStringList{"QV700DE_1_O3", "QV700DE_1_R20"}));
+    EXPECT_EQ(CEcrSingleInstance::HeldLocks("QV700DE_1_"), (QStringList{"QV700DE_1_O3", "QV700DE_1_R20"}));
+    EXPECT_TRUE(CEcrSingleInstance::HeldLocks("QV700DE_2_").isEmpty());
+    // The crashed program's lock was cleared on the way.
+    EXPECT_FALSE(QFileInfo::exists(CEcrSingleInstance::LockFilePath("QV700DE_2_R5")));
+
+    // The holder still has its lock; once it ends, nothing is held.
+    EXPECT_EQ(CEcrSingleInstance("QV700DE_1_R20").AlreadyRunning(), 1);
+    editor.tell();
+    EXPECT_EQ(editor.finish(), 0);
+    EXPECT_EQ(CEcrSingleInstance::IsHeld("QV700DE_1_R20"), 0);
+    EXPECT_EQ(CEcrSingleInstance::HeldLocks("QV700DE_"), QStringList{"QV700DE_1_O3"});
 }
 
 TEST_F(SingleInstanceTest, ASecondLauncherBringsTheFirstForwardAndEnds)

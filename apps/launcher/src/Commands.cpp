@@ -104,6 +104,8 @@ void RunSelectStoreCommand(QV700STcmn& view)
 
 void RunSystemInitCommand(QV700STcmn& view)
 {
+    if (!view.EditorsClosed())
+        return;
     if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemInit())
         return;
     // Also after a failed clear: what is left is not trusted as loaded data.
@@ -119,6 +121,8 @@ void RunSystemBackupCommand(QV700STcmn& view)
 
 void RunSystemRestoreCommand(QV700STcmn& view)
 {
+    if (!view.EditorsClosed())
+        return;
     if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemRestore())
         return;
     // The restored database decides: its first store becomes active.

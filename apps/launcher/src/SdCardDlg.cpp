@@ -13,6 +13,7 @@
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/WinLang.h"
 #include "rdl/BasePath.h"
+#include "rdl/LangText.h"
 
 namespace {
 constexpr const char* kModule = "QV700ST";
@@ -20,7 +21,7 @@ constexpr const char* kDriveSetting = "SDCARD_DRV";
 constexpr const char* kUseFileSetting = "USE_SDDRV";
 }  // namespace
 
-CSdCardDlg::CSdCardDlg(bool save, QWidget* parent) : QDialog(parent)
+CSdCardDlg::CSdCardDlg(bool save, QWidget* parent) : QDialog(parent), m_bSave(save)
 {
     setObjectName("sdCardDialog");
     setWindowTitle(save ? "CRDD_DIALOG_SAVE_SD" : "CRDD_DIALOG_OPEN_SD");
@@ -39,9 +40,15 @@ CSdCardDlg::CSdCardDlg(bool save, QWidget* parent) : QDialog(parent)
     m_pDriveList->setObjectName("driveList");
     m_pDriveList->setMinimumContentsLength(24);
     m_pDriveList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pDriveList->setPlaceholderText(QString::fromStdString(LoadXmlResString(kModule, "CRDS_TXT_CHOOSECARD")));
     m_pDriveLabel->setBuddy(m_pDriveList);
+    // A card put in while the dialog is open is found with Refresh.
+    m_pRefresh = new CColorButton("CRDC_BUTTON_REFRESH", CColorButton::kOkFace, this);
+    m_pRefresh->setObjectName("refresh");
+    connect(m_pRefresh, &QPushButton::clicked, this, [this]() { Refresh(); });
     driveRow->addWidget(m_pDriveLabel);
     driveRow->addWidget(m_pDriveList, 1);
+    driveRow->addWidget(m_pRefresh);
     layout->addLayout(driveRow);
 
     m_pRadioFilePath = new QRadioButton("CRDC_RADIO_TFILEPATH", this);
@@ -70,24 +77,36 @@ CSdCardDlg::CSdCardDlg(bool save, QWidget* parent) : QDialog(parent)
 
     PrepareEcrWindow(kModule, this);
 
-    // The remembered card is selected again while it is still there.
+    // The remembered card is selected again while it is still there; no
+    // other card is chosen for the user.
     char saved[QV700_PATH_BUF] = {};
     AecrbsGetRegistryCurrentUserSystemString(0, kDriveSetting, saved, sizeof saved);
     uint32_t useFile = 0;
     AecrbsGetRegistryCurrentUserSystemValueDW(0, kUseFileSetting, &useFile);
-    m_pDriveList->addItems(GetSdVolumes());
-    const int index = m_pDriveList->findText(QString::fromStdString(saved), Qt::MatchExactly);
-    m_pDriveList->setCurrentIndex(index >= 0 ? index : (m_pDriveList->count() > 0 ? 0 : -1));
+    m_strDrive = QString::fromStdString(saved);
+    Refresh();
+    m_strDrive.clear();
     if (useFile != 0)
         m_pRadioFilePath->click();
     else
         m_pRadioDrive->click();
 }
 
+void CSdCardDlg::Refresh()
+{
+    const QString chosen = m_pDriveList->currentIndex() >= 0 ? m_pDriveList->currentData().toString() : m_strDrive;
+    m_pDriveList->clear();
+    // A card that cannot be written is no place to save to.
+    for (const SdVolume& volume : GetSdVolumes(m_bSave))
+        m_pDriveList->addItem(SdVolumeText(volume), volume.root);
+    m_pDriveList->setCurrentIndex(chosen.isEmpty() ? -1 : m_pDriveList->findData(chosen));
+}
+
 void CSdCardDlg::OnRadioDrive()
 {
     m_pDriveLabel->setEnabled(true);
     m_pDriveList->setEnabled(true);
+    m_pRefresh->setEnabled(true);
     m_nMode = kModeDrive;
 }
 
@@ -95,6 +114,7 @@ void CSdCardDlg::OnRadioFilePath()
 {
     m_pDriveLabel->setEnabled(false);
     m_pDriveList->setEnabled(false);
+    m_pRefresh->setEnabled(false);
     m_nMode = kModeFilePath;
 }
 
@@ -107,7 +127,7 @@ void CSdCardDlg::accept()
         EcrMessageBox(kModule, "CRDS_TXT_SELECTDRV", caption.c_str(), ECR_ICON_EXCLAMATION);
         return;
     }
-    m_strDrive = m_pDriveList->currentText();
+    m_strDrive = m_pDriveList->currentData().toString();
     AecrbsSetRegistryCurrentUserSystemString(0, kDriveSetting, m_strDrive.left(QV700_MAX_PATH).toStdString().c_str());
     AecrbsSetRegistryCurrentUserSystemValueDW(0, kUseFileSetting, m_pRadioDrive->isChecked() ? 0 : 1);
     QDialog::accept();

@@ -5,13 +5,15 @@
 //
 // Object names: the dialog "sdCardDialog"; "radioDrive" (1068),
 // "radioFilePath" (1069), "driveLabel" (1070), "driveList" (1066, a combo box
-// of volume root folders, see SdCardPath.h), "ok", "cancel".
+// of the cards by label and root folder, item data the root folder, see
+// SdCardPath.h), "refresh" (reads the cards again), "ok", "cancel".
 
 #include <QDialog>
 #include <QString>
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 class CSdCardDlg : public QDialog {
@@ -31,14 +33,19 @@ public:
     // Root folder of the selected card (kept by OK).
     const QString& GetDrive() const { return m_strDrive; }
 
+    // Reads the cards again; the chosen one stays chosen while it is there.
+    void Refresh();
+
 private:
     void OnRadioDrive();
     void OnRadioFilePath();
 
+    bool m_bSave = false;
     int m_nMode = kModeDrive;
     QString m_strDrive;
     QRadioButton* m_pRadioDrive = nullptr;
     QRadioButton* m_pRadioFilePath = nullptr;
     QLabel* m_pDriveLabel = nullptr;
     QComboBox* m_pDriveList = nullptr;
+    QPushButton* m_pRefresh = nullptr;
 };

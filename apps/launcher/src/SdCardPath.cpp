@@ -13,13 +13,16 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
-SdVolumeProvider& Provider()
+SdMountProvider& Provider()
 {
-    static SdVolumeProvider provider;
+    static SdMountProvider provider;
     return provider;
 }
 
@@ -63,6 +66,54 @@ bool IsRemovable(const QStorageInfo& volume)
 #endif
 }
 
+// File systems that are no card: images, the system's pseudo file systems.
+bool IsImageOrPseudo(const SdMountEntry& mount)
+{
+    static const char* const kTypes[] = {"squashfs", "erofs",    "cramfs",      "iso9660",      "udf",     "overlay",
+                                         "tmpfs",    "devtmpfs", "ramfs",       "proc",         "sysfs",   "devpts",
+                                         "cgroup",   "cgroup2",  "autofs",      "debugfs",      "tracefs", "securityfs",
+                                         "pstore",   "bpf",      "mqueue",      "hugetlbfs",    "nsfs",    "fusectl",
+                                         "configfs", "efivarfs", "binfmt_misc", "fuse.snapfuse"};
+    if (mount.device.startsWith("/dev/loop"))
+        return true;
+    for (const char* type : kTypes)
+        if (mount.fileSystem == type)
+            return true;
+    return false;
+}
+
+// The system's own folders, whatever their medium says.
+bool IsSystemRoot(const QString& root)
+{
+    return root == QLatin1String("/") || root == QLatin1String("/boot") || root.startsWith(QLatin1String("/boot/")) ||
+           root == QLatin1String("/efi");
+}
+
+// Folders below which desktops and users mount cards and sticks.
+bool IsUserMount(const QString& root)
+{
+    for (const char* folder : {"/media/", "/run/media/", "/mnt/", "/Volumes/"})
+        if (root.startsWith(QLatin1String(folder)))
+            return true;
+    return root == QLatin1String("/mnt");
+}
+
+// `path` lies on the folder `root` (the root itself or below it).
+bool LiesOn(const QString& path, const QString& root)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    QString base = QDir::cleanPath(QDir::fromNativeSeparators(root));
+    if (clean == base)
+        return true;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+#if defined(_WIN32)
+    return clean.startsWith(base, Qt::CaseInsensitive);
+#else
+    return clean.startsWith(base);
+#endif
+}
+
 // True when `part` (folders split by '/' or '\') climbs out with "..".
 bool LeavesFolder(const char* part)
 {
@@ -74,36 +125,137 @@ bool LeavesFolder(const char* part)
 
 }  // namespace
 
-void SetSdVolumeProvider(SdVolumeProvider provider)
+std::vector<SdVolume> FilterSdVolumes(const std::vector<SdMountEntry>& mounts, bool forWriting)
+{
+    std::vector<SdVolume> volumes;
+    for (const SdMountEntry& mount : mounts) {
+        if (!mount.ready || mount.root.isEmpty() || IsSystemRoot(mount.root) || IsImageOrPseudo(mount))
+            continue;
+        if (!mount.removable && !IsUserMount(mount.root))
+            continue;
+        if (forWriting && mount.readOnly)
+            continue;
+        const bool known = std::any_of(volumes.begin(), volumes.end(),
+                                       [&mount](const SdVolume& volume) { return volume.root == mount.root; });
+        if (!known)
+            volumes.push_back({mount.root, mount.label, mount.readOnly});
+    }
+    std::sort(volumes.begin(), volumes.end(), [](const SdVolume& a, const SdVolume& b) { return a.root < b.root; });
+    return volumes;
+}
+
+void SetSdMountProvider(SdMountProvider provider)
 {
     Provider() = std::move(provider);
 }
 
-QStringList GetSdVolumes()
+std::vector<SdMountEntry> GetSdMounts()
 {
-    return Provider() ? Provider()() : GetMountedSdVolumes();
+    return Provider() ? Provider()() : GetSystemSdMounts();
 }
 
-QStringList GetMountedSdVolumes()
+std::vector<SdMountEntry> GetSystemSdMounts()
 {
-    QStringList removable;
-    QStringList fixed;
+    std::vector<SdMountEntry> mounts;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
-        const QString root = QDir::toNativeSeparators(volume.rootPath());
-        QStringList& group = IsRemovable(volume) ? removable : fixed;
-        if (!group.contains(root))
-            group.append(root);
+        SdMountEntry mount;
+        mount.root = QDir::toNativeSeparators(volume.rootPath());
+        mount.label = volume.name();
+        mount.device = volume.device();
+        mount.fileSystem = volume.fileSystemType();
+        mount.readOnly = volume.isReadOnly();
+        mount.ready = volume.isValid() && volume.isReady();
+        mount.removable = mount.ready && IsRemovable(volume);
+        mounts.push_back(mount);
     }
-    removable.sort();
-    fixed.sort();
-    return removable + fixed;
+    return mounts;
 }
 
-QString GetSdCardArchivePath(const QString& drive, const MODEL_EDB& model, int storeNo)
+std::vector<SdVolume> GetSdVolumes(bool forWriting)
 {
-    const CQV700iniReg ini(model.ModelIndentName, storeNo, 0);
+    return FilterSdVolumes(GetSdMounts(), forWriting);
+}
+
+QString SdVolumeText(const SdVolume& volume)
+{
+    if (volume.label.isEmpty())
+        return volume.root;
+    return volume.label + QStringLiteral(" (") + volume.root + QLatin1Char(')');
+}
+
+QString SdCardOfPath(const QString& path)
+{
+    for (const SdVolume& volume : GetSdVolumes(false))
+        if (LiesOn(path, volume.root))
+            return volume.root;
+    return {};
+}
+
+bool IsOnReadOnlyVolume(const QString& path)
+{
+    // The innermost mount that holds the path decides.
+    const SdMountEntry* holder = nullptr;
+    const std::vector<SdMountEntry> mounts = GetSdMounts();
+    for (const SdMountEntry& mount : mounts)
+        if (LiesOn(path, mount.root) && (!holder || mount.root.size() > holder->root.size()))
+            holder = &mount;
+    return holder && holder->readOnly;
+}
+
+bool FlushToCard(const QString& path)
+{
+#if defined(_WIN32)
+    const QString native = QDir::toNativeSeparators(path);
+    HANDLE file =
+        CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    // The folder entry lives in the volume's own structures: flushing the
+    // volume writes it. That needs rights an ordinary user may lack, and
+    // removable drives are written through by default, so a refusal is no
+    // failure.
+    const QString root = QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    if (root.size() >= 2 && root.at(1) == QLatin1Char(':')) {
+        const QString device = QStringLiteral("\\\\.\\") + root.left(2);
+        HANDLE volume = CreateFileW(reinterpret_cast<LPCWSTR>(device.utf16()), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (volume != INVALID_HANDLE_VALUE) {
+            FlushFileBuffers(volume);
+            CloseHandle(volume);
+        }
+    }
+    return flushed;
+#else
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    bool flushed = ::fsync(file) == 0;
+    // The folder's entry of the file (a new file, or one renamed into
+    // place) is written with the folder.
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    flushed = folder >= 0 && ::fsync(folder) == 0 && flushed;
+    if (folder >= 0)
+        ::close(folder);
+        // Then everything else of the card's volume: folders made for the
+        // archive, the file system's own tables.
+#if defined(__linux__)
+    flushed = ::syncfs(file) == 0 && flushed;
+#else
+    ::sync();
+#endif
+    ::close(file);
+    return flushed;
+#endif
+}
+
+namespace {
+
+QString ArchivePathOf(const QString& drive, const CQV700iniReg& ini)
+{
     char folder[QV700_PATH_BUF] = {};
     char file[QV700_PATH_BUF] = {};
     ini.GetKeyValueString("SDCARD", "FOLDER_AUTOPGM", "", folder, sizeof folder);
@@ -122,4 +274,16 @@ QString GetSdCardArchivePath(const QString& drive, const MODEL_EDB& model, int s
     if (!AecrbsAddPath(path, folder) || !AecrbsAddPath(path, file))
         return {};
     return QString::fromStdString(path);
+}
+
+}  // namespace
+
+QString GetSdCardArchivePath(const QString& drive, const MODEL_EDB& model, int storeNo)
+{
+    return ArchivePathOf(drive, CQV700iniReg(model.ModelIndentName, storeNo, 0));
+}
+
+QString GetSdCardArchivePath(const QString& drive, const char* definitionsPath)
+{
+    return ArchivePathOf(drive, CQV700iniReg(definitionsPath, 0));
 }

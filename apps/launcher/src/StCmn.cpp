@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
@@ -19,6 +20,7 @@
 #include "SdCardDlg.h"
 #include "SdCardPath.h"
 #include "basekit/Helpers.h"
+#include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/WaitCursor.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
@@ -29,6 +31,13 @@
 namespace {
 
 constexpr const char* kModule = "QV700ST";
+
+// The single-instance locks of the programs that change a store's files
+// while they run: the item, tax table and logo editors, the detail setting
+// tool (its lock name is its own), and the detail editor with the settings
+// programs, one lock per file: "QV700DE_<store>_<R|O><file>".
+constexpr const char* kEditorLocks[] = {"QV700PR", "QV700TX", "QV700GP", "Detail setting"};
+constexpr const char* kDetailEditorLock = "QV700DE_";
 
 int64_t Now()
 {
@@ -48,6 +57,48 @@ void SetField(char* field, size_t size, const char* text)
     std::memcpy(field, text, length);
     field[length] = '\0';
 }
+
+// Passes every request on to the interaction object it stands in for while
+// it lives, and counts the messages shown meanwhile.
+class CMessageCount : public IEcrInteraction {
+public:
+    CMessageCount() : m_next(GetEcrInteraction()) { SetEcrInteraction(this); }
+    ~CMessageCount() override { SetEcrInteraction(&m_next); }
+    CMessageCount(const CMessageCount&) = delete;
+    CMessageCount& operator=(const CMessageCount&) = delete;
+
+    int Count() const { return m_nCount; }
+
+    int MessageBox(const EcrMessage& message) override
+    {
+        ++m_nCount;
+        return m_next.MessageBox(message);
+    }
+    int ChooseSaveFile(const EcrFileRequest& request, std::string* path) override
+    {
+        return m_next.ChooseSaveFile(request, path);
+    }
+    int ChooseOpenFile(const EcrFileRequest& request, std::string* path) override
+    {
+        return m_next.ChooseOpenFile(request, path);
+    }
+    int ChooseImportRange(const EcrRangeRequest& request, int* allRecords) override
+    {
+        return m_next.ChooseImportRange(request, allRecords);
+    }
+    int ChooseFromList(const EcrListRequest& request, int* index) override
+    {
+        return m_next.ChooseFromList(request, index);
+    }
+    int ChooseStore(const EcrStoreRequest& request, int* branchNo, int* storeNo) override
+    {
+        return m_next.ChooseStore(request, branchNo, storeNo);
+    }
+
+private:
+    IEcrInteraction& m_next;
+    int m_nCount = 0;
+};
 
 }  // namespace
 
@@ -69,6 +120,12 @@ int QV700STcmn::Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons,
 int QV700STcmn::CheckSavePath(const QString& path)
 {
     const QFileInfo info(path);
+    // A card with its lock switch set is mounted read-only: nothing on it
+    // can be replaced or made.
+    if (IsOnReadOnlyVolume(path)) {
+        Message("CRDS_ERR_PGMFILE_READONLY", ECR_ICON_EXCLAMATION);
+        return 0;
+    }
     if (!info.exists())
         return 1;
     if (info.isDir()) {
@@ -97,6 +154,27 @@ bool QV700STcmn::IsModified() const
                        [this](const QFileInfo& file) { return file.lastModified().toSecsSinceEpoch() > m_nTimeStamp; });
 }
 
+QStringList QV700STcmn::RunningEditors(int storeNo)
+{
+    QStringList running;
+    for (const char* name : kEditorLocks)
+        if (CEcrSingleInstance::IsHeld(QString::fromLatin1(name)))
+            running.append(QString::fromLatin1(name));
+    QString detail = QString::fromLatin1(kDetailEditorLock);
+    if (storeNo != kAnyStore)
+        detail += QString::number(storeNo) + QLatin1Char('_');
+    running += CEcrSingleInstance::HeldLocks(detail);
+    return running;
+}
+
+int QV700STcmn::EditorsClosed(int storeNo) const
+{
+    if (RunningEditors(storeNo).isEmpty())
+        return 1;
+    Message("CRDS_ERR_EDITORS_RUNNING", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OK, true);
+    return 0;
+}
+
 int QV700STcmn::SavePrompt()
 {
     if (CUserNo::GetUserMode() == CUserNo::UserModeMulti || m_nState != kStateLoaded || !IsModified())
@@ -116,9 +194,18 @@ int QV700STcmn::SavePrompt()
 
 int QV700STcmn::SaveFile(const QString& path)
 {
+    if (!path.isEmpty() && IsOnReadOnlyVolume(path)) {
+        Message("CRDS_ERR_PGMFILE_READONLY", ECR_ICON_EXCLAMATION);
+        return 0;
+    }
     CWaitCursor wait;
     // An empty path would make the archive library ask for a file itself.
-    const int saved = !path.isEmpty() && CQV700cmnCrp().SaveCrpFile(path.toStdString()) == 1;
+    int saved = !path.isEmpty() && CQV700cmnCrp().SaveCrpFile(path.toStdString()) == 1;
+    // On a card the archive must really be there before the user takes the
+    // card out: the file, its folder and the card's volume are flushed.
+    const bool onCard = saved && !SdCardOfPath(path).isEmpty();
+    if (onCard && !FlushToCard(path))
+        saved = 0;
     wait.End();
     if (!saved) {
         Message("CRDS_ERR_SAVECRP", ECR_ICON_STOP);
@@ -127,6 +214,8 @@ int QV700STcmn::SaveFile(const QString& path)
     m_nTimeStamp = Now();
     m_strArchivePath = path;
     SetState(kStateLoaded);
+    if (onCard)
+        Message("CRDS_TXT_SDCARD_SAVED", ECR_ICON_INFORMATION);
     return 1;
 }
 
@@ -154,39 +243,65 @@ int QV700STcmn::SaveAs()
     return 1;
 }
 
+std::string QV700STcmn::CardDefinitions()
+{
+    const int storeNo = CUserNo::GetActiveStoreNo();
+    std::vector<std::string> candidates;
+    char path[QV700_PATH_BUF] = {};
+    MODEL_EDB model{};
+    // The store the holder shows gives the model, the active store the copy
+    // of its definitions.
+    if (StoreHolder().GetModelForSelectedStore(&model, 0) &&
+        CQV700iniReg(model.ModelIndentName, storeNo, 0).GetDbIniFilePath(path))
+        candidates.emplace_back(path);
+    // The holder shows no store (a new database, or a store chosen with
+    // System > Select Store, which the holder is not told): the active
+    // store's own model.
+    STORE_EDB store{};
+    if (storeNo != QV700_NO_USER && CQV700edbStore().GetStoreFromStoreNo(storeNo, &store) &&
+        LookUpRegModel(store.RegModelNo, &model) &&
+        CQV700iniReg(model.ModelIndentName, storeNo, 0).GetDbIniFilePath(path))
+        candidates.emplace_back(path);
+    // Outside multi-store mode the open starts store 1 afresh with the default
+    // model: its shipped definitions say where its archive is.
+    if (CUserNo::GetUserMode() != CUserNo::UserModeMulti && LookUpRegModel(CMdlInfo::GetDefaultActionECRId(), &model) &&
+        CQV700iniReg(model.ModelIndentName, 1, 0).GetDefaultIniFilePath(path))
+        candidates.emplace_back(path);
+    for (const std::string& candidate : candidates)
+        if (QFileInfo::exists(QString::fromStdString(candidate)))
+            return candidate;
+    return {};
+}
+
 void QV700STcmn::OnFileOpen()
 {
+    // In multi-store mode the archive goes into the active store's files
+    // only; otherwise the whole database is started afresh.
+    const int userMode = CUserNo::GetUserMode();
+    if (!EditorsClosed(userMode == CUserNo::UserModeMulti ? CUserNo::GetActiveStoreNo() : kAnyStore))
+        return;
     if (!SavePrompt())
         return;
-    const int userMode = CUserNo::GetUserMode();
-    // After a message about the card the dialog comes up again.
+    // Nothing is reset here: the archive library resets the working store
+    // itself once the archive has proved readable, so giving up on the way
+    // keeps the data the user has.
     for (;;) {
         CSdCardDlg dialog(false, GetMainWnd());
         if (dialog.exec() != QDialog::Accepted)
             return;
-        CWaitCursor wait;
-        const int defaultModelNo = CMdlInfo::GetDefaultActionECRId();
-        int storeNo = CUserNo::GetActiveStoreNo();
-        MODEL_EDB defaultModel{};
-        LookUpRegModel(defaultModelNo, &defaultModel);
-        // Outside multi-store mode the working store is started afresh before
-        // the archive is chosen, and stays so when the user gives up.
-        const bool reinit = userMode != CUserNo::UserModeMulti;
-        if (reinit)
-            ReinitWorkingStore(defaultModel);
-        // The holder still shows the store it had before the reset. On a new
-        // database it shows none: the card is then read with the store and
-        // model the reset has just made, else no card could ever be opened.
-        MODEL_EDB model{};
-        if (!StoreHolder().GetModelForSelectedStore(&model, 0) && reinit) {
-            model = defaultModel;
-            if (storeNo == QV700_NO_USER)
-                storeNo = 1;
-        }
 
         QString path;
         if (dialog.GetMode() == CSdCardDlg::kModeDrive) {
-            path = GetSdCardArchivePath(dialog.GetDrive(), model, storeNo);
+            CWaitCursor wait;
+            const std::string definitions = CardDefinitions();
+            if (definitions.empty()) {
+                // Only multi-store mode without a usable active store gets
+                // here; the card dialog again would not help.
+                wait.End();
+                Message("CRDS_ERR_NOSTORE", ECR_ICON_STOP);
+                return;
+            }
+            path = GetSdCardArchivePath(dialog.GetDrive(), definitions.c_str());
             const QFileInfo info(path);
             const char* key = nullptr;
             EcrMsgIcon icon = ECR_ICON_EXCLAMATION;
@@ -212,6 +327,7 @@ void QV700STcmn::OnFileOpen()
                 return;
             path = QString::fromStdString(chosen);
         }
+        CWaitCursor wait;
         if (OpenArchive(path)) {
             SetTitle(path);
             m_nTimeStamp = Now();
@@ -226,9 +342,19 @@ int QV700STcmn::OpenArchive(const QString& path)
     CWaitCursor wait;
     const int userMode = CUserNo::GetUserMode();
     int flag = 0;
-    if (CQV700cmnCrp().OpenCrpFile(path.toStdString(), static_cast<unsigned long>(userMode), &flag) != 1) {
+    int opened = 0;
+    int explained = 0;
+    {
+        CMessageCount count;
+        opened = CQV700cmnCrp().OpenCrpFile(path.toStdString(), static_cast<unsigned long>(userMode), &flag) == 1;
+        explained = count.Count();
+    }
+    if (!opened) {
         wait.End();
-        Message("CRDS_ERR_OPENCRP", ECR_ICON_STOP);
+        // The archive library (or its converter) has said what went wrong:
+        // a second, vaguer message would only confuse.
+        if (!explained)
+            Message("CRDS_ERR_OPENCRP", ECR_ICON_STOP);
         return 0;
     }
     m_strArchivePath = path;

@@ -9,7 +9,9 @@
 // store holder and the store toolbar) through the virtual operations.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <string>
 
 #include "QV700brc/Records.h"
 #include "basekit/Interaction.h"
@@ -47,6 +49,16 @@ public:
 
     // 1 to go on, 0 to stop (before an open and before closing).
     int SavePrompt();
+    // Before a command that replaces or leaves the working data (open,
+    // initialise, restore, exit): 1 when no editor of the suite runs on it;
+    // otherwise asks the user to close them first and answers 0. `storeNo`
+    // limits the check to the editors of one store's files (the detail
+    // editor knows its store; the other editors work on whichever store is
+    // active, so they always count); kAnyStore checks all.
+    static constexpr int kAnyStore = -1;
+    int EditorsClosed(int storeNo = kAnyStore) const;
+    // The single-instance locks of the running editors, as above.
+    static QStringList RunningEditors(int storeNo = kAnyStore);
     // True when a MAINTE program file of the active store changed since the
     // time stamp.
     bool IsModified() const;
@@ -73,6 +85,12 @@ protected:
     QString ChooseSaveFile();
     // Save as: 1 when the archive was saved.
     int SaveAs();
+    // The definitions file that says where the archive is on a card, for the
+    // open command: the store holder's model in the active store's copy, else
+    // the active store's own model, else (outside multi-store mode, where
+    // the open makes store 1 of the default model) the default model's
+    // shipped definitions. "" when none exists.
+    std::string CardDefinitions();
     // A message of the launcher, captioned with the application name.
     int Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons = ECR_BUTTONS_OK,
                 bool foreground = false) const;

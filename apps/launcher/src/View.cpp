@@ -293,7 +293,9 @@ void CQV700STView::TellStoreBar(int branchNo, int storeNo, int modelNo)
 
 bool CQV700STView::CanClose()
 {
-    return m_bExitConfirmed || SavePrompt() == 1;
+    // Editors still open would lose what they have not saved, and the
+    // archive saved now would lack it.
+    return m_bExitConfirmed || (EditorsClosed() && SavePrompt() == 1);
 }
 
 bool CQV700STView::OnCommand(int id)
@@ -369,7 +371,7 @@ bool CQV700STView::OnCommand(int id)
 
 void CQV700STView::OnExit()
 {
-    if (SavePrompt() != 1)
+    if (!EditorsClosed() || SavePrompt() != 1)
         return;
     m_bExitConfirmed = true;
     if (QWidget* main = GetMainWnd())

@@ -84,8 +84,8 @@ public:
     // False for an id that is not the view's.
     bool OnCommand(int id);
 
-    // The frame's close check: the exit was confirmed already, or the save
-    // prompt lets it go on.
+    // The frame's close check: the exit was confirmed already, or no editor
+    // of the suite runs and the save prompt lets it go on.
     bool CanClose();
     bool IsExitConfirmed() const { return m_bExitConfirmed; }
 

@@ -17,6 +17,7 @@
 // runs. The lock is given back when the object is destroyed or released.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "basekit/widgets/Export.h"
@@ -50,7 +51,18 @@ public:
     // Full path of the lock file of `name`; "" without a temporary folder.
     static QString LockFilePath(const QString& name);
 
+    // 1 when a running program (this one included) holds the lock `name`.
+    // A lock left behind by a program that no longer runs is not held; it is
+    // cleared on the way, as the next start of that program would.
+    static int IsHeld(const QString& name);
+    // The held locks whose name begins with `prefix` ("QV700DE_3_" finds
+    // every detail editor of store 3), by name as their lock files spell it
+    // (see above); sorted.
+    static QStringList HeldLocks(const QString& prefix);
+
 private:
+    static bool HeldAt(const QString& lockFile);
+
     enum State { kFailed, kHeld, kRunning };
     std::unique_ptr<QLockFile> m_lock;
     State m_state = kFailed;

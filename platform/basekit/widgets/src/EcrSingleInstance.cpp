@@ -62,3 +62,41 @@ QString CEcrSingleInstance::LockFilePath(const QString& name)
     }
     return QDir(QString::fromStdString(folder)).filePath(file + QLatin1String(".lock"));
 }
+
+bool CEcrSingleInstance::HeldAt(const QString& lockFile)
+{
+    if (lockFile.isEmpty() || !QFileInfo::exists(lockFile))
+        return false;
+    // The lock's own rules decide: a live holder refuses at once; a stale
+    // lock is taken, which clears it, and given back straight away.
+    QLockFile probe(lockFile);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
+int CEcrSingleInstance::IsHeld(const QString& name)
+{
+    return HeldAt(LockFilePath(name)) ? 1 : 0;
+}
+
+QStringList CEcrSingleInstance::HeldLocks(const QString& prefix)
+{
+    const QFileInfo pattern(LockFilePath(prefix));
+    if (pattern.fileName().isEmpty())
+        return {};
+    const QString suffix = QStringLiteral(".lock");
+    const QString stem = pattern.fileName().chopped(suffix.size());
+    const int nameStart = LockName(QString()).size();
+    QStringList held;
+    const QDir folder = pattern.absoluteDir();
+    for (const QString& file :
+         folder.entryList({stem + QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (HeldAt(folder.filePath(file)))
+            held.append(file.mid(nameStart).chopped(suffix.size()));
+    }
+    return held;
+}
