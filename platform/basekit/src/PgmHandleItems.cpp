@@ -60,7 +60,8 @@ inline void fillEntry(const char* field, const PgmItemLayout& item, tagPGMITEMDA
 }
 
 // The field text an entry asks for (see tagPGMITEMDATA), not yet judged.
-bool formEntry(const tagPGMITEMDATA& entry, const PgmItemLayout& item, char* out)
+// `current` is the field as stored.
+bool formEntry(const tagPGMITEMDATA& entry, const PgmItemLayout& item, const char* current, char* out)
 {
     switch (entry.nKind) {
         case PGMITEM_FORM_NUMBER:
@@ -69,6 +70,14 @@ bool formEntry(const tagPGMITEMDATA& entry, const PgmItemLayout& item, char* out
         case PGMITEM_FORM_TEXT:
         case PGMITEM_KIND_INVALID: {
             const std::string_view text(entry.szText, strnlen(entry.szText, sizeof entry.szText));
+            // The text a read gives goes back as the bytes stored, even where
+            // the field holds one a text cannot carry (a zero byte ends it).
+            tagPGMITEMDATA stored;
+            fillEntry(current, item, stored);
+            if (text == std::string_view(stored.szText, strnlen(stored.szText, sizeof stored.szText))) {
+                std::memcpy(out, current, static_cast<size_t>(item.width));
+                return true;
+            }
             return item.form == PGMITEM_FORM_TEXT ? pgmitem::FormText(text, item, out)
                                                   : pgmitem::FormNumberText(text, item, out);
         }
@@ -314,9 +323,9 @@ int CPgmHandle::SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int 
             char* target = fixed[c] ? fixed[c] : record;
             if (!fixed[c] && !FieldFramed(record, item, width))
                 return 0;
-            if (!formEntry(values[column.entry][k], item, text))
-                return 0;
             char* current = fieldOf(target, item, width);
+            if (!formEntry(values[column.entry][k], item, current, text))
+                return 0;
             const size_t length = static_cast<size_t>(item.width);
             const bool equal = std::memcmp(current, text, length) == 0;
             // A field given a value earlier in this call must get the same one.
@@ -367,9 +376,9 @@ int CPgmHandle::SetPGMItemWrites(const tagPGMITEMWRITE* writes, int count)
         char* record = file.Record(recordNo);
         if (!record || !RecordFramed(record, recordNo, measure) || !FieldFramed(record, item, measure.recordNoWidth))
             return 0;
-        if (!formEntry(writes[i].value, item, text))
-            return 0;
         char* current = fieldOf(record, item, measure.recordNoWidth);
+        if (!formEntry(writes[i].value, item, current, text))
+            return 0;
         const auto length = static_cast<size_t>(item.width);
         const auto earlier = given.find(current);
         if (earlier != given.end()) {
