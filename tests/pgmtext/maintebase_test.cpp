@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "QV700brc/EdbStore.h"
 #include "QV700txt/MainteBase.h"
@@ -87,19 +90,25 @@ TEST_F(UpdateInfoTest, ARegisterOnlyStoreStampsTheRegisterAndIgnoresOes)
     EXPECT_EQ(info.UpdateMenuDateTime(0, 0), 1);
     EXPECT_EQ(readFile(stampFile("ECR")), kZeroStamp);
 
+    const std::time_t before = std::time(nullptr);
     ASSERT_EQ(info.UpdateMenuDateTime(1, 1), 1);
+    const std::time_t after = std::time(nullptr);
     const std::string stamped = readFile(stampFile("ECR"));
     ASSERT_EQ(stamped.size(), kZeroStamp.size());
-    EXPECT_NE(stamped, kZeroStamp);
-    // Twelve hexadecimal characters whose last two are the year within the century.
+    // Six BCD bytes (second, minute, hour, day, month, year within the century)
+    // of a local time during the call; the call may cross a second.
     const std::string value = stamped.substr(stamped.size() - 15, 12);
-    EXPECT_EQ(value.find_first_not_of("0123456789"), std::string::npos) << value;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char year[8];
-    std::snprintf(year, sizeof year, "%02d", local.tm_year % 100);
-    EXPECT_EQ(value.substr(10), year);
+    std::vector<std::string> during;
+    for (std::time_t t = before; t <= after; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[64];
+        std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d", local.tm_sec, local.tm_min, local.tm_hour,
+                      local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
+        during.push_back(text);
+    }
+    EXPECT_NE(std::find(during.begin(), during.end(), value), during.end())
+        << value << " not in " << during.front() << " .. " << during.back();
     EXPECT_FALSE(fs::exists(stampFile("OES")));
 }
 

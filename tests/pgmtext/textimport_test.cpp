@@ -141,15 +141,19 @@ protected:
 }  // namespace
 
 // A file prepared as the CSV import prepares it (no header lines, every line a
-// record) replaces the records and keeps the target's header lines: the same
-// content gives the same file byte for byte.
-TEST_F(TextImportTest, AllRecordsOfTheSameContentGiveTheSameFile)
+// record) replaces the records and keeps the target's header lines byte for
+// byte.
+TEST_F(TextImportTest, AllRecordsKeepTheTargetsHeaderLines)
 {
     for (int fileNo : {1, 2, 12}) {
         const std::string before = readFile(Mainte(1, fileNo));
-        const PgmText text = PgmText::Parse(before);
+        PgmText text = PgmText::Parse(before);
+        ASSERT_FALSE(text.headers.empty()) << fileNo;
+        for (auto* record : {&text.records.front(), &text.records.back()})
+            (*record)[1] = Stamp((*record)[1], (*record)[1][0] == '7' ? "8" : "7");
+        ASSERT_NE(text.Render(), before) << fileNo;
         ASSERT_EQ(Import(fileNo, text.Render(false), 1), 1) << fileNo;
-        EXPECT_EQ(readFile(Mainte(1, fileNo)), before) << fileNo;
+        EXPECT_EQ(readFile(Mainte(1, fileNo)), text.Render()) << fileNo;
     }
 }
 
