@@ -1,9 +1,32 @@
 // Long rows and long files: the file is streamed, so only the row at hand is
 // held whatever the size of the file.
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "RowsplitFixture.h"
 
 namespace {
+
+// How far into `path` the process's open descriptor of it has read (the
+// kernel's file position), or -1 when no descriptor of it is open.
+long long readPosition(const std::filesystem::path& path)
+{
+    const std::filesystem::path wanted = std::filesystem::canonical(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec) != wanted || ec)
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string key;
+        long long pos = -1;
+        while (info >> key)
+            if (key == "pos:" && info >> pos)
+                return pos;
+    }
+    return -1;
+}
 
 class RowsplitLarge : public csvtest::RowsplitTest {};
 
@@ -56,12 +79,18 @@ TEST_F(RowsplitLarge, ARowPastTheLimitIsAnError)
 TEST_F(RowsplitLarge, ManyShortRowsNeedOnlyTheBufferOfOne)
 {
     // Far more than the pieces the file is read and decoded in; the row buffer
-    // never needs more than the longest row.
+    // never needs more than the longest row, and the file is read only a
+    // bounded distance ahead of the row at hand (never slurped whole).
     const int rows = 400000;
     std::string bytes;
-    for (int i = 0; i < rows; ++i)
+    std::vector<size_t> rowEnds;
+    for (int i = 0; i < rows; ++i) {
         bytes += std::to_string(i) + ",\"PLU " + std::to_string(i) + "\",150\r\n";
+        rowEnds.push_back(bytes.size());
+    }
     const std::filesystem::path path = fixture(bytes);
+    const long long kReadAhead = 256 * 1024;
+    ASSERT_GT(static_cast<long long>(bytes.size()), 20 * kReadAhead);
 
     const long handle = open(path);
     ASSERT_GE(handle, 0);
@@ -80,6 +109,11 @@ TEST_F(RowsplitLarge, ManyShortRowsNeedOnlyTheBufferOfOne)
         if (read == 0)
             break;
         ++count;
+        if (count % 1000 == 1 || count == rows) {
+            const long long position = readPosition(path);
+            ASSERT_GE(position, 0) << "the reader holds the file open";
+            ASSERT_LE(position - static_cast<long long>(rowEnds[count - 1]), kReadAhead) << "row " << count;
+        }
         if (count == rows)
             last = csvtest::walk(buffer.pBuffer, used, 3)[1].text;
     }
