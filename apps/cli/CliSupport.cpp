@@ -1,6 +1,9 @@
 #include "CliSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <system_error>
 
@@ -95,6 +98,21 @@ bool tableRead(const char* readError, std::ostream& err)
         return true;
     fail(err, "CRDS_CLI_STORE_DB_UNREADABLE", {readError});
     return false;
+}
+
+std::string fileProblem(const std::string& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status))
+        return ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "it is missing";
+    if (!fs::is_regular_file(status))
+        return "it is not a file";
+    std::ifstream in(fs::path(path), std::ios::binary);
+    char first = 0;
+    if (!in || !in.read(&first, 1))
+        return errno ? std::strerror(errno) : "it cannot be opened";
+    return "its records do not match the layout of its definitions";
 }
 
 bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err)

@@ -72,6 +72,9 @@ bool checkText(const std::string& text, int width, const char* fieldKey, std::os
 // table's GetReadError) is reported with its reason: never as "no store" or
 // an empty list. False after the message.
 bool tableRead(const char* readError, std::ostream& err);
+// Why a program file that could not be read could not be: missing, not a
+// file, the system's reason for not opening it, or records that do not match.
+std::string fileProblem(const std::string& path);
 // The store a command works on and the model of its terminal kind.
 bool resolveStore(const StoreChoice& choice, STORE_EDB* store, MODEL_EDB* model, std::ostream& err);
 // The program files of one terminal of a store.

@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "basekit/Helpers.h"
 #include "basekit/TextCode.h"
+#include "rdl/UserNo.h"
 
 namespace qv700::cli {
 
@@ -97,8 +98,18 @@ int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& va
         const uint32_t number = static_cast<uint32_t>(std::stoul(value));
         ok = handle.SetPGMItem(&find, find.nKeyRecord, &number, sizeof number);
     }
-    if (!ok)
+    if (!ok) {
+        // A value is only to blame when the file itself could be read.
+        uint8_t probe[PGMITEM_FIELD_MAX + 1] = {};
+        int size = sizeof probe;
+        if (!handle.GetPGMItem(&find, find.nKeyRecord, probe, &size)) {
+            const int storeNo = choice.store ? *choice.store : CUserNo::GetActiveStoreNo();
+            char path[QV700_PATH_BUF] = {};
+            programFiles(storeNo, choice.oes)->CreateMainteFullPath(ref.file, path);
+            return fail(err, "CRDS_CLI_PGMFILE_UNREADABLE", {path, fileProblem(path)});
+        }
         return fail(err, "CRDS_CLI_ITEM_BAD_VALUE", {value});
+    }
     return 0;
 }
 

@@ -644,3 +644,29 @@ TEST_F(Qv700Test, DbRestoreKilledAtAnyStepLeavesTheOldOrTheNewDatabase)
     // Three store folders aside, one in, and the records.
     EXPECT_GE(killed, 5);
 }
+
+// A program file that cannot be read is reported as such, not as a value that
+// does not fit.
+TEST_F(Qv700Test, UnreadableProgramFileIsReportedNotTakenForABadValue)
+{
+    addStore("Shop");
+    const fs::path plus = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT";
+    const struct {
+        const char* why;
+        void (*spoil)(const fs::path&);
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const fs::path& file) { fs::remove(file); }, "it is missing"},
+        {"a folder in its place", [](const fs::path& file) { fs::create_directory(file); }, "it is not a file"},
+        {"damaged", [](const fs::path& file) { qv700test::writeFile(file, "garbage\r\n"); }, "do not match the layout"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(plus);
+        c.spoil(plus);
+        Result r = run({"item", "set", "2", "2", "1", "5", "--store", "1"});
+        EXPECT_EQ(r.status, 1) << c.why;
+        EXPECT_NE(r.err.find("could not be read (" + std::string()), std::string::npos) << c.why << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.why << ": " << r.err;
+        EXPECT_EQ(r.err.find("does not fit"), std::string::npos) << c.why << ": " << r.err;
+    }
+}
