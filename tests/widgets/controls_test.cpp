@@ -47,6 +47,25 @@ TEST_F(ControlsTest, TheEditDropsWhatAProgramTextFieldCannotHold)
     }
 }
 
+TEST_F(ControlsTest, AByteLimitedEditCountsTheBytesThatWillBeStored)
+{
+    QWidget parent;
+    QLineEdit* edit = NewUtf8LineEdit(&parent, "name", 6);
+    EXPECT_EQ(edit->objectName(), "name");
+    edit->insert(QString::fromUtf8("Caf\xc3\xa9"));  // five bytes
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Caf\xc3\xa9"));
+    edit->insert(QString::fromUtf8("\xc3\xa9"));  // two more would make seven: refused
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Caf\xc3\xa9"));
+    edit->insert("s");
+    EXPECT_EQ(edit->text().toUtf8().size(), 6);
+    // Arabic letters take two bytes each: three fit, a fourth pasted does not.
+    edit->clear();
+    edit->insert(QString::fromUtf8("\xd8\xb3\xd9\x88\xd9\x82\xd8\xa9"));
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->insert(QString::fromUtf8("\xd8\xb3\xd9\x88\xd9\x82"));
+    EXPECT_EQ(edit->text().toUtf8().size(), 6);
+}
+
 TEST_F(ControlsTest, APasteKeepsTheAllowedCharacters)
 {
     CEcrEdit edit;

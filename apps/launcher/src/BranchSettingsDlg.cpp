@@ -12,6 +12,7 @@
 #include "QV700brc/EdbBranch.h"
 #include "QV700brc/Help.h"
 #include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/EcrEdit.h"
 #include "basekit/widgets/WinLang.h"
 #include "rdl/BasePath.h"
 #include "rdl/UserNo.h"
@@ -20,12 +21,11 @@ using namespace qv700st;
 
 namespace {
 
-QLineEdit* Edit(QWidget* parent, const char* name, int chars)
+// Names and comments are kept as UTF-8 in fields of fixed bytes: the edit
+// counts bytes, not characters.
+QLineEdit* Edit(QWidget* parent, const char* name, int bytes)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(chars);
-    return edit;
+    return NewUtf8LineEdit(parent, name, bytes);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "QV700txt/PgmFile.h"
 #include "basekit/Helpers.h"
 #include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/EcrEdit.h"
 #include "basekit/widgets/WinLang.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
@@ -27,16 +28,15 @@ using namespace qv700st;
 
 namespace {
 
-// Most characters of the name and clerk, and of the comment.
-constexpr int kNameChars = QV700EDB_NAME_SIZE - 1;
-constexpr int kCommentChars = QV700EDB_COMMENT_SIZE - 1;
+// Most bytes of the name and clerk, and of the comment.
+constexpr int kNameBytes = QV700EDB_NAME_SIZE - 1;
+constexpr int kCommentBytes = QV700EDB_COMMENT_SIZE - 1;
 
-QLineEdit* Edit(QWidget* parent, const char* name, int chars)
+// Names and comments are kept as UTF-8 in fields of fixed bytes: the edit
+// counts bytes, not characters.
+QLineEdit* Edit(QWidget* parent, const char* name, int bytes)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(chars);
-    return edit;
+    return NewUtf8LineEdit(parent, name, bytes);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ CStoreSettingsDlg::CStoreSettingsDlg(int mode, int storeNo, int modelNo, QWidget
     setWindowTitle(m_nMode == ModeNew ? "CRDS_TITLE_CONFIG_STORE_NEW" : "CRDS_TITLE_CONFIG_STORE_MODIFY");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_pName = Edit(this, "storeName", kNameChars);
+    m_pName = Edit(this, "storeName", kNameBytes);
     m_pName->setMinimumWidth(280);
     m_pNumber = new QLabel(this);
     m_pNumber->setObjectName("storeNo");
@@ -57,8 +57,8 @@ CStoreSettingsDlg::CStoreSettingsDlg(int mode, int storeNo, int modelNo, QWidget
     m_pRegisterType = new QLabel(this);
     m_pRegisterType->setObjectName("registerType");
     m_pRegisterType->setTextFormat(Qt::PlainText);
-    m_pClerk = Edit(this, "clerk", kNameChars);
-    m_pComment = Edit(this, "comment", kCommentChars);
+    m_pClerk = Edit(this, "clerk", kNameBytes);
+    m_pComment = Edit(this, "comment", kCommentBytes);
     form->addRow(new QLabel("CRDC_STATIC_STORENAME", this), m_pName);
     form->addRow(new QLabel("CRDC_STATIC_STORENO", this), m_pNumber);
     form->addRow(new QLabel("CRDC_STATIC_BRANCHNAME", this), m_pBranchList);

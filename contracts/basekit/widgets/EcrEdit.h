@@ -39,6 +39,14 @@ private:
     EcrEditChars m_kind = ECREDIT_TEXT;
 };
 
+// Limits `edit` to `bytes` bytes of UTF-8, the form in which the store
+// database keeps names and comments: typing or pasting beyond it is refused
+// as it happens, so an accented or Arabic name is never cut after OK. Answers
+// `edit`.
+BASEKITWIDGETS_API QLineEdit* SetUtf8ByteLimit(QLineEdit* edit, int bytes);
+// A line edit named `name` that holds at most `bytes` bytes of UTF-8.
+BASEKITWIDGETS_API QLineEdit* NewUtf8LineEdit(QWidget* parent, const char* name, int bytes);
+
 // Size of one character of `font` as the edits are sized: the width of a
 // wide letter (so a field of n characters shows n characters of any text of
 // a fixed-pitch font) and the line height.

@@ -118,3 +118,37 @@ int SetEditSize(QWidget* edit, int lines, int chars)
     edit->setFixedSize(size);
     return 1;
 }
+
+namespace {
+
+// Refuses any text whose UTF-8 form is longer than the limit.
+class CUtf8ByteValidator : public QValidator {
+public:
+    CUtf8ByteValidator(int bytes, QObject* parent) : QValidator(parent), m_bytes(bytes) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.toUtf8().size() <= m_bytes ? Acceptable : Invalid;
+    }
+
+private:
+    int m_bytes;
+};
+
+}  // namespace
+
+QLineEdit* SetUtf8ByteLimit(QLineEdit* edit, int bytes)
+{
+    if (!edit)
+        return edit;
+    // No character takes less than a byte: the character limit is a first cut.
+    edit->setMaxLength(std::max(bytes, 0));
+    edit->setValidator(new CUtf8ByteValidator(std::max(bytes, 0), edit));
+    return edit;
+}
+
+QLineEdit* NewUtf8LineEdit(QWidget* parent, const char* name, int bytes)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return SetUtf8ByteLimit(edit, bytes);
+}
