@@ -143,6 +143,27 @@ TEST_P(RegOesTest, SetRegisterRewritesBlocksInPlace)
     ExpectSameBlock(got, MakeBlock(4, 1, "B"));
 }
 
+TEST_P(RegOesTest, ABlockIsAlwaysStoredAsThisStoresBlock)
+{
+    // Two programs, each with the table as it was when it started.
+    auto early = Make(5);
+    ASSERT_EQ(Make(3)->SetRegister(MakeBlock(3, 2, "A")), 1);
+    ASSERT_EQ(Make(4)->SetRegister(MakeBlock(4, 1, "B")), 1);
+    // A block marked with no store, or with another store's number, is still
+    // store 5's, and the other stores keep theirs.
+    ASSERT_EQ(early->SetRegister(MakeBlock(0, 7, "C")), 1);
+    ASSERT_EQ(Make(5)->SetRegister(MakeBlock(3, 8, "D")), 1);
+    STORE_MANAGE got{};
+    ASSERT_EQ(Make(3)->GetRegister(&got), 1);
+    ExpectSameBlock(got, MakeBlock(3, 2, "A"));
+    ASSERT_EQ(Make(4)->GetRegister(&got), 1);
+    ExpectSameBlock(got, MakeBlock(4, 1, "B"));
+    ASSERT_EQ(Make(5)->GetRegister(&got), 1);
+    ExpectSameBlock(got, MakeBlock(5, 8, "D"));
+    EXPECT_EQ(RawTable(GetParam().table).Count(), 3 * QV700EDB_MACHINE_MAX);
+    EXPECT_EQ(Make(0)->SetRegister(MakeBlock(0, 1, "E")), 0);
+}
+
 TEST_P(RegOesTest, LoadStopsAtTheFirstUnreadableKey)
 {
     // Two blocks; record 35 (store 8, third entry) lacks its IP address, so

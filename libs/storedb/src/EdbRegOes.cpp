@@ -91,6 +91,17 @@ int CQV700edbRegOesBase::GetRegister(STORE_MANAGE* block) const
 
 int CQV700edbRegOesBase::SetRegister(STORE_MANAGE block)
 {
+    // The block is this store's whatever store number it carries: a block
+    // marked 0 would end the table early when written, and one marked with
+    // another store's number would stand for that store, so other stores'
+    // blocks would be lost.
+    if (m_nStoreNo < 1)
+        return 0;
+    for (MACHINE_EDB& machine : block.Machine)
+        machine.StoreNo = m_nStoreNo;
+    // Another program may have changed other stores' blocks since this object
+    // read the table: start from the table as it is now.
+    InitMemberVariable();
     for (STORE_MANAGE& b : m_StoreManage) {
         const int owner = b.Machine[0].StoreNo;
         if (owner == m_nStoreNo || owner == 0) {
