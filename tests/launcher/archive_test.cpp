@@ -160,6 +160,27 @@ protected:
         view.OnFileOpen();
     }
     fs::path CardArchive() const { return m_card / "QV700" / "AUTOPGM" / "QV710_0092P.crp"; }
+    // The active store's archive written to the card by the save command.
+    static void SaveToCard()
+    {
+        FakeView saver;
+        qv700test::ScriptedInteraction ui;
+        AnswerSdDialog(false);
+        saver.OnFileSave();
+    }
+    // The open command from the card with a store holder that shows no
+    // store; the SD card dialogs shown.
+    static int OpenCardWithEmptyHolder(FakeView& view)
+    {
+        view.StoreHolder().ChangeSelectedStore(QV700_NO_USER, QV700_NO_USER, -1);
+        int dialogs = 0;
+        AnswerCardThenCancel(dialogs);
+        view.OnFileOpen();
+        const int shown = dialogs;
+        if (shown == 1)
+            DropSecondAnswer();
+        return shown;
+    }
 
     fs::path m_card;
 };
@@ -291,21 +312,11 @@ TEST_F(ArchiveCmdTest, ACardOpensForTheActiveStoreWhenTheHolderShowsNone)
 {
     ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
     AddStore(2);
-    {
-        FakeView saver;
-        qv700test::ScriptedInteraction ui;
-        AnswerSdDialog(false);
-        saver.OnFileSave();
-        ASSERT_TRUE(fs::is_regular_file(CardArchive()));
-    }
+    SaveToCard();
+    ASSERT_TRUE(fs::is_regular_file(CardArchive()));
     FakeView view;
-    view.StoreHolder().ChangeSelectedStore(QV700_NO_USER, QV700_NO_USER, -1);
     qv700test::ScriptedInteraction ui;
-    int dialogs = 0;
-    AnswerCardThenCancel(dialogs);
-    view.OnFileOpen();
-    ASSERT_EQ(dialogs, 1) << ui.keys().front();
-    DropSecondAnswer();
+    ASSERT_EQ(OpenCardWithEmptyHolder(view), 1) << ui.keys().size() << " messages";
     EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
     EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
     EXPECT_EQ(view.GetArchivePath().toStdString(), CardArchive().string());
@@ -319,13 +330,8 @@ TEST_F(ArchiveCmdTest, WithoutAnActiveStoreTheCardOpenSaysToChooseOne)
     ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
     ASSERT_EQ(CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER), 1);
     FakeView view;
-    view.StoreHolder().ChangeSelectedStore(QV700_NO_USER, QV700_NO_USER, -1);
     qv700test::ScriptedInteraction ui;
-    int dialogs = 0;
-    AnswerCardThenCancel(dialogs);
-    view.OnFileOpen();
-    ASSERT_EQ(dialogs, 1) << ui.keys().front();
-    DropSecondAnswer();
+    ASSERT_EQ(OpenCardWithEmptyHolder(view), 1) << ui.keys().size() << " messages";
     EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_NOSTORE"});
     EXPECT_EQ(ui.shown[0].icon, ECR_ICON_STOP);
     EXPECT_TRUE(view.states.empty());
@@ -385,13 +391,8 @@ TEST_F(ArchiveCmdTest, SavingToACardCreatesTheArchiveThereAndItOpensBack)
 // read with the store and model that the reset before the open makes.
 TEST_F(ArchiveCmdTest, ACardOpensIntoANewDatabase)
 {
-    {
-        FakeView saver;
-        qv700test::ScriptedInteraction ui;
-        AnswerSdDialog(false);
-        saver.OnFileSave();
-        ASSERT_TRUE(fs::is_regular_file(CardArchive()));
-    }
+    SaveToCard();
+    ASSERT_TRUE(fs::is_regular_file(CardArchive()));
     ASSERT_EQ(CQV700mntSysInit().ClearDataBase(), 1);
     ASSERT_EQ(CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER), 1);
 
@@ -462,13 +463,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, SavePathTest,
 // with the read-only message: the archive on it stays as it was.
 TEST_F(ArchiveCmdTest, ALockedCardIsReadButNotWritten)
 {
-    {
-        FakeView saver;
-        qv700test::ScriptedInteraction ui;
-        AnswerSdDialog(false);
-        saver.OnFileSave();
-        ASSERT_TRUE(fs::is_regular_file(CardArchive()));
-    }
+    SaveToCard();
+    ASSERT_TRUE(fs::is_regular_file(CardArchive()));
     const std::string before = qv700test::readFile(CardArchive());
     UseCard(true);
     FakeView view;
