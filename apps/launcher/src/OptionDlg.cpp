@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ConfigDlg.h"
 #include "basekit/widgets/ColorButton.h"
@@ -62,23 +63,31 @@ COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
 
-    auto* fontLabel = new QLabel("CRDC_LABEL_OP_FT", this);
-    m_pFontList = new QComboBox(this);
-    m_pFontList->setObjectName("fontList");
-    fontLabel->setBuddy(m_pFontList);
-    grid->addWidget(fontLabel, 0, 0);
-    grid->addWidget(m_pFontList, 0, 1, 1, 2);
-    auto* fontNote = new QLabel("CRDC_LABEL_OP_FT_2", this);
-    fontNote->setWordWrap(true);
-    grid->addWidget(fontNote, 1, 1, 1, 2);
+    // A combo box with its label and, under it, a wrapped note.
+    auto comboRow = [&](int row, const char* label, const char* name, const char* note) {
+        auto* caption = new QLabel(label, this);
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(name);
+        caption->setBuddy(combo);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(combo, row, 1, 1, 2);
+        auto* text = new QLabel(note, this);
+        text->setWordWrap(true);
+        grid->addWidget(text, row + 1, 1, 1, 2);
+        return combo;
+    };
+    m_pFontList = comboRow(0, "CRDC_LABEL_OP_FT", "fontList", "CRDC_LABEL_OP_FT_2");
+    // The language of the windows and messages, used from the programs' next
+    // start (the note says so).
+    m_pLanguageList = comboRow(2, "CRDC_LABEL_OP_UILANG", "languageList", "CRDC_LABEL_OP_UILANG_2");
 
-    grid->addWidget(new QLabel("CRDC_LABEL_OP_LGN", this), 2, 0);
+    grid->addWidget(new QLabel("CRDC_LABEL_OP_LGN", this), 4, 0);
     m_pNormal = new QRadioButton("CRDC_OP_LGN", this);
     m_pNormal->setObjectName("langNormal");
     m_pArabic = new QRadioButton("CRDC_OP_LGA", this);
     m_pArabic->setObjectName("langArabic");
-    grid->addWidget(m_pNormal, 2, 1);
-    grid->addWidget(m_pArabic, 3, 1);
+    grid->addWidget(m_pNormal, 4, 1);
+    grid->addWidget(m_pArabic, 5, 1);
 
     m_pFolderLabel = new QLabel("CRDC_LABEL_OP_DIR", this);
     m_pFolderLabel->setObjectName("folderLabel");
@@ -90,10 +99,13 @@ COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent)
     m_pBrowse = new QPushButton("CRDC_OP_BTFD", this);
     m_pBrowse->setObjectName("browse");
     m_pBrowse->setAutoDefault(false);
-    grid->addWidget(m_pFolderLabel, 4, 0);
-    grid->addWidget(m_pFolder, 4, 1);
-    grid->addWidget(m_pBrowse, 4, 2);
+    grid->addWidget(m_pFolderLabel, 6, 0);
+    grid->addWidget(m_pFolder, 6, 1);
+    grid->addWidget(m_pBrowse, 6, 2);
     grid->setColumnStretch(1, 1);
+    // The same width in every user mode: the notes wrap alike whether the
+    // folder row shows or not, so the dialog closes up over a hidden row.
+    grid->setColumnMinimumWidth(1, 280);
 
     auto* ok = MakeButton(this, "CRDC_BASEKIT_OK", "ok", CColorButton::kOkFace);
     ok->setDefault(true);
@@ -122,6 +134,7 @@ COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent)
     }
     (CMdlInfo::GetConvertArabic() == 1 ? m_pArabic : m_pNormal)->setChecked(true);
     FillFontList();
+    FillLanguageList();
     adjustSize();
 }
 
@@ -148,6 +161,13 @@ void COptionDlg::FillFontList()
     if (index < 0 && m_pFontList->count() > 0)
         index = 0;
     m_pFontList->setCurrentIndex(index);
+}
+
+void COptionDlg::FillLanguageList()
+{
+    for (const EcrLanguage& language : GetEcrLanguages())
+        m_pLanguageList->addItem(language.name, language.file);
+    m_pLanguageList->setCurrentIndex(std::max(0, m_pLanguageList->findData(GetEcrLanguage())));
 }
 
 void COptionDlg::OnLanguage(bool arabic)
@@ -180,7 +200,7 @@ void COptionDlg::accept()
     const QString font = m_pFontList->currentText();
     if (font.isEmpty())
         return;
-    bool folderChanged = false;
+    bool folderChanged = false;  // by this OK
     if (m_bMultiStore) {
         const QString folder = m_pFolder->text();
         if (!IsUsableDataFolder(folder))
@@ -196,10 +216,17 @@ void COptionDlg::accept()
                 return;
             }
             folderChanged = true;
+            m_strFolder = folder;
         }
+    }
+    // The move stands even when what follows fails: the launcher must close.
+    m_bFolderChanged = m_bFolderChanged || folderChanged;
+    const QString language = m_pLanguageList->currentData().toString();
+    if (!language.isEmpty() && language != GetEcrLanguage() && !SetEcrLanguage(language)) {
+        DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+        return;
     }
     CMdlInfo::SetConvertArabic(m_pArabic->isChecked() ? 1 : 0);
     CMdlInfo::SetDefaultFont(font.toUtf8().constData());
-    m_bFolderChanged = folderChanged;
     QDialog::accept();
 }

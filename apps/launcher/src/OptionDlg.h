@@ -1,9 +1,11 @@
 #pragma once
 // The launcher's options (Tools > option): the data folder (multi-store mode
-// only), the Arabic conversion and the default font of the suite.
+// only), the language of the windows and messages, the Arabic conversion of
+// the register texts and the default font of the suite.
 //
-// Widgets carry object names for tests: "fontList" (combo box), "langNormal"
-// and "langArabic" (radios), "folderLabel", "folder", "browse", "ok",
+// Widgets carry object names for tests: "fontList" and "languageList" (combo
+// boxes; the language's item data is its file name), "langNormal" and
+// "langArabic" (radios), "folderLabel", "folder", "browse", "ok",
 // "cancel"; the dialog is "optionDialog".
 
 #include <QDialog>
@@ -38,11 +40,13 @@ private:
     void OnBrowse();
     void OnLanguage(bool arabic);
     void FillFontList();
+    void FillLanguageList();
 
     bool m_bMultiStore = false;
     bool m_bFolderChanged = false;
     QString m_strFolder;  // the data folder shown at opening
     QComboBox* m_pFontList = nullptr;
+    QComboBox* m_pLanguageList = nullptr;
     QRadioButton* m_pNormal = nullptr;
     QRadioButton* m_pArabic = nullptr;
     QLabel* m_pFolderLabel = nullptr;

@@ -7,9 +7,14 @@
 // own module first, then "Basekit". A caption that is not a key, or a key
 // without a text, stays as it is.
 //
-// When the user asks for Arabic conversion and the installation reads right
-// to left, every window of the suite is mirrored when it is created.
+// The user chooses the language of the windows and messages among the
+// languages shipped in the installation's resources/lang (the per-user setting
+// System/LANGUAGE holds the file's name, "Arabic" for Arabic.xml). When that
+// language reads right to left, or when the user asks for Arabic conversion and
+// the installation reads right to left, every window of the suite is mirrored
+// when it is created.
 
+#include <QList>
 #include <QString>
 
 #include "basekit/widgets/Export.h"
@@ -30,10 +35,30 @@ BASEKITWIDGETS_API void SetWinLangXmlTextAllChildren(const char* module, QWidget
 BASEKITWIDGETS_API void SetMenuLangXmlTextAllChildren(const char* module, QMenuBar* menuBar);
 BASEKITWIDGETS_API void SetMenuLangXmlTextAllChildren(const char* module, QMenu* menu);
 
+// A shipped language: its file's name without ".xml", the name the file's root
+// gives it (as its readers write it) and whether it reads right to left
+// (<language name="..." direction="rtl">).
+struct EcrLanguage {
+    QString file;
+    QString name;
+    bool rightToLeft = false;
+};
+
+// The shipped languages, English first, then by file name. A file whose root
+// is not a named <language> is left out.
+BASEKITWIDGETS_API QList<EcrLanguage> GetEcrLanguages();
+// The user's language (its file name): the setting when it names a shipped
+// language, else "English".
+BASEKITWIDGETS_API QString GetEcrLanguage();
+// Stores the user's language; the programs use it from their next start.
+// False when `file` is no shipped language or the setting cannot be written.
+BASEKITWIDGETS_API bool SetEcrLanguage(const QString& file);
+
 class BASEKITWIDGETS_API CManageWnd {
 public:
-    // True when windows are to be mirrored: the user's Arabic conversion option
-    // is on and the installation reads right to left.
+    // True when windows are to be mirrored: the user's language reads right to
+    // left, or the user's Arabic conversion option is on and the installation
+    // reads right to left.
     static bool IsRTLLayout();
     // Mirrors the window and its children (right-to-left layout).
     static void ChangeLayOutRTLAllChildren(QWidget* window);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QWidget>
+#include <QXmlStreamReader>
+#include <algorithm>
 
+#include "rdl/BasePath.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 
@@ -70,7 +75,74 @@ void translateWidget(const char* module, QWidget* w)
         translateAction(module, action);
 }
 
+constexpr const char* kDefaultLanguage = "English";
+
+QString LangFolder()
+{
+    char path[QV700_PATH_BUF] = {};
+    return CBasePath::GetLangPath(path) ? QString::fromUtf8(path) : QString();
+}
+
+// The root of a language file; false when the file holds no named <language>.
+bool ReadLanguageRoot(const QString& path, EcrLanguage& language)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("language"))
+        return false;
+    language.name = xml.attributes().value("name").toString().trimmed();
+    language.rightToLeft = xml.attributes().value("direction") == QLatin1String("rtl");
+    return !language.name.isEmpty();
+}
+
+// The user's language, when it reads right to left.
+bool LanguageReadsRightToLeft()
+{
+    const QString chosen = GetEcrLanguage();
+    EcrLanguage language;
+    return ReadLanguageRoot(QDir(LangFolder()).filePath(chosen + ".xml"), language) && language.rightToLeft;
+}
+
 }  // namespace
+
+QList<EcrLanguage> GetEcrLanguages()
+{
+    QList<EcrLanguage> languages;
+    const QString folder = LangFolder();
+    if (folder.isEmpty())
+        return languages;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({"*.xml"}, QDir::Files, QDir::Name)) {
+        EcrLanguage language;
+        language.file = name.chopped(4);
+        if (ReadLanguageRoot(dir.filePath(name), language))
+            languages.append(language);
+    }
+    std::stable_partition(languages.begin(), languages.end(),
+                          [](const EcrLanguage& l) { return l.file == QLatin1String(kDefaultLanguage); });
+    return languages;
+}
+
+QString GetEcrLanguage()
+{
+    char value[QV700_PATH_BUF] = {};
+    AecrbsGetRegistryCurrentUserSystemString(0, "LANGUAGE", value, sizeof value);
+    const QString chosen = QString::fromUtf8(value);
+    for (const EcrLanguage& language : GetEcrLanguages())
+        if (language.file == chosen)
+            return chosen;
+    return QString::fromLatin1(kDefaultLanguage);
+}
+
+bool SetEcrLanguage(const QString& file)
+{
+    const QList<EcrLanguage> languages = GetEcrLanguages();
+    const bool shipped =
+        std::any_of(languages.begin(), languages.end(), [&](const EcrLanguage& l) { return l.file == file; });
+    return shipped && AecrbsSetRegistryCurrentUserSystemString(0, "LANGUAGE", file.toUtf8().constData()) == 1;
+}
 
 bool IsLangKey(const QString& text)
 {
@@ -109,7 +181,7 @@ void SetMenuLangXmlTextAllChildren(const char* module, QMenu* menu)
 
 bool CManageWnd::IsRTLLayout()
 {
-    return CMdlInfo::GetConvertArabic() != 0 && CMdlInfo::GetArabicRTLReading() != 0;
+    return LanguageReadsRightToLeft() || (CMdlInfo::GetConvertArabic() != 0 && CMdlInfo::GetArabicRTLReading() != 0);
 }
 
 void CManageWnd::ChangeLayOutRTLAllChildren(QWidget* window)
