@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "QV700crp/Crp.h"
 
 using namespace qv700::cli;
 
@@ -48,5 +49,8 @@ int main(int argc, char** argv)
 #endif
     }
 
+    // An archive open cut short (the program killed, the machine off) is
+    // finished or undone before anything reads the database.
+    CQV700cmnCrp::RecoverInterruptedOpen();
     return ctx.run(std::cout, std::cerr);
 }

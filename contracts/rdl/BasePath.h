@@ -45,6 +45,45 @@ public:
     static int CreateTempFileName(const char* folder, const char* prefix, const char* ext, char* out);
 };
 
+// An exclusive lock on the file at `path` (created when missing), held while
+// the object lives. Another holder, in this process or another, cannot take
+// it meanwhile; the system drops it when the holding process dies, however it
+// ends. Programs started by the holder do not inherit it.
+class QV700RDL_API CFileLock {
+public:
+    explicit CFileLock(const char* path);
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+    bool IsLocked() const { return m_handle >= 0; }
+    void Unlock();
+
+private:
+    long long m_handle = -1;
+};
+
+// The running process's own scratch folder, <data root>/TEMP/RUN<pid>-<unique>:
+// made when the first object of the process asks for it, shared by every
+// object that holds one and removed when the last one goes. Work files of one
+// program therefore never meet those of another program running at the same
+// time. A folder left by a process that died (its lock is free) is removed
+// when the next process makes its own.
+class QV700RDL_API CProcessScratch {
+public:
+    CProcessScratch();
+    ~CProcessScratch();
+    CProcessScratch(const CProcessScratch& other);
+    CProcessScratch& operator=(const CProcessScratch& other);
+    // The folder; "" when it could not be made.
+    const char* GetPath() const;
+    // Removes the folders of processes that died, without making one; for
+    // programs to call at start.
+    static void RemoveLeftOvers();
+
+private:
+    bool m_held = false;
+};
+
 // Appends `more` to `path` (a QV700_PATH_BUF buffer) with exactly one
 // separator between them. A backslash inside `more` is a path separator.
 // Answers 0 and leaves `path` unchanged when the result would not fit.

@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         unsetenv("QV700_MODULE_DIR");
-        if (!RealConverter())
-            GTEST_SKIP() << "the converter is not built yet";
+        ASSERT_TRUE(RealConverter()) << "the converter is missing beside the tests";
         AddStore(1, 301, "QV710", 501, "OES70");
     }
 };
@@ -112,10 +111,11 @@ TEST_F(CmnCsvTest, FailedCheckRollsBack)
         EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_ERR_CONVPGMFILE", "CRDS_ERR_READDATAERR"}));
         EXPECT_EQ(readFile(PgmFile(1, oes)), before);
         // The store's definitions copy of the terminal kind went to the
-        // converter.
+        // converter (as a copy of its own).
         const auto commands = FakeLog("cmd");
         ASSERT_EQ(commands.size(), 1u);
-        EXPECT_NE(commands[0].find(Definitions(1, oes ? "OES70" : "QV710", oes).string()), std::string::npos);
+        EXPECT_NE(commands[0].find("-" + Definitions(1, oes ? "OES70" : "QV710", oes).filename().string() + "\""),
+                  std::string::npos);
         EXPECT_FALSE(fs::exists(PgmFile(1, oes).string() + ".BAK"));
         ExpectNoLeftovers();
     }

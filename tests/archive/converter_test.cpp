@@ -85,6 +85,51 @@ TEST_F(ConverterTest, FolderAutoPgmIsRestoredAfterEverySuccessAndFailure)
     }
 }
 
+TEST_F(ConverterTest, TheConverterGetsACopyOfTheDefinitionsInTheProcessesOwnScratchFolder)
+{
+    fs::create_directories(Bin().parent_path());
+    const std::string before = readFile(Definitions(1, "QV710"));
+    ASSERT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
+    // The command names the copy: the store's definitions are never written,
+    // so a program killed during the call cannot leave the folder in them.
+    const std::vector<std::string> commands = FakeLog("cmd");
+    ASSERT_EQ(commands.size(), 1u);
+    const size_t at = commands[0].find("-d\"");
+    ASSERT_NE(at, std::string::npos);
+    const fs::path copy = commands[0].substr(at + 3, commands[0].find('"', at + 3) - at - 3);
+    EXPECT_NE(copy, Definitions(1, "QV710"));
+    EXPECT_EQ(copy.parent_path().parent_path(), TempPath());
+    EXPECT_EQ(copy.parent_path().filename().string().rfind("RUN", 0), 0u) << copy;
+    EXPECT_EQ(FakeLog("autopgm"), std::vector<std::string>{Bin().parent_path().string()});
+    EXPECT_EQ(readFile(Definitions(1, "QV710")), before);
+    EXPECT_TRUE(fs::is_empty(TempPath()));  // the scratch folder went with the last user
+}
+
+TEST_F(ArchiveTest, ScratchFoldersOfProcessesThatDiedAreRemoved)
+{
+    // One left by a dead process (its lock is free), one of a process that
+    // still runs (here: a lock held by this test).
+    const fs::path dead = TempPath() / "RUN1234-ABCDEF";
+    const fs::path alive = TempPath() / "RUN5678-ABCDEF";
+    for (const fs::path& folder : {dead, alive}) {
+        fs::create_directories(folder);
+        writeFile(folder / "PgmFile.txt", "work");
+        writeFile(folder / ".lock", "");
+    }
+    CFileLock held((alive / ".lock").c_str());
+    ASSERT_TRUE(held.IsLocked());
+    {
+        CProcessScratch scratch;
+        ASSERT_NE(*scratch.GetPath(), '\0');
+        EXPECT_NE(fs::path(scratch.GetPath()), dead);
+    }
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(alive / "PgmFile.txt"));
+    held.Unlock();
+    CProcessScratch::RemoveLeftOvers();
+    EXPECT_FALSE(fs::exists(alive));
+}
+
 TEST_F(ConverterTest, TheConverterRunsInTheDatabaseFolderAndItsLogStaysOnlyAfterAFailure)
 {
     const fs::path original = fs::current_path();

@@ -128,7 +128,7 @@ TEST_F(PackTest, PackBinFileLeavesTheBinaryToTheCaller)
         std::unique_ptr<CQV700csvArchiveBase> archive =
             std::make_unique<CQV700crpArchive>(Definitions(1, "QV710").c_str(), Mainte(1).c_str(), 0);
         ASSERT_EQ(archive->PackBinFile(bin.c_str(), "", 4), 1);
-        EXPECT_TRUE(fs::exists(TempPath() / "PgmFile.txt"));
+        EXPECT_TRUE(fs::exists(fs::path(CProcessScratch().GetPath()) / "PgmFile.txt"));
     }
     EXPECT_EQ(readFile(bin), Expected(4, {4}));
     ExpectNoLeftovers();

@@ -146,7 +146,7 @@ TEST_F(LogoMgrTest, TheConvertersOneFileBinaryHasTheLongHeader)
     {
         CQV700crpAutoPgmFolder folder(m_definitions.string(), MainteFolder().string());
         const std::string command = "S \"" + text.string() + "\" \"" + binary.filename().string() + "\" -lc -d\"" +
-                                    m_definitions.string() + "\" -T";
+                                    folder.Definitions() + "\" -T";
         ASSERT_EQ(RunConverterCommand(command.c_str()), CONVERTER_DONE);
     }
     const std::string bytes = readFile(binary);

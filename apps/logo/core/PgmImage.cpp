@@ -49,11 +49,15 @@ bool CPgmImage::RunConverter(char letter)
             return Fail("CRDS_ERR_CONVERT");
     if (!fs::is_regular_file(m_strDefinitionsPath, ec))
         return Fail("CRDS_ERR_INIFILE");
+    // The converter reads the binary file's folder from a copy of the
+    // definitions; the store's own file is not written.
+    CQV700crpAutoPgmFolder folder(m_strDefinitionsPath, binary.parent_path().string());
+    if (folder.Definitions().empty() || folder.Definitions().find('"') != std::string::npos)
+        return Fail("CRDS_ERR_CONVERT");
     const std::string command = std::string(1, letter) + " \"" + m_strTextPath + "\" \"" + binary.filename().string() +
-                                "\" -lc -d\"" + m_strDefinitionsPath + "\" -T";
+                                "\" -lc -d\"" + folder.Definitions() + "\" -T";
     if (command.size() >= kCommandBuffer)
         return Fail("CRDS_ERR_CONVERT");
-    CQV700crpAutoPgmFolder folder(m_strDefinitionsPath, binary.parent_path().string());
     switch (RunConverterCommand(command.c_str())) {
         case CONVERTER_DONE:
             return true;

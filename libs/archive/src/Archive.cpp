@@ -5,6 +5,7 @@
 #include "QV700crp/Archive.h"
 #include "QV700crp/ConverterCall.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -38,8 +39,9 @@ std::string text(const char* s)
 
 int temporaryFile(const char* name, char* out)
 {
+    CProcessScratch scratch;
     char path[QV700_PATH_BUF] = {};
-    if (!out || !CBasePath::GetLocalTemporaryPath(path) || !AecrbsAddPath(path, name))
+    if (!out || !PutPath(scratch.GetPath(), path) || !AecrbsAddPath(path, name))
         return 0;
     std::memcpy(out, path, std::strlen(path) + 1);
     return 1;
@@ -210,8 +212,11 @@ int CQV700crpArchive::RunConverter(char letter)
     if (!IsFile(definitions))
         return 0;
     CQV700crpAutoPgmFolder folder(definitions, binary.parent_path().string());
-    const std::string command = std::string(1, letter) + " \"" + pack + "\" \"" + binary.filename().string() +
-                                "\" -lc -d\"" + definitions + "\" -T";
+    const std::string& copy = folder.Definitions();
+    if (copy.empty() || copy.find('"') != std::string::npos)
+        return 0;
+    const std::string command =
+        std::string(1, letter) + " \"" + pack + "\" \"" + binary.filename().string() + "\" -lc -d\"" + copy + "\" -T";
     return CallConverterDLL(command.c_str());
 }
 
@@ -247,25 +252,28 @@ int CQV700crpArchive::ConvertCrpFileToBinaryFile()
 }
 
 CQV700crpAutoPgmFolder::CQV700crpAutoPgmFolder(const std::string& definitions, const std::string& folder)
-    : m_definitions(definitions)
 {
-    CQV700iniOesCF cf(m_definitions.data());
-    char old[qv700::ini::kPathBufferSize] = {};
-    cf.GetPath_FOLDER_AUTOPGM(old);
-    m_old = old;
-    m_hadKey = qv700::ini::HasKey(cf, "CF", "FOLDER_AUTOPGM") == 1;
+    // One copy per bracket: brackets of one process never share a file.
+    static std::atomic<unsigned> counter{0};
+    const fs::path source = definitions;
+    const char* scratch = m_scratch.GetPath();
+    if (!*scratch || source.filename().empty())
+        return;
+    const fs::path copy = fs::path(scratch) / ("CONV" + std::to_string(++counter) + "-" + source.filename().string());
+    // Thrown away afterwards: only the rename's atomicity matters.
+    ScratchWrites scratchWrites;
+    if (copy.string().size() > static_cast<size_t>(QV700_MAX_PATH) || !CopyWholeFile(definitions, copy.string(), false))
+        return;
+    CQV700iniOesCF cf(copy.string().data());
     std::string value = folder;
     cf.SetPath_FOLDER_AUTOPGM(value.data());
+    m_copy = copy.string();
 }
 
 CQV700crpAutoPgmFolder::~CQV700crpAutoPgmFolder()
 {
-    if (m_hadKey) {
-        CQV700iniOesCF cf(m_definitions.data());
-        cf.SetPath_FOLDER_AUTOPGM(m_old.data());
-    } else {
-        QV700WritePrivateProfileString("CF", "FOLDER_AUTOPGM", nullptr, m_definitions.c_str());
-    }
+    if (!m_copy.empty())
+        RemoveFile(m_copy);
 }
 
 ConverterCallResult RunConverterCommand(const char* command)

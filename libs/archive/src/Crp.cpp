@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "CrpOpen.h"
 #include "FileIo.h"
 #include "QV700brc/EdbStore.h"
-#include "QV700brc/MntSysInit.h"
 #include "QV700crp/Archive.h"
 #include "QV700txt/PgmFile.h"
 #include "basekit/Interaction.h"
@@ -67,42 +67,6 @@ bool chooseArchivePath(std::string& path)
     }
 }
 
-// The header line of a program text file names its model: "H","<name>".
-bool namesModel(const std::string& header, const std::string& model)
-{
-    if (header.compare(0, 5, "\"H\",\"") != 0 && header.compare(0, 5, "\"h\",\"") != 0)
-        return false;
-    const size_t end = header.find('"', 5);
-    return end != std::string::npos && header.compare(5, end - 5, model) == 0;
-}
-
-// The program files split into `folder` are at least one, and all of them
-// belong to `model`.
-bool holdsModelFiles(const std::string& folder, const std::string& model)
-{
-    int files = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("FILE", 0) != 0)
-            continue;
-        LineReader in(entry.path().string());
-        std::string line, header;
-        if (!in.Next(line) || !in.Next(header) || !namesModel(header, model))
-            return false;
-        ++files;
-    }
-    return !ec && files > 0;
-}
-
-std::string temporaryPath(const char* name)
-{
-    char path[QV700_PATH_BUF] = {};
-    if (!CBasePath::GetLocalTemporaryPath(path) || !AecrbsAddPath(path, name))
-        return {};
-    return path;
-}
-
 }  // namespace
 
 CQV700cmnCrpBase::CQV700cmnCrpBase()
@@ -125,6 +89,7 @@ void CQV700cmnCrpBase::PrepareSave(char* definitionsPath, char* programFolder)
 
 int CQV700cmnCrp::SaveCrpFile(std::string path)
 {
+    RecoverInterruptedOpen();
     if (path.empty() && !chooseArchivePath(path))
         return 0;
     if (!PutPath(path, m_szCrpFilePath))
@@ -138,6 +103,7 @@ int CQV700cmnCrp::SaveCrpFile(std::string path)
 
 int CQV700cmnCrz::SaveCrzFile(const char* path, int firstRecord, int lastRecord)
 {
+    RecoverInterruptedOpen();
     if (!path || !PutPath(path, m_szCrpFilePath))
         return 0;
     char definitions[QV700_PATH_BUF] = {};
@@ -149,11 +115,19 @@ int CQV700cmnCrz::SaveCrzFile(const char* path, int firstRecord, int lastRecord)
 
 int CQV700cmnCrpBase::OpenCrpFile(std::string path, unsigned long, int*)
 {
+    RecoverInterruptedOpen();
     if (path.empty() || !PutPath(path, m_szCrpFilePath))
         return 0;
+    OpenRequest request;
+    request.archive = m_szCrpFilePath;
+    request.reset = ResetsDataBase();
     int modelNo = 0;
-    if (ResetsDataBase()) {
+    if (request.reset) {
         modelNo = CMdlInfo::GetDefaultActionECRId();
+        // The mode's name for store 1.
+        char name[sizeof m_StoreEdb.StoreName] = {};
+        CUserNo::GetUserMode(name, sizeof name);
+        request.storeName = name;
     } else {
         // Without a reset the archive goes into the active store's files,
         // which follow that store's own model.
@@ -166,90 +140,25 @@ int CQV700cmnCrpBase::OpenCrpFile(std::string path, unsigned long, int*)
     Machine_Information info{};
     if (!CMdlInfo::GetMcnInfoForModelNo(CMdlInfo::KindRegister, modelNo, &info))
         return 0;
-    // Nothing is reset or overwritten before the archive proved readable.
-    if (!CheckCrpFile(info.IndentName))
-        return 0;
-    if (InitDataBase() != 1)
-        return 0;
-    return CrpFileToDataBase(0, info.IndentName);
-}
-
-int CQV700cmnCrpBase::CheckCrpFile(const char* modelIndentName)
-{
-    // The definitions the open will use: the model's shipped file when the
-    // database is reset, else the active store's copy. The converter works on
-    // a copy of them and the files go into a scratch folder, so nothing of the
-    // store is touched.
-    char definitions[QV700_PATH_BUF] = {};
-    const int found = ResetsDataBase()
-                          ? CQV700iniReg(modelIndentName, 1, 0).GetDefaultIniFilePath(definitions)
-                          : CQV700iniReg(m_ModelEdb.ModelIndentName, m_nStoreNo, 0).GetDbIniFilePath(definitions);
-    const std::string folder = temporaryPath("CrpCheck");
-    if (!found || folder.empty())
-        return 0;
-    // The scratch folder is removed below whatever happens: its files need
-    // not reach the disk.
-    ScratchWrites scratch;
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    int ok = 0;
-    bool refused = false;
-    char copy[QV700_PATH_BUF] = {};
-    const std::string name = std::string(modelIndentName) + ".INI";
-    if (AecrbsMakeDirectoryEx(folder.c_str()) && PutPath(folder, copy) && AecrbsAddPath(copy, name.c_str()) &&
-        AecrbsCopyFileAtomic(definitions, copy)) {
-        CQV700crpArchive archive(copy, folder.c_str(), 0);
-        std::memcpy(archive.m_szCrpFilePath, m_szCrpFilePath, sizeof m_szCrpFilePath);
-        // A converter that cannot read the archive has said so itself.
-        if (archive.ConvertCrpFileToBinaryFile() && archive.ConvertBinaryFileToPackTextFile()) {
-            ok = archive.ConvertPackTextFileToPgmFile() && holdsModelFiles(folder, modelIndentName);
-            refused = !ok;
-        }
+    request.modelNo = modelNo;
+    request.modelIndentName = info.IndentName;
+    if (!request.reset) {
+        char definitions[QV700_PATH_BUF] = {};
+        char folder[QV700_PATH_BUF] = {};
+        if (!CQV700iniReg(m_ModelEdb.ModelIndentName, m_nStoreNo, 0).GetDbIniFilePath(definitions) ||
+            !CQV700txtPgmFile(m_nStoreNo).GetMaintePath(folder, 0))
+            return 0;
+        request.definitions = definitions;
+        request.programFolder = folder;
     }
-    fs::remove_all(folder, ec);
-    if (refused)
-        EcrMessageBox(kModule, "CRDS_ERR_CRPFOREIGN", "", ECR_ICON_STOP);
-    return ok;
+    return ArchiveOpen::Open(request);
 }
 
-int CQV700cmnCrpBase::InitDataBase()
+int CQV700cmnCrpBase::RecoverInterruptedOpen()
 {
-    if (!ResetsDataBase())
-        return 1;
-    if (!CQV700mntSysInit().ClearDataBase())
-        return 0;
-    STORE_EDB store{};
-    store.StoreNo = 1;
-    // The mode's name for store 1, cut to the field.
-    CUserNo::GetUserMode(store.StoreName, sizeof store.StoreName);
-    store.RegModelNo = m_ModelEdb.ModelNo;
-    store.OesModelNo = 0;
-    std::strcpy(store.ChangeBusinessDay, "0000");
-    AecrbsGetNowDateTime(store.Update);
-    CQV700edbStore().AddStore(store);
-    if (CQV700iniReg(m_ModelEdb.ModelIndentName, 1, 0).CopyDefaultIniFileToDbIniFile(0) != 1)
-        return 0;
-    if (CQV700txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1) != 1)
-        return 0;
-    CUserNo::SetActiveUser(0, 1, QV700_NO_USER);
-    return 1;
-}
-
-int CQV700cmnCrpBase::CrpFileToDataBase(int, const char*)
-{
-    m_nStoreNo = CUserNo::GetActiveStoreNo();
-    char definitions[QV700_PATH_BUF] = {};
-    char folder[QV700_PATH_BUF] = {};
-    CQV700iniReg(m_ModelEdb.ModelIndentName, m_nStoreNo, 0).GetDbIniFilePath(definitions);
-    CQV700txtPgmFile(m_nStoreNo).GetMaintePath(folder, 0);
-    CQV700crpArchive archive(definitions, folder, 0);
-    if (!archive.UnPackCrpFile(m_szCrpFilePath))
-        return 0;
-    // What was opened must make an archive again: packed and converted once
-    // more. An archive is the converter's binary file byte for byte, so the
-    // check ends there; a copy of it would prove nothing more.
-    const bool packed = archive.ConvertPgmFileToPackTextFile(-1, -1, -1, 0) != 0;
-    return packed && archive.ConvertPackTextFileToBinaryFile(nullptr) != 0 ? 1 : 0;
+    // Work files of conversions that were cut short go too.
+    CProcessScratch::RemoveLeftOvers();
+    return ArchiveOpen::Recover();
 }
 
 int CQV700cmnCrpBase::ReadHeader(CRPFILEHEADER*)

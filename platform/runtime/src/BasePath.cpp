@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <system_error>
@@ -195,6 +197,143 @@ int CBasePath::CreateTempFileName(const char* folder, const char* prefix, const 
             return 0;
     }
     return 0;
+}
+
+CFileLock::CFileLock(const char* path) : m_handle(path && *path ? lockFile(fs::path(path)) : -1) {}
+
+CFileLock::~CFileLock()
+{
+    Unlock();
+}
+
+void CFileLock::Unlock()
+{
+    unlockFile(m_handle);
+    m_handle = -1;
+}
+
+namespace {
+
+constexpr const char* kScratchPrefix = "RUN";
+constexpr const char* kScratchLock = ".lock";
+
+// The process's scratch folder and how many objects hold it.
+struct ProcessScratch {
+    std::mutex mutex;
+    int holders = 0;
+    std::string path;
+    std::unique_ptr<CFileLock> lock;
+};
+
+ProcessScratch& processScratch()
+{
+    static ProcessScratch instance;
+    return instance;
+}
+
+// Removes the scratch folders of processes that are gone: their lock can be
+// taken. A folder without a lock file is one being made right now, or one
+// whose maker died before it locked it; only the latter is old.
+void sweepDeadScratch(const fs::path& temp, const fs::path& own)
+{
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(temp, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code e;
+        if (name.rfind(kScratchPrefix, 0) != 0 || entry.path() == own || !entry.is_directory(e))
+            continue;
+        const fs::path lock = entry.path() / kScratchLock;
+        if (!fs::exists(lock, e)) {
+            const auto made = fs::last_write_time(entry.path(), e);
+            if (e || now - made < std::chrono::minutes(10))
+                continue;
+        } else {
+            CFileLock probe(lock.string().c_str());
+            if (!probe.IsLocked())
+                continue;  // its process still runs
+        }
+        fs::remove_all(entry.path(), e);
+    }
+}
+
+}  // namespace
+
+CProcessScratch::CProcessScratch()
+{
+    ProcessScratch& s = processScratch();
+    std::lock_guard guard(s.mutex);
+    if (s.path.empty()) {
+        char temp[QV700_PATH_BUF] = {};
+        if (CBasePath::GetLocalTemporaryPath(temp)) {
+            static std::mt19937 random{std::random_device{}()};
+            for (int attempt = 0; attempt < 100 && s.path.empty(); ++attempt) {
+                char name[64];
+                std::snprintf(name, sizeof name, "%s%lX-%06X", kScratchPrefix, processId(),
+                              static_cast<unsigned>(random() & 0xFFFFFF));
+                const fs::path folder = fs::path(temp) / name;
+                std::error_code ec;
+                if (!fs::create_directory(folder, ec)) {
+                    if (ec)
+                        break;
+                    continue;  // taken
+                }
+                auto lock = std::make_unique<CFileLock>((folder / kScratchLock).string().c_str());
+                if (!lock->IsLocked() || folder.string().size() > static_cast<size_t>(QV700_MAX_PATH) - 40) {
+                    lock.reset();
+                    fs::remove_all(folder, ec);
+                    break;
+                }
+                s.lock = std::move(lock);
+                s.path = folder.string();
+                sweepDeadScratch(temp, folder);
+            }
+        }
+    }
+    ++s.holders;
+    m_held = true;
+}
+
+CProcessScratch::CProcessScratch(const CProcessScratch& other) : CProcessScratch()
+{
+    (void)other;
+}
+
+CProcessScratch& CProcessScratch::operator=(const CProcessScratch&)
+{
+    return *this;  // each object holds the one folder already
+}
+
+CProcessScratch::~CProcessScratch()
+{
+    if (!m_held)
+        return;
+    ProcessScratch& s = processScratch();
+    std::lock_guard guard(s.mutex);
+    if (--s.holders > 0)
+        return;
+    if (s.lock)
+        s.lock->Unlock();
+    s.lock.reset();
+    std::error_code ec;
+    if (!s.path.empty())
+        fs::remove_all(s.path, ec);
+    s.path.clear();
+}
+
+void CProcessScratch::RemoveLeftOvers()
+{
+    char temp[QV700_PATH_BUF] = {};
+    ProcessScratch& s = processScratch();
+    std::lock_guard guard(s.mutex);
+    if (CBasePath::GetAppDataRootPath(temp) && AecrbsAddPath(temp, "TEMP"))
+        sweepDeadScratch(temp, s.path);
+}
+
+const char* CProcessScratch::GetPath() const
+{
+    // Stable while this object holds the folder.
+    return processScratch().path.c_str();
 }
 
 int AecrbsAddPath(char* path, const char* more)

@@ -4,7 +4,12 @@
 #include <system_error>
 
 #if defined(_WIN32)
+#include <process.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 namespace qv700::rdl {
@@ -36,6 +41,49 @@ std::filesystem::path defaultDataRoot()
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "QV700";
     return std::filesystem::temp_directory_path() / "QV700";
+#endif
+}
+
+unsigned long processId()
+{
+#if defined(_WIN32)
+    return static_cast<unsigned long>(_getpid());
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+long long lockFile(const std::filesystem::path& path)
+{
+#if defined(_WIN32)
+    // No sharing: a second open, in this process or another, fails until the
+    // handle is closed; the handle is not inherited by started programs.
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<long long>(h);
+#else
+    // flock belongs to the open file description: two descriptors of one
+    // process exclude each other too. Close-on-exec keeps started programs
+    // from holding it.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#endif
+}
+
+void unlockFile(long long handle)
+{
+    if (handle < 0)
+        return;
+#if defined(_WIN32)
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
+#else
+    ::close(static_cast<int>(handle));
 #endif
 }
 

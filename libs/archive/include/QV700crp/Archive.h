@@ -8,9 +8,10 @@
 //         -> program text files
 //
 // An archive file is the converter's binary file byte for byte. The pack
-// and binary files live in the user's temporary folder
-// (CBasePath::GetLocalTemporaryPath); the object owns them and deletes them
-// when it is destroyed. An object serves one chain and is then destroyed.
+// and binary files live in the process's own scratch folder
+// (CProcessScratch, inside the temporary folder), so two programs converting
+// at once never share them; the object owns them and deletes them when it is
+// destroyed. An object serves one chain and is then destroyed.
 //
 // Every operation answers 1 on success and 0 on failure; a failing step ends
 // its chain. No message is shown except the converter's two
@@ -22,12 +23,14 @@
 #include "QV700crp/Export.h"
 #include "QV700crp/ModelData.h"
 #include "QV700csv/ArchiveBase.h"
+#include "rdl/BasePath.h"
 #include "rdl/Export.h"
 
 struct _TextPgmFile_Convert_Information;
 namespace qv700::crp {
 class LineReader;
-}
+class ArchiveOpen;
+}  // namespace qv700::crp
 
 class QV700CRP_API CQV700crpArchive : public CQV700csvArchiveBase {
 public:
@@ -80,7 +83,8 @@ public:
     static int GetOesModelFromIDCode(uint8_t idCode, CRPMODELDATA* out);
     static int GetOesModelFromModelNo(int modelNo, CRPMODELDATA* out);
 
-    // The temporary "PgmFile.bin" / "PgmFile.txt"; `out` holds 261 bytes.
+    // "PgmFile.bin" / "PgmFile.txt" in the process's scratch folder (which
+    // lives while an archive object does); `out` holds 261 bytes.
     static int CreateBinaryFilePath(char* out);
     static int CreateTextPackFilePath(char* out);
 
@@ -105,6 +109,7 @@ private:
     // The archive open checks an archive step by step before it changes
     // anything.
     friend class CQV700cmnCrpBase;
+    friend class qv700::crp::ArchiveOpen;
 
     // Pack text file (see docs/archive.md).
     int ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeFlag);
@@ -121,8 +126,9 @@ private:
     int ConvertBinaryFileToPackTextFile();
     int ConvertBinaryFileToCrpFile(const char* unused1, int unused2);
     int ConvertCrpFileToBinaryFile();
-    // The converter command `letter` on the pack and binary paths, with the
-    // definitions' FOLDER_AUTOPGM set to the binary file's folder meanwhile.
+    // The converter command `letter` on the pack and binary paths, given a
+    // copy of the definitions whose FOLDER_AUTOPGM names the binary file's
+    // folder.
     int RunConverter(char letter);
 
     // File communication conversion flags of the model of the definitions.
@@ -135,4 +141,6 @@ private:
     char m_szPgmFolderPath[QV700_PATH_BUF] = {};
     CRPMODELDATA m_ModelData{};
     int m_nModeFlag = 0;
+    // Keeps the scratch folder of the temporary files while the object lives.
+    CProcessScratch m_scratch;
 };

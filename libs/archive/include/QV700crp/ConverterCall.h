@@ -8,6 +8,7 @@
 #include <string>
 
 #include "QV700crp/Export.h"
+#include "rdl/BasePath.h"
 
 enum ConverterCallResult : int {
     CONVERTER_DONE = 0,
@@ -19,9 +20,12 @@ enum ConverterCallResult : int {
 
 QV700CRP_API ConverterCallResult RunConverterCommand(const char* command);
 
-// The definitions' [CF] FOLDER_AUTOPGM, where the converter reads and writes
-// the binary file, set to `folder` for the life of the object; the old value
-// (or its absence) comes back on every path out.
+// The converter reads and writes the binary file in the folder that the
+// definitions' [CF] FOLDER_AUTOPGM names. The object makes a copy of the
+// definitions in the process's scratch folder (CProcessScratch) with that key
+// set to `folder`; the converter is given the copy (-d"<Definitions()>"). The
+// definitions themselves are never written, so no crash can leave the
+// temporary value in them. The copy is removed with the object.
 class QV700CRP_API CQV700crpAutoPgmFolder {
 public:
     CQV700crpAutoPgmFolder(const std::string& definitions, const std::string& folder);
@@ -29,8 +33,10 @@ public:
     CQV700crpAutoPgmFolder(const CQV700crpAutoPgmFolder&) = delete;
     CQV700crpAutoPgmFolder& operator=(const CQV700crpAutoPgmFolder&) = delete;
 
+    // The copy to give the converter; "" when it could not be made.
+    const std::string& Definitions() const { return m_copy; }
+
 private:
-    std::string m_definitions;
-    std::string m_old;
-    bool m_hadKey = false;
+    CProcessScratch m_scratch;
+    std::string m_copy;
 };

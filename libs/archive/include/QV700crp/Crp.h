@@ -16,13 +16,21 @@
 class QV700CRP_API CQV700cmnCrpBase {
 public:
     // Opens the archive at `path` into the database. In the single-store user
-    // modes (0 and 2) the database is reset first to one store, numbered 1,
-    // of the default register model with its shipped definitions and program
-    // files; in every other mode the archive goes into the active store's
-    // files. The archive is checked (converted into a scratch folder) before
-    // anything is changed, so a corrupt or foreign archive leaves the
-    // database as it was. The second and third arguments are not used.
+    // modes (0 and 2) the database becomes one store, numbered 1, of the
+    // default register model with its shipped definitions and program files
+    // and the archive's files; in every other mode the archive's files replace
+    // those of the active store. The new state is made and checked in a
+    // staging folder and swapped in by renames, so a failure, or the program
+    // killed at any moment, leaves the old state or the new one (the next
+    // archive entry or RecoverInterruptedOpen finishes a swap that was cut
+    // short). The second and third arguments are not used.
     int OpenCrpFile(std::string path, unsigned long reserved = 0, int* flag = nullptr);
+
+    // Clears up after an archive open that was cut short: a staging folder
+    // that had not reached its swap is removed, a swap that had begun is
+    // carried through. Every archive entry calls it; a program that opens the
+    // database calls it at start. 1 when nothing is left to do.
+    static int RecoverInterruptedOpen();
 
     // Register model by RM code; answers the lookup's result.
     static int GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out);
@@ -54,9 +62,6 @@ protected:
     MODEL_EDB m_ModelEdb{};
 
 private:
-    int InitDataBase();
-    int CrpFileToDataBase(int unused, const char* modelIndentName);
-    int CheckCrpFile(const char* modelIndentName);
     int ReadHeader(CRPFILEHEADER* header);
     int ResetsDataBase() const { return m_nUserMode == 0 || m_nUserMode == 2; }
 };

@@ -1,0 +1,456 @@
+// Archive open as one all-or-nothing change of the database.
+//
+// The new state is made in a staging folder beside the store folders, checked
+// there, and then swapped in by renames that a journal lists:
+//
+//   <database>/.qv700-open.lock   held by the process that opens or recovers
+//   <database>/.qv700-open/new/   the new state, laid out as the database folder
+//   <database>/.qv700-open/old/   what the swap moved aside
+//   <database>/.qv700-open/JOURNAL the swap's plan; written when the new state
+//                                  is complete and checked, removed when the
+//                                  swap is through
+//
+// Without a journal nothing live was touched yet, and a left-over staging
+// folder is simply removed. With one, the swap is carried through: every step
+// can be done again, so a swap cut short at any point ends the same way.
+
+#include "CrpOpen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "FileIo.h"
+#include "QV700brc/EdbStore.h"
+#include "QV700brc/MntSysInit.h"
+#include "QV700crp/Archive.h"
+#include "QV700ini/ModelSections.h"
+#include "basekit/Interaction.h"
+#include "rdl/BasePath.h"
+#include "rdl/IniReg.h"
+#include "rdl/UserNo.h"
+
+namespace fs = std::filesystem;
+
+namespace qv700::crp {
+
+namespace {
+
+constexpr const char* kModule = "QV700crp";
+constexpr const char* kStage = ".qv700-open";
+constexpr const char* kLock = ".qv700-open.lock";
+constexpr const char* kJournalHead = "QV700-OPEN 1";
+
+// Tests end the process at the n-th step of an open (QV700_CRP_EXIT_AT=n) as
+// a kill would: no clean-up of any kind runs.
+void step()
+{
+    static int reached = 0;
+    static const int exitAt = [] {
+        const char* at = std::getenv("QV700_CRP_EXIT_AT");
+        return at ? std::atoi(at) : 0;
+    }();
+    if (exitAt > 0 && ++reached == exitAt)
+        std::_Exit(137);
+}
+
+struct Places {
+    fs::path database;
+    fs::path stage;
+    fs::path fresh() const { return stage / "new"; }
+    fs::path old() const { return stage / "old"; }
+    fs::path journal() const { return stage / "JOURNAL"; }
+    fs::path lock() const { return database / kLock; }
+};
+
+bool places(Places& p)
+{
+    char database[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetDataBasePath(database))
+        return false;
+    p.database = database;
+    p.stage = p.database / kStage;
+    return true;
+}
+
+// The swap: what goes aside, what comes in and, for a reset, the one store
+// record of the new database.
+struct Plan {
+    bool reset = false;
+    int modelNo = 0;
+    std::string update;
+    std::string storeName;
+    std::vector<std::string> out;  // relative to the database folder
+    std::vector<std::string> in;
+};
+
+bool writeJournal(const Places& p, const Plan& plan)
+{
+    std::string text = std::string(kJournalHead) + "\n";
+    text += plan.reset ? "kind reset\n" : "kind files\n";
+    text += "model " + std::to_string(plan.modelNo) + "\n";
+    text += "update " + plan.update + "\n";
+    text += "name " + plan.storeName + "\n";
+    for (const std::string& rel : plan.out)
+        text += "out " + rel + "\n";
+    for (const std::string& rel : plan.in)
+        text += "in " + rel + "\n";
+    text += "end\n";
+    // Flushed and renamed into place: its presence is the commit.
+    return AecrbsWriteFileAtomic(p.journal().string().c_str(), text.data(), text.size()) == 1;
+}
+
+bool readJournal(const Places& p, Plan& plan)
+{
+    std::ifstream in(p.journal(), std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || line != kJournalHead)
+        return false;
+    bool ended = false;
+    while (std::getline(in, line)) {
+        const size_t blank = line.find(' ');
+        const std::string key = line.substr(0, blank);
+        const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        if (key == "kind")
+            plan.reset = value == "reset";
+        else if (key == "model")
+            plan.modelNo = std::atoi(value.c_str());
+        else if (key == "update")
+            plan.update = value;
+        else if (key == "name")
+            plan.storeName = value;
+        else if (key == "out")
+            plan.out.push_back(value);
+        else if (key == "in")
+            plan.in.push_back(value);
+        else if (key == "end")
+            ended = true;
+    }
+    return ended;
+}
+
+// One rename of the swap. Done already when the source is gone or the target
+// is there (a target named twice, like STORE001 going aside and coming in,
+// only ever has its first move left to do while it is still in place).
+bool moveOnce(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    if (!fs::exists(from, ec) || fs::exists(to, ec))
+        return true;
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(from, to, ec);
+    step();
+    return !ec;
+}
+
+// The records of a reset: the tables emptied and store 1 added. Runs while no
+// store folder is in place (they went aside, the new one is not in yet).
+bool resetRecords(const Plan& plan)
+{
+    if (!CQV700mntSysInit().ClearDataBase())
+        return false;
+    step();
+    STORE_EDB store{};
+    store.StoreNo = 1;
+    std::snprintf(store.StoreName, sizeof store.StoreName, "%s", plan.storeName.c_str());
+    store.RegModelNo = plan.modelNo;
+    store.OesModelNo = 0;
+    std::strcpy(store.ChangeBusinessDay, "0000");
+    std::snprintf(store.Update, sizeof store.Update, "%s", plan.update.c_str());
+    if (CQV700edbStore().AddStore(store) != 1)
+        return false;
+    step();
+    return true;
+}
+
+// Carries the journal's swap through; every step may have been done before.
+bool applyPlan(const Places& p, const Plan& plan)
+{
+    for (const std::string& rel : plan.out)
+        if (!moveOnce(p.database / rel, p.old() / rel))
+            return false;
+    std::error_code ec;
+    bool pending = false;
+    for (const std::string& rel : plan.in)
+        pending = pending || fs::exists(p.fresh() / rel, ec);
+    // The records change before the new folders come in: once they are in,
+    // the records are done, and a clear (which also removes store folders)
+    // must not run again.
+    if (plan.reset && pending && !resetRecords(plan))
+        return false;
+    for (const std::string& rel : plan.in) {
+        if (!moveOnce(p.fresh() / rel, p.database / rel))
+            return false;
+        if (!fs::exists(p.database / rel, ec))
+            return false;
+    }
+    if (plan.reset) {
+        if (CUserNo::SetActiveUser(0, 1, QV700_NO_USER) != 1)
+            return false;
+        step();
+    }
+    // Through: the journal goes first, then what the swap left aside.
+    if (!fs::remove(p.journal(), ec) && ec)
+        return false;
+    step();
+    fs::remove_all(p.stage, ec);
+    return true;
+}
+
+// Under the lock: a staging folder without a journal is thrown away, one
+// with a journal is carried through.
+bool recoverLocked(const Places& p)
+{
+    std::error_code ec;
+    if (!fs::exists(p.stage, ec))
+        return true;
+    if (!fs::exists(p.journal(), ec)) {
+        fs::remove_all(p.stage, ec);
+        return !ec;
+    }
+    Plan plan;
+    if (!readJournal(p, plan))
+        return false;  // kept for a look: it was written whole or not at all
+    return applyPlan(p, plan);
+}
+
+// The header line of a program text file names its model: "H","<name>".
+bool namesModel(const std::string& header, const std::string& model)
+{
+    if (header.compare(0, 5, "\"H\",\"") != 0 && header.compare(0, 5, "\"h\",\"") != 0)
+        return false;
+    const size_t end = header.find('"', 5);
+    return end != std::string::npos && header.compare(5, end - 5, model) == 0;
+}
+
+// The program files in `folder` are at least one, and all of them belong to
+// `model`.
+bool holdsModelFiles(const fs::path& folder, const std::string& model)
+{
+    int files = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("FILE", 0) != 0)
+            continue;
+        LineReader in(entry.path().string());
+        std::string line, header;
+        if (!in.Next(line) || !in.Next(header) || !namesModel(header, model))
+            return false;
+        ++files;
+    }
+    return !ec && files > 0;
+}
+
+std::string relativeTo(const fs::path& path, const fs::path& base)
+{
+    std::error_code ec;
+    const fs::path rel = fs::relative(path, base, ec);
+    if (ec || rel.empty() || *rel.begin() == "..")
+        return {};
+    return rel.generic_string();
+}
+
+// The program files a reset gives store 1 besides the archive's: the model's
+// shipped ones.
+bool addShippedFiles(const std::string& definitions, const fs::path& shipped, const fs::path& folder)
+{
+    std::string path = definitions;
+    CQV700iniPGMFILES list(path.data());
+    for (int i = 0; i < list.GetValueCount(); ++i) {
+        int no = 0;
+        list.GetValueFromIndex(i, &no);
+        char name[32];
+        std::snprintf(name, sizeof name, "FILE%03dP.TXT", no);
+        std::error_code ec;
+        if (fs::exists(folder / name, ec) || !fs::is_regular_file(shipped / name, ec))
+            continue;
+        if (!AecrbsCopyFileAtomic((shipped / name).string().c_str(), (folder / name).string().c_str()))
+            return false;
+    }
+    return true;
+}
+
+// The files of the store's program folder that the archive does not hold stay
+// as they are: copied beside the new ones.
+bool keepOtherFiles(const fs::path& live, const fs::path& folder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(live, ec))
+        return true;
+    for (const auto& entry : fs::directory_iterator(live, ec)) {
+        const fs::path target = folder / entry.path().filename();
+        std::error_code e;
+        if (fs::exists(target, e))
+            continue;
+        if (entry.is_regular_file(e)) {
+            if (!AecrbsCopyFileAtomic(entry.path().string().c_str(), target.string().c_str()))
+                return false;
+        } else {
+            fs::copy(entry.path(), target, fs::copy_options::recursive, e);
+            if (e)
+                return false;
+        }
+    }
+    return !ec;
+}
+
+// Makes the new state in the staging folder and checks it; fills `plan`.
+bool stage(const Places& p, const OpenRequest& request, Plan& plan)
+{
+    std::error_code ec;
+    char buffer[QV700_PATH_BUF] = {};
+    std::string definitions;
+    fs::path folder;
+    fs::path live;
+    if (request.reset) {
+        // Store 1 of the model, made from its shipped definitions.
+        char store[16] = {}, terminal[16] = {};
+        if (!CBasePath::CreateStoreNoDirName(1, store) || !CBasePath::CreateModelNoDirName(terminal) ||
+            !CQV700iniReg(request.modelIndentName.c_str(), 1, 0).GetDbIniFilePath(buffer))
+            return false;
+        const std::string defs = relativeTo(buffer, p.database);
+        if (defs.empty())
+            return false;
+        definitions = (p.fresh() / defs).string();
+        folder = p.fresh() / store / terminal / "MAINTE";
+        char shipped[QV700_PATH_BUF] = {};
+        if (!CQV700iniReg(request.modelIndentName.c_str(), 1, 0).GetDefaultIniFilePath(shipped) ||
+            !fs::create_directories(folder, ec) || !AecrbsCopyFileAtomic(shipped, definitions.c_str()))
+            return false;
+        plan.reset = true;
+        plan.modelNo = request.modelNo;
+        plan.storeName = request.storeName;
+        char now[16] = {};
+        AecrbsGetNowDateTime(now);
+        plan.update = now;
+        std::vector<fs::path> stores;
+        for (const auto& entry : fs::directory_iterator(p.database, ec)) {
+            char name[16] = {};
+            const std::string entryName = entry.path().filename().string();
+            const int no =
+                entryName.size() == 8 && entryName.rfind("STORE", 0) == 0 ? std::atoi(entryName.c_str() + 5) : 0;
+            if (no >= 1 && CBasePath::CreateStoreNoDirName(no, name) && entryName == name)
+                plan.out.push_back(entryName);
+        }
+        if (ec)
+            return false;
+        plan.in.push_back(store);
+    } else {
+        // The active store's program folder, with its own definitions (only
+        // read).
+        definitions = request.definitions;
+        live = request.programFolder;
+        const std::string rel = relativeTo(live, p.database);
+        if (rel.empty())
+            return false;
+        folder = p.fresh() / rel;
+        if (!fs::create_directories(folder, ec))
+            return false;
+        if (fs::exists(live, ec))
+            plan.out.push_back(rel);
+        plan.in.push_back(rel);
+    }
+    step();
+
+    // The converter reads the archive where it is (an archive is its binary
+    // file byte for byte) and the files are split straight into the staging
+    // folder: what is checked is what comes in.
+    CQV700crpArchive archive(definitions.c_str(), folder.string().c_str(), 0);
+    if (!ArchiveOpen::Split(archive, request.archive))
+        return false;
+    step();
+    if (request.reset) {
+        char shipped[QV700_PATH_BUF] = {};
+        CQV700iniReg(request.modelIndentName.c_str(), 1, 0).GetDefaultIniFilePath(shipped);
+        if (!addShippedFiles(definitions, fs::path(shipped).parent_path() / "DEFAULT", folder))
+            return false;
+    } else if (!keepOtherFiles(live, folder)) {
+        return false;
+    }
+    step();
+    // What comes in must make an archive again: packed and converted once
+    // more. The binary file is the archive byte for byte, so the check ends
+    // there.
+    if (!ArchiveOpen::Repack(archive))
+        return false;
+    step();
+    return true;
+}
+
+}  // namespace
+
+bool ArchiveOpen::Split(CQV700crpArchive& archive, const std::string& path)
+{
+    if (!IsFile(path) || !PutPath(AbsolutePath(path), archive.m_szCrpFilePath))
+        return false;
+    int read = 0;
+    if (archive.m_szCrpFilePath[0] && !std::strchr(archive.m_szCrpFilePath, '"')) {
+        // Read where it is: the converter is given the archive's folder and
+        // name, and the object must not delete it afterwards.
+        std::memcpy(archive.m_szBinFilePath, archive.m_szCrpFilePath, sizeof archive.m_szBinFilePath);
+        read = archive.ConvertBinaryFileToPackTextFile();
+        archive.m_szBinFilePath[0] = '\0';
+    } else {
+        // A name the command line cannot carry goes through a working copy.
+        read = archive.ConvertCrpFileToBinaryFile() && archive.ConvertBinaryFileToPackTextFile();
+    }
+    // A converter that could not read the archive has said so itself.
+    if (!read)
+        return false;
+    const fs::path folder = archive.m_szPgmFolderPath;
+    char name[21] = {};
+    CQV700iniReg(archive.m_szIniFilePath, 1).GetModelIndentName(name);
+    if (!archive.ConvertPackTextFileToPgmFile() || !holdsModelFiles(folder, name)) {
+        EcrMessageBox(kModule, "CRDS_ERR_CRPFOREIGN", "", ECR_ICON_STOP);
+        return false;
+    }
+    return true;
+}
+
+bool ArchiveOpen::Repack(CQV700crpArchive& archive)
+{
+    return archive.ConvertPgmFileToPackTextFile(-1, -1, -1, 0) && archive.ConvertPackTextFileToBinaryFile(nullptr);
+}
+
+int ArchiveOpen::Recover()
+{
+    Places p;
+    std::error_code ec;
+    if (!places(p) || !fs::exists(p.stage, ec))
+        return 1;
+    CFileLock lock(p.lock().string().c_str());
+    if (!lock.IsLocked())
+        return 1;  // another program is opening an archive right now
+    return recoverLocked(p) ? 1 : 0;
+}
+
+int ArchiveOpen::Open(const OpenRequest& request)
+{
+    Places p;
+    if (!places(p) || !AecrbsMakeDirectoryEx(p.database.string().c_str()))
+        return 0;
+    // One open at a time; a second one fails rather than wait.
+    CFileLock lock(p.lock().string().c_str());
+    if (!lock.IsLocked() || !recoverLocked(p))
+        return 0;
+    std::error_code ec;
+    fs::remove_all(p.stage, ec);
+    Plan plan;
+    if (ec || !fs::create_directories(p.fresh(), ec) || !stage(p, request, plan) || !writeJournal(p, plan)) {
+        fs::remove_all(p.stage, ec);
+        return 0;
+    }
+    step();
+    // Committed: from here the new state is what the database becomes, now
+    // or, when this is cut short, at the next start of an archive entry.
+    return applyPlan(p, plan) ? 1 : 0;
+}
+
+}  // namespace qv700::crp

@@ -1,0 +1,201 @@
+// Archive open cut short: the real qv700 program opens an archive and is ended
+// at every step of the open (QV700_CRP_EXIT_AT) and killed with SIGKILL after
+// growing delays. Whatever the moment, the next program that starts finds
+// exactly the old state or exactly the new one: store records, active store,
+// definitions copies and program files, and no work files left.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/CliRun.h"
+#include "support/TestDataRoot.h"
+
+namespace fs = std::filesystem;
+using qv700test::DataRootTest;
+
+namespace {
+
+// Runs qv700 on the data root `root` with `env` added; answers its pid.
+pid_t start(const fs::path& root, const std::vector<std::string>& args, const std::string& env = {})
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!env.empty())
+            putenv(const_cast<char*>(env.c_str()));
+        const std::string data = "--data-dir=" + root.string();
+        std::vector<const char*> argv{QV700_CLI_PATH, data.c_str()};
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execv(QV700_CLI_PATH, const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Exit status, or 128 + signal.
+int finish(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Everything of the database a user sees, with the stores' update times left
+// out (a reset stamps store 1 with the time of the open).
+struct State {
+    std::string stores;
+    std::string active;
+    std::map<std::string, std::string> files;
+    bool operator==(const State&) const = default;
+};
+
+std::string describe(const State& s)
+{
+    std::string text = s.stores + s.active + "\n";
+    for (const auto& [name, bytes] : s.files)
+        text += name + " (" + std::to_string(bytes.size()) + " bytes)\n";
+    return text;
+}
+
+class ArchiveKillTest : public DataRootTest, public ::testing::WithParamInterface<int> {
+protected:
+    qv700test::CliResult run(const fs::path& root, std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "--data-dir=" + root.string());
+        return qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
+    }
+
+    // Read as a program that starts afterwards reads it: through qv700.
+    State snapshot(const fs::path& root)
+    {
+        State s;
+        const auto listed = run(root, {"stores", "list"});
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        std::istringstream lines(listed.out);
+        for (std::string line; std::getline(lines, line);)
+            s.stores += line.substr(0, line.rfind('\t')) + "\n";
+        s.active = qv700test::readFile(root / "USER.INI");
+        const fs::path database = root / "DATABASE";
+        for (const auto& entry : fs::recursive_directory_iterator(database)) {
+            const std::string rel = fs::relative(entry.path(), database).generic_string();
+            if (!entry.is_regular_file() || rel.rfind("QV700.db", 0) == 0 || rel == ".qv700-open.lock" ||
+                rel == "ECR.LOG")
+                continue;
+            s.files[rel] = qv700test::readFile(entry.path());
+        }
+        return s;
+    }
+
+    // A data root in the state before the open, and the archive to open: two
+    // stores (store 1 active) whose files and definitions differ from the
+    // archive's.
+    fs::path prepare(int mode)
+    {
+        const fs::path root = dataRoot() / ("mode" + std::to_string(mode));
+        const auto ok = [&](std::vector<std::string> args) {
+            const auto r = run(root, args);
+            EXPECT_EQ(r.status, 0) << args[0] << " " << r.err;
+        };
+        ok({"stores", "add", "--name", "Shop"});
+        ok({"stores", "add", "--name", "Kiosk"});
+        ok({"use", "1"});
+        ok({"items", "set", "P", "5", "price", "2.50"});
+        ok({"archive", "save", (dataRoot() / "shop.crp").string(), "--force"});
+        ok({"items", "set", "P", "5", "price", "9.99"});
+        ok({"item", "set", "2", "2", "7", "4242"});
+        std::ofstream(root / "DATABASE" / "STORE001" / "ECR" / "QV710.INI", std::ios::app) << "; changed\r\n";
+        ok({"mode", std::to_string(mode)});
+        return root;
+    }
+
+    fs::path copyOf(const fs::path& from, const std::string& name)
+    {
+        const fs::path to = dataRoot() / name;
+        fs::remove_all(to);
+        fs::copy(from, to, fs::copy_options::recursive);
+        return to;
+    }
+
+    void expectNothingLeft(const fs::path& root)
+    {
+        EXPECT_FALSE(fs::exists(root / "DATABASE" / ".qv700-open"));
+        if (fs::exists(root / "TEMP")) {
+            EXPECT_TRUE(fs::is_empty(root / "TEMP"));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_P(ArchiveKillTest, AnOpenCutShortAnywhereLeavesTheOldStateOrTheNew)
+{
+    const std::string archive = (dataRoot() / "shop.crp").string();
+    {
+        const int mode = GetParam();
+        const fs::path pristine = prepare(mode);
+        const State before = snapshot(pristine);
+
+        const fs::path done = copyOf(pristine, "done");
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_EQ(finish(start(done, {"archive", "open", archive})), 0);
+        const auto whole = std::chrono::steady_clock::now() - t0;
+        const State after = snapshot(done);
+        ASSERT_NE(after, before);
+        expectNothingLeft(done);
+
+        // Ended at each step in turn, until the open runs through.
+        bool sawOld = false, sawNew = false;
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("ended at step " + std::to_string(at));
+            ASSERT_LT(at, 100);
+            const fs::path root = copyOf(pristine, "cut");
+            const int status =
+                finish(start(root, {"archive", "open", archive}, "QV700_CRP_EXIT_AT=" + std::to_string(at)));
+            const State now = snapshot(root);
+            expectNothingLeft(root);
+            if (status == 0) {
+                EXPECT_EQ(now, after);
+                break;
+            }
+            ASSERT_EQ(status, 137);
+            // Once the swap began, it is carried through.
+            EXPECT_TRUE(now == before ? !sawNew : now == after) << describe(now);
+            sawOld = sawOld || now == before;
+            sawNew = sawNew || now == after;
+        }
+        EXPECT_TRUE(sawOld);
+        EXPECT_TRUE(sawNew);
+
+        // Killed from outside after growing delays over the open's duration.
+        for (int i = 1; i < 5; ++i) {
+            SCOPED_TRACE("killed after " + std::to_string(i) + "/5 of the open");
+            const fs::path root = copyOf(pristine, "killed");
+            const pid_t pid = start(root, {"archive", "open", archive});
+            std::this_thread::sleep_for(whole * i / 5);
+            kill(pid, SIGKILL);
+            finish(pid);
+            const State now = snapshot(root);
+            expectNothingLeft(root);
+            EXPECT_TRUE(now == before || now == after) << describe(now);
+        }
+    }
+}
+
+// 0 and 2: single store, the database is reset to store 1; 1: several stores,
+// the archive goes into the active store's files.
+INSTANTIATE_TEST_SUITE_P(UserModes, ArchiveKillTest, ::testing::Values(0, 1, 2));
