@@ -12,6 +12,7 @@
 #include "BenchStore.h"
 #include "QV700crp/Archive.h"
 #include "QV700crp/Crp.h"
+#include "rdl/UserNo.h"
 
 using namespace qv700bench;
 
@@ -41,14 +42,17 @@ int main()
         return archive.PackCrpFile(crp.c_str(), "QV710", -1) == 1;
     });
     const Step opened = median(5, [&] { return CQV700cmnCrp().OpenCrpFile(crp.string()) == 1; });
+    // Single-store mode: the database becomes store 1 of the default model.
+    CUserNo::SetUserMode(0);
+    const Step reset = median(5, [&] { return CQV700cmnCrp().OpenCrpFile(crp.string()) == 1; });
 
     std::printf("MAINTE files: %.1f MB, largest %.1f MB; archive %.1f MB\n", total / 1e6, largest / 1e6,
                 fs::exists(crp) ? fs::file_size(crp) / 1e6 : 0.0);
     std::printf("%-26s %9s %7s %12s\n", "step", "ms", "ratio", "peak MiB");
     for (const auto& [name, step] : {std::pair{"cp of the MAINTE files", copied}, std::pair{"save (archive)", saved},
-                                     std::pair{"open (with repack check)", opened}})
+                                     std::pair{"open, several stores", opened}, std::pair{"open, single store", reset}})
         std::printf("%-26s %9.1f %7.2f %12.1f%s\n", name, step.ms, step.ms / copied.ms, step.peakKiB / 1024.0,
                     step.ok ? "" : "  FAILED");
     fs::remove_all(root);
-    return saved.ok && opened.ok ? 0 : 1;
+    return saved.ok && opened.ok && reset.ok ? 0 : 1;
 }
