@@ -25,6 +25,7 @@
 #include "basekit/widgets/MainWndCtrl.h"
 #include "support/ModalDriver.h"
 #include "support/OneStoreFixture.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 
 namespace fs = std::filesystem;
@@ -101,11 +102,6 @@ protected:
         QApplication::sendEvent(to, &event);
     }
     QString MainteText(int fileNo) const { return QString::fromStdString(Mainte(fileNo).string()); }
-    static QString ScreenshotFolder()
-    {
-        const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
-        return dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir);
-    }
 
     ScriptedInteraction m_interaction;
     CQV700DTApp m_app;
@@ -144,7 +140,7 @@ TEST_F(DetailToolTest, ShowsTheStoreFilesAsIcons)
 
     list->setCurrentRow(6);
     QApplication::processEvents();
-    EXPECT_TRUE(m_dialog->grab().save(ScreenshotFolder() + "/detail_tool.png"));
+    EXPECT_TRUE(m_dialog->grab().save(qv700test::ScreenshotPath("detail_tool.png")));
 }
 
 TEST_F(DetailToolTest, ListFollowsTheDefinitionsAtStart)

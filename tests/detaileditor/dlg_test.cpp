@@ -14,6 +14,7 @@
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/SearchDlg.h"
 #include "support/OneStoreFixture.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 
 using namespace qv700test;
@@ -89,10 +90,9 @@ TEST_F(DetailDlgTest, EditsAClerkAndSavesIt)
     EXPECT_FALSE(save->isEnabled());
     EXPECT_NE(readFile(Mainte(20)).find("0003,\"Anna        \",\"0000\",\"02\""), std::string::npos);
 
-    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
     EditCell(dlg, 3, 1, "Ben");
     dlg->View()->setCurrentIndex(dlg->Model()->index(4, 1));
-    EXPECT_TRUE(dlg->grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/detaileditor.png"));
+    EXPECT_TRUE(dlg->grab().save(qv700test::ScreenshotPath("detaileditor.png")));
     m_interaction.answer(ECR_ANSWER_NO);
     dlg->findChild<QPushButton*>("back")->click();
     EXPECT_FALSE(dlg->isVisible());
@@ -159,7 +159,6 @@ TEST_F(DetailDlgTest, RestoreAndSearchWorkOnTheCurrentRecord)
     dlg->RunSearch(true);
     EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_NORECORD");
     EXPECT_EQ(dlg->View()->currentIndex().row(), 6);
-    m_interaction.answer(ECR_ANSWER_NO);
 }
 
 TEST_F(DetailDlgTest, StartOpensOnlyTheStoresProgramFiles)

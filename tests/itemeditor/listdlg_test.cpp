@@ -22,6 +22,7 @@
 #include "basekit/widgets/PriceEdit.h"
 #include "basekit/widgets/SearchDlg.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 
 using namespace qv700test;
@@ -138,13 +139,11 @@ TEST_F(ListDlgTest, ScreenshotsOfThePluListAndPage)
 {
     // For a look as a user would have it (kept out of the repository).
     auto list = Open(PluKind());
-    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
-    const QString folder = dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir);
-    EXPECT_TRUE(list->grab().save(folder + "/itemeditor_plu_list.png"));
+    EXPECT_TRUE(list->grab().save(qv700test::ScreenshotPath("itemeditor_plu_list.png")));
     CTabDlg page(*m_data, 1, list.get());
     ASSERT_TRUE(page.Prepare());
     page.show();
-    EXPECT_TRUE(page.grab().save(folder + "/itemeditor_plu_page.png"));
+    EXPECT_TRUE(page.grab().save(qv700test::ScreenshotPath("itemeditor_plu_page.png")));
 }
 
 TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "rdl/LangText.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDataRoot.h"
 
@@ -222,25 +222,20 @@ TEST_F(PanelTest, ExitButtonClosesTheWindow)
     EXPECT_TRUE(ui.shown.empty());  // user mode 1: no save prompt
 }
 
-// Pictures of the window for a look by eye: into QV700_SCREENSHOT_DIR, else
-// the current directory.
+// Pictures of the window for a look by eye (support/Screenshot.h).
 TEST_F(PanelTest, Screenshots)
 {
     AddActiveStore('0');
     CMainFrame frame;
     frame.show();
     QApplication::processEvents();
-    QString dir = qEnvironmentVariable("QV700_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::currentPath();
-    QDir().mkpath(dir);
-    const QString noData = QDir(dir).filePath("launcher_state1.png");
-    const QString loaded = QDir(dir).filePath("launcher_state3.png");
+    const QString noData = qv700test::ScreenshotPath("launcher_state1.png");
+    const QString loaded = qv700test::ScreenshotPath("launcher_state3.png");
     EXPECT_TRUE(frame.grab().save(noData));
     frame.View()->SetState(QV700STcmn::kStateLoaded);
     QApplication::processEvents();
     EXPECT_TRUE(frame.grab().save(loaded));
-    const QString about = QDir(dir).filePath("launcher_about.png");
+    const QString about = qv700test::ScreenshotPath("launcher_about.png");
     qv700test::WhenModal("AboutDlg", [&](QWidget* dialog) {
         EXPECT_TRUE(dialog->grab().save(about));
         qv700test::Child<QPushButton>(dialog, "ok")->click();

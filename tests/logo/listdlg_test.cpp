@@ -22,6 +22,7 @@
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 
 namespace fs = std::filesystem;
@@ -62,11 +63,6 @@ protected:
         const fs::path path = dataRoot() / name;
         EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
         return path;
-    }
-    static QString ScreenshotFolder()
-    {
-        const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
-        return dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir);
     }
     static CColorButton* Btn(QWidget* dialog, const char* name) { return Child<CColorButton>(dialog, name); }
     int TempFiles() const
@@ -111,7 +107,7 @@ TEST_F(LogoListTest, ListsBothLogosWithTheirPreviews)
     EXPECT_EQ(list->CurrentPreviewPath(), second);
     EXPECT_TRUE(m_interaction.shown.empty());
     EXPECT_EQ(TempFiles(), 2);
-    EXPECT_TRUE(list->grab().save(ScreenshotFolder() + "/logo_list.png"));
+    EXPECT_TRUE(list->grab().save(qv700test::ScreenshotPath("logo_list.png")));
     // The fixed size holds every row and the largest logo.
     const QSize size = list->size();
     EXPECT_EQ(list->maximumSize(), size);
@@ -151,7 +147,7 @@ TEST_F(LogoListTest, ModifyWithAPictureRewritesTheProgramFile)
         EXPECT_EQ(surface->Placement().Left(), 10);
         EXPECT_EQ(surface->Placement().Top(), 5);
         QApplication::processEvents();
-        EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + "/logo_edit.png"));
+        EXPECT_TRUE(dialog->grab().save(qv700test::ScreenshotPath("logo_edit.png")));
         m_interaction.answer(ECR_ANSWER_OK);
         Btn(dialog, "ok")->click();
     });

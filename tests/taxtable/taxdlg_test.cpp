@@ -12,6 +12,7 @@
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/PriceEdit.h"
 #include "support/OneStoreFixture.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 
 using namespace qv700test;
@@ -137,9 +138,8 @@ TEST_F(TaxDlgTest, EnterOnlyOnButtons)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
-    const QByteArray dir = qgetenv("QV700_SCREENSHOT_DIR");
     auto shot = Open();
-    EXPECT_TRUE(shot->grab().save((dir.isEmpty() ? QString(".") : QString::fromLocal8Bit(dir)) + "/taxtable.png"));
+    EXPECT_TRUE(shot->grab().save(qv700test::ScreenshotPath("taxtable.png")));
 }
 
 TEST_F(TaxDlgTest, StartNeedsTheOptionAndRunsOnce)
