@@ -2,7 +2,8 @@
 // Interaction object for tests: answers are queued in advance and every
 // message is recorded, so a test can assert "CRDS_ERR_READDATA was shown with
 // the stop icon". File requests take queued paths ("" stands for a cancel)
-// and are recorded too. Installed for its lifetime.
+// and are recorded too. Installed for its lifetime; answers still queued when
+// it goes fail the test.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,15 @@ namespace qv700test {
 class ScriptedInteraction : public IEcrInteraction {
 public:
     ScriptedInteraction() { SetEcrInteraction(this); }
-    ~ScriptedInteraction() override { SetEcrInteraction(nullptr); }
+    // Answers queued but never asked for fail the test: the question the test
+    // meant to answer was not asked.
+    ~ScriptedInteraction() override
+    {
+        SetEcrInteraction(nullptr);
+        const std::string left = unused();
+        if (!left.empty())
+            ADD_FAILURE() << "answers queued but never asked for:" << left;
+    }
 
     // The next question gets this answer; without one, a question fails the
     // test and answers Cancel / No.
@@ -136,6 +145,32 @@ public:
     std::vector<EcrStoreRequest> storeRequests;
 
 private:
+    // The answers still queued, one list per kind; "" when all were used.
+    std::string unused() const
+    {
+        std::string left;
+        const auto list = [&left](const char* what, const auto& queue, auto text) {
+            if (queue.empty())
+                return;
+            left += std::string(" ") + what + " {";
+            for (size_t i = 0; i < queue.size(); ++i)
+                left += (i ? ", " : "") + text(queue[i]);
+            left += "}";
+        };
+        const auto number = [](int a) { return a == Cancel ? std::string("Cancel") : std::to_string(a); };
+        const auto quoted = [](const std::string& p) { return "\"" + p + "\""; };
+        list("answers", m_answers, number);
+        list("save paths", m_paths, quoted);
+        list("open paths", m_openPaths, quoted);
+        list("ranges", m_ranges, number);
+        list("list items", m_listItems, number);
+        list("stores", m_stores, [](const std::pair<int, int>& s) {
+            return s.second == ScriptedInteraction::Cancel ? std::string("Cancel")
+                                                           : std::to_string(s.second) + "/" + std::to_string(s.first);
+        });
+        return left;
+    }
+
     static int next(std::deque<int>& queue, const char* what)
     {
         if (queue.empty()) {
