@@ -53,8 +53,7 @@ protected:
     void SetUp() override
     {
         unsetenv("QV700_MODULE_DIR");
-        if (!RealComponents())
-            GTEST_SKIP() << "the converter and the Arabic library are not built yet";
+        ASSERT_TRUE(RealComponents()) << "the converter and the Arabic library are missing beside the tests";
     }
     fs::path Archive() const { return dataRoot() / "card" / "QV700" / "AUTOPGM" / "shop.crp"; }
 };
