@@ -64,6 +64,7 @@ TEST_P(LanguageChoice, TheNextMainWindowUsesTheChosenLanguage)
     QApplication::processEvents();
     EXPECT_EQ(frame.layoutDirection(), c.direction);
     EXPECT_EQ(frame.View()->layoutDirection(), c.direction);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), c.direction);  // message boxes and file dialogs
     EXPECT_EQ(frame.FileMenu()->title(), QString::fromUtf8(c.fileMenu));
     EXPECT_EQ(frame.FileMenu()->title().toStdString(), LoadLangText("QV700ST", "CRD_MENUBAR_FILE"));
     if (c.picture) {

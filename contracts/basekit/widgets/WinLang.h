@@ -65,5 +65,6 @@ public:
 };
 
 // What every window of the suite does when it is created: its texts, and the
-// mirror when the suite reads right to left.
+// mirror when the suite reads right to left. It sets the application's layout
+// direction to match, so that message boxes and file dialogs read the same way.
 BASEKITWIDGETS_API void PrepareEcrWindow(const char* module, QWidget* window);

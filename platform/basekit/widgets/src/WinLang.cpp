@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -198,6 +199,10 @@ void CManageWnd::ChangeLayOutRTLAllChildren(QWidget* window)
 void PrepareEcrWindow(const char* module, QWidget* window)
 {
     SetWinLangXmlTextAllChildren(module, window);
-    if (CManageWnd::IsRTLLayout())
+    const bool rightToLeft = CManageWnd::IsRTLLayout();
+    // The program's own direction as well: message boxes and file dialogs,
+    // which are not prepared here, take it when they open.
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    if (rightToLeft)
         CManageWnd::ChangeLayOutRTLAllChildren(window);
 }
