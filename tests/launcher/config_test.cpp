@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -515,6 +516,64 @@ TEST_F(ConfigTest, SettingsOfAMissingStoreOrBranchDoNotOpen)
 {
     EXPECT_EQ(CStoreSettingsDlg(CStoreSettingsDlg::ModeModify, 9, 0).DoModal(), QDialog::Rejected);
     EXPECT_EQ(CBranchSettingsDlg(CBranchSettingsDlg::ModeModify, 9).DoModal(), QDialog::Rejected);
+}
+
+}  // namespace
+
+namespace {
+
+// A new store whose program files cannot be copied (the place of its MAINTE
+// folder is a file) is undone: no record, no definitions copy, no registers.
+TEST_F(ConfigTest, NewStoreThatFailsHalfWayLeavesNothingBehind)
+{
+    ScriptedInteraction ui;
+    ui.answer(ECR_ANSWER_OK);  // save the settings
+    AddStore(MakeStore(1, "Probe", 0));
+    char mainte[QV700_PATH_BUF] = {};
+    ASSERT_EQ(CQV700txtPgmFile(1).GetMaintePath(mainte, 0), 1);
+    ASSERT_EQ(CQV700edbStore().DeleteStore(MakeStore(1, "Probe", 0)), 1);
+    fs::create_directories(fs::path(mainte).parent_path());
+    std::ofstream(mainte) << "in the way";
+
+    bool stayed = false;
+    OkThenCancel(kStoreSettings, &stayed, "Harbour Shop");
+    CStoreSettingsDlg dialog(CStoreSettingsDlg::ModeNew, 1, DefaultModel());
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_MSG_C_SAVECONFIG", "CRDS_ERR_SAVECONFIG"}));
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 0);
+    char ini[QV700_PATH_BUF] = {};
+    ASSERT_EQ(CQV700iniReg(DefaultModelName().c_str(), 1, 0).GetDbIniFilePath(ini), 1);
+    EXPECT_FALSE(fs::exists(ini));
+    EXPECT_TRUE(fs::is_regular_file(mainte));  // what was there before stays
+}
+
+// With every store number's folder on disk, New Store says so instead of
+// doing nothing.
+TEST_F(ConfigTest, NewStoreWithNoFreeNumberSaysSo)
+{
+    ScriptedInteraction ui;
+    char base[QV700_PATH_BUF] = {};
+    ASSERT_EQ(CBasePath::GetDataBasePath(base), 1);
+    for (int n = 1; n <= QV700EDB_STORE_MAX; ++n) {
+        char name[QV700_PATH_BUF] = {};
+        ASSERT_EQ(CBasePath::CreateStoreNoDirName(n, name), 1);
+        fs::create_directories(fs::path(base) / name);
+    }
+    FakeView view;
+    bool modelAsked = false;
+    WhenModal("selectModelDialog", [&](QWidget* dialog) {
+        modelAsked = true;
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    WhenModal(kConfig, [&](QWidget* dialog) {
+        Child<QPushButton>(dialog, "storeNew")->click();
+        Child<QPushButton>(dialog, "back")->click();
+    });
+    RunConfigurationCommand(view);
+    EXPECT_FALSE(modelAsked);
+    ASSERT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_NOSTORENO"});
+    EXPECT_EQ(ui.shown[0].icon, ECR_ICON_EXCLAMATION);
 }
 
 }  // namespace

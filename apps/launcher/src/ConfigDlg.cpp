@@ -260,13 +260,15 @@ void CConfigDlg::UpdateButtons()
 
 void CConfigDlg::OnStoreNew()
 {
+    // The number comes from the store folders on disk; none is left when
+    // all 64 exist, which the user is told before choosing a model.
+    const int storeNo = CQV700edbStore().GetNewStoreNo();
+    if (storeNo < 1) {
+        DialogMessage(this, "CRDS_ERR_NOSTORENO", ECR_ICON_EXCLAMATION);
+        return;
+    }
     int model = 0;
     if (!CSelectModel(this).Select(1, model))
-        return;
-    // The number comes from the store folders on disk; none is left when
-    // all 64 exist.
-    const int storeNo = CQV700edbStore().GetNewStoreNo();
-    if (storeNo < 1)
         return;
     CStoreSettingsDlg settings(CStoreSettingsDlg::ModeNew, storeNo, model, this);
     if (settings.DoModal() != QDialog::Accepted)

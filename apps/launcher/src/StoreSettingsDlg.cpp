@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "ConfigDlg.h"
 #include "QV700brc/EdbBranch.h"
@@ -71,6 +72,38 @@ CStoreSettingsDlg::CStoreSettingsDlg(int mode, int storeNo, int modelNo, QWidget
 
     PrepareEcrWindow(kModule, this);
     m_bReady = Load();
+}
+
+std::filesystem::path CStoreSettingsDlg::StoreFolder(int storeNo)
+{
+    char path[QV700_PATH_BUF] = {};
+    char name[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetDataBasePath(path) || !CBasePath::CreateStoreNoDirName(storeNo, name) ||
+        !AecrbsAddPath(path, name))
+        return {};
+    return std::filesystem::path(path);
+}
+
+// The register block is written anew: the operating registers keep their
+// addresses, moved up to the first entries.
+bool CStoreSettingsDlg::WriteRegisterBlock(int storeNo, const char* now) const
+{
+    STORE_MANAGE block{};
+    CQV700edbRegOesBase::InitRegisterEdb(&block);
+    for (int i = 0; i < QV700EDB_MACHINE_MAX; ++i) {
+        MACHINE_EDB& machine = block.Machine[i];
+        machine.StoreNo = storeNo;
+        machine.MachineNo = i + 1;
+        std::memcpy(machine.Update, now, sizeof machine.Update);
+        if (static_cast<size_t>(i) < m_ipAddresses.size()) {
+            char address[QV700EDB_IPADDR_SIZE] = {};
+            CEcrSocket::ChangeIpAddress(m_ipAddresses[static_cast<size_t>(i)], address);
+            std::memcpy(machine.MachineName, address, sizeof address);
+            std::memcpy(machine.IPAddr, address, sizeof address);
+            machine.OperateStatus = '1';
+        }
+    }
+    return CQV700edbRegister(storeNo).SetRegister(block) == 1;
 }
 
 bool CStoreSettingsDlg::Load()
@@ -153,50 +186,48 @@ void CStoreSettingsDlg::accept()
     std::memcpy(store.Update, now, sizeof store.Update);
     store.ReadedData = m_cReadedData;
 
-    // A step that fails stops the save, so no other store's files or
-    // registers are touched; the user is told and the dialog stays open.
-    bool saved = false;
-    if (m_nMode == ModeNew) {
-        CQV700edbStore stores;
-        STORE_EDB existing{};
-        // A number still in the table (its folder gone) is that store's: adding
-        // it again would overwrite its definitions, programs and registers.
-        saved = !stores.GetStoreFromStoreNo(store.StoreNo, &existing) && stores.AddStore(store) == 1;
-        if (saved) {
-            MODEL_EDB model{};
-            CQV700edbModel().GetModelFromModelNo(m_nModelNo, &model);
-            saved = CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).CopyDefaultIniFileToDbIniFile(0) == 1 &&
-                    CQV700txtPgmFile(store.StoreNo).CopyPgmFileDefaultToMainte(-1, 1) == 1;
-            // A store without its defaults is not added.
-            if (!saved)
-                CQV700edbStore().DeleteStore(store);
-        }
-    } else {
-        saved = CQV700edbStore().UpdateStore(store) == 1;
-    }
-    if (!saved) {
+    // Saving is all or nothing: a step that fails undoes the steps done
+    // before it, so no store is left without its definitions, programs or
+    // register block and no folder of a store that was never added keeps its
+    // number in use. The user is told and the dialog stays open.
+    CQV700edbStore stores;
+    STORE_EDB before{};
+    const bool existed = stores.GetStoreFromStoreNo(store.StoreNo, &before) == 1;
+    // A number still in the table (its folder gone) is that store's: adding
+    // it again would overwrite its definitions, programs and registers.
+    if (m_nMode == ModeNew ? existed : !existed) {
         DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
         return;
     }
+    const std::filesystem::path folder = StoreFolder(store.StoreNo);
+    std::error_code ec;
+    const bool folderExisted = std::filesystem::exists(folder, ec);
+    MODEL_EDB model{};
+    CQV700edbModel().GetModelFromModelNo(m_nModelNo, &model);
+    char ini[QV700_PATH_BUF] = {};
+    CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).GetDbIniFilePath(ini);
+    const bool iniExisted = ini[0] && std::filesystem::exists(ini, ec);
 
-    // The register block is written anew: the operating registers keep
-    // their addresses, moved up to the first entries.
-    STORE_MANAGE block{};
-    CQV700edbRegOesBase::InitRegisterEdb(&block);
-    for (int i = 0; i < QV700EDB_MACHINE_MAX; ++i) {
-        MACHINE_EDB& machine = block.Machine[i];
-        machine.StoreNo = store.StoreNo;
-        machine.MachineNo = i + 1;
-        std::memcpy(machine.Update, now, sizeof machine.Update);
-        if (static_cast<size_t>(i) < m_ipAddresses.size()) {
-            char address[QV700EDB_IPADDR_SIZE] = {};
-            CEcrSocket::ChangeIpAddress(m_ipAddresses[static_cast<size_t>(i)], address);
-            std::memcpy(machine.MachineName, address, sizeof address);
-            std::memcpy(machine.IPAddr, address, sizeof address);
-            machine.OperateStatus = '1';
+    bool saved = m_nMode == ModeNew ? stores.AddStore(store) == 1 : stores.UpdateStore(store) == 1;
+    const bool recordWritten = saved;
+    if (saved && m_nMode == ModeNew)
+        saved = CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).CopyDefaultIniFileToDbIniFile(0) == 1 &&
+                CQV700txtPgmFile(store.StoreNo).CopyPgmFileDefaultToMainte(-1, 1) == 1;
+    if (saved)
+        saved = WriteRegisterBlock(store.StoreNo, now);
+    if (!saved) {
+        if (recordWritten) {
+            if (m_nMode == ModeNew)
+                CQV700edbStore().DeleteStore(store);
+            else
+                CQV700edbStore().UpdateStore(before);
         }
-    }
-    if (CQV700edbRegister(store.StoreNo).SetRegister(block) != 1) {
+        if (m_nMode == ModeNew) {
+            if (!folderExisted)
+                std::filesystem::remove_all(folder, ec);
+            else if (!iniExisted && ini[0])
+                std::filesystem::remove(ini, ec);
+        }
         DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 class QComboBox;
@@ -34,6 +35,8 @@ public:
     void accept() override;
 
 private:
+    static std::filesystem::path StoreFolder(int storeNo);
+    bool WriteRegisterBlock(int storeNo, const char* now) const;
     bool Load();
 
     int m_nMode;
