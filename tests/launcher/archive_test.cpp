@@ -208,6 +208,24 @@ TEST_F(ArchiveCmdTest, OpeningAFileInSingleStoreModeResetsTheDatabaseToStore1)
     EXPECT_EQ(view.GetRegModel().ModelNo, 301);
 }
 
+// The archive file dialog starts in the folder of the archive opened last,
+// also in the next session.
+TEST_F(ArchiveCmdTest, TheOpenDialogStartsInTheFolderOfTheLastArchive)
+{
+    fs::create_directories(dataRoot() / "archives");
+    const QString archive = MakeArchive("archives/shop.crp");
+    qv700test::ScriptedInteraction ui;
+    {
+        FakeView first;
+        OpenFile(first, ui, archive);
+    }
+    FakeView next;
+    OpenFile(next, ui, archive);
+    ASSERT_EQ(ui.openFileRequests.size(), 2u);
+    EXPECT_EQ(ui.openFileRequests[0].initialFolder, "");
+    EXPECT_EQ(fs::path(ui.openFileRequests[1].initialFolder), dataRoot() / "archives");
+}
+
 // No archive on the card: a message, then the dialog again (cancelled here).
 TEST_F(ArchiveCmdTest, OpeningFromACardWithoutAnArchiveShowsTheDialogAgain)
 {

@@ -205,6 +205,33 @@ TEST_F(MainWindowTest, OpenNeedsAnActiveStoreInMultiStoreMode)
     EXPECT_TRUE(frame.Action(ID_FILE_OPEN)->isEnabled());
 }
 
+// The panel's hint names the first step whose command is enabled: a first
+// store, then the store to work on, then the archive to open.
+TEST_F(MainWindowTest, HintAndSelectStoreFollowTheFirstStep)
+{
+    ASSERT_EQ(CUserNo::SetActiveUser(999, 999, 999), 1);
+    CMainFrame frame;
+    auto* hint = frame.View()->findChild<QLabel*>("Hint");
+    ASSERT_NE(hint, nullptr);
+    struct Step {
+        const char* key;
+        bool select;
+        bool open;
+    };
+    const auto expect = [&](const Step& step) {
+        frame.View()->SetState(QV700STcmn::kStateNoData);
+        EXPECT_EQ(hint->text().toStdString(), LoadLangText("QV700ST", step.key)) << step.key;
+        EXPECT_EQ(frame.Action(ID_SYSTEM_SELECTSTORE)->isEnabled(), step.select) << step.key;
+        EXPECT_EQ(frame.Action(ID_STOREBAR_SELECT)->isEnabled(), step.select) << step.key;
+        EXPECT_EQ(frame.Action(ID_FILE_OPEN)->isEnabled(), step.open) << step.key;
+    };
+    expect({"CRDS_PANEL_NOSTORE", false, false});
+    AddStore(1, "Main Street", 0);
+    expect({"CRDS_PANEL_SELECTSTORE", true, false});
+    ASSERT_EQ(CUserNo::SetActiveUser(0, 1, 999), 1);
+    expect({"CRDS_PANEL_NODATA", true, true});
+}
+
 // ---- store toolbar -----------------------------------------------------------
 
 struct BarCase {

@@ -203,6 +203,10 @@ void CMainFrame::UpdateCommandUI()
     Action(ID_FILE_OPEN)->setEnabled(!noStore);
     Action(ID_FILE_SAVE)->setEnabled(loaded);
     Action(ID_TOOLS_DETAIL)->setEnabled(loaded);
+    // Nothing to choose from before the first store is added.
+    const bool anyStore = CQV700edbStore().GetStoreCnt() > 0;
+    Action(ID_SYSTEM_SELECTSTORE)->setEnabled(anyStore);
+    Action(ID_STOREBAR_SELECT)->setEnabled(anyStore);
 }
 
 void CMainFrame::OnFrameCommand(int id)

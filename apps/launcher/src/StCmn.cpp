@@ -100,6 +100,24 @@ private:
     int m_nCount = 0;
 };
 
+// The folder of the archive last opened or saved, kept for the user so that
+// the archive file dialogs start there, also after the next start.
+constexpr const char* kArchiveFolderSetting = "LAST_CRP_FOLDER";
+
+void RememberArchiveFolder(const QString& path)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    AecrbsSetRegistryCurrentUserSystemString(0, kArchiveFolderSetting, folder.toStdString().c_str());
+}
+
+std::string LastArchiveFolder()
+{
+    char folder[QV700_PATH_BUF] = {};
+    if (!AecrbsGetRegistryCurrentUserSystemString(0, kArchiveFolderSetting, folder, sizeof folder))
+        return {};
+    return QFileInfo(QString::fromStdString(folder)).isDir() ? std::string(folder) : std::string();
+}
+
 }  // namespace
 
 QV700STcmn::QV700STcmn()
@@ -213,6 +231,7 @@ int QV700STcmn::SaveFile(const QString& path)
     }
     m_nTimeStamp = Now();
     m_strArchivePath = path;
+    RememberArchiveFolder(path);
     SetState(kStateLoaded);
     if (onCard)
         Message("CRDS_TXT_SDCARD_SAVED", ECR_ICON_INFORMATION);
@@ -322,6 +341,7 @@ void QV700STcmn::OnFileOpen()
             EcrFileRequest request;
             request.filter = GetFilterCrpAll();
             request.defaultExt = GetFilterCrpExt();
+            request.initialFolder = LastArchiveFolder();
             std::string chosen;
             if (!GetEcrInteraction().ChooseOpenFile(request, &chosen) || chosen.empty())
                 return;
@@ -358,6 +378,7 @@ int QV700STcmn::OpenArchive(const QString& path)
         return 0;
     }
     m_strArchivePath = path;
+    RememberArchiveFolder(path);
 
     int branchNo = QV700_NO_USER;
     int storeNo = QV700_NO_USER;

@@ -249,6 +249,21 @@ CFunctionButton* CQV700STView::Button(int id) const
     return nullptr;
 }
 
+// The hint names the command the user can take first: in the multi-store
+// mode Open waits for an active store, and Select Store for a first store.
+const char* CQV700STView::HintKey(bool loaded)
+{
+    if (loaded)
+        return "CRDS_PANEL_LOADED";
+    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti) {
+        if (CQV700edbStore().GetStoreCnt() < 1)
+            return "CRDS_PANEL_NOSTORE";
+        if (CUserNo::GetActiveStoreNo() == QV700_NO_USER)
+            return "CRDS_PANEL_SELECTSTORE";
+    }
+    return "CRDS_PANEL_NODATA";
+}
+
 void CQV700STView::SetState(int state)
 {
     m_nState = state;
@@ -257,7 +272,7 @@ void CQV700STView::SetState(int state)
         if (m_buttons[i])
             m_buttons[i]->setEnabled(loaded ? kButtonTable[i].enabledLoaded : kButtonTable[i].enabledNoData);
     if (m_pHint)
-        m_pHint->setText(LangText(loaded ? "CRDS_PANEL_LOADED" : "CRDS_PANEL_NODATA"));
+        m_pHint->setText(LangText(HintKey(loaded)));
     if (loaded)
         if (CFunctionButton* first = Button(ID_BTN_SECTION))
             first->setFocus(Qt::OtherFocusReason);

@@ -98,6 +98,7 @@ public:
     // QV700STcmn window side.
     void SetTitle(const QString& path) override;
     QWidget* GetMainWnd() override;
+    static const char* HintKey(bool loaded);
     void SetState(int state) override;
     CSelectStore& StoreHolder() override { return m_storeHolder; }
     void TellStoreBar(int branchNo, int storeNo, int modelNo) override;
