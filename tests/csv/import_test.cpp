@@ -498,6 +498,34 @@ TEST_F(ImportTest, InterruptedImportIsSettledAtTheNextStart)
     }
 }
 
+// One import of a file at a time, and the backup of a running import is its
+// own: another program neither imports over it nor takes the backup for a
+// leftover.
+TEST_F(ImportTest, ARunningImportOfTheFileIsLeftAlone)
+{
+    const fs::path target = Mainte(1, 4);
+    const std::string old = readFile(target);
+    const std::string lockPath = CQV700txtImport::ImportLockPath(target.string().c_str());
+    ASSERT_FALSE(lockPath.empty());
+    {
+        CFileLock running(lockPath.c_str());
+        ASSERT_TRUE(running.IsLocked());
+        CQV700csvImport import(4, 0);
+        EXPECT_EQ(import.ImportExecute(), 0);
+        EXPECT_EQ(m_ui.keys(), std::vector<std::string>{"CRDS_ERR_IMPORT_RUNNING"});
+
+        const std::string imported = old.substr(0, old.size() - 4) + "ZZ\r\n";
+        writeFile(target, imported);
+        writeFile(target.string() + ".BAK", old);
+        EXPECT_EQ(CQV700txtImport::RecoverInterruptedImports(target.parent_path().string().c_str()), 1);
+        EXPECT_EQ(readFile(target), imported);
+        EXPECT_TRUE(fs::exists(target.string() + ".BAK"));
+    }
+    // Once that import is gone, its backup is settled.
+    EXPECT_EQ(CQV700txtImport::RecoverInterruptedImports(target.parent_path().string().c_str()), 1);
+    EXPECT_FALSE(fs::exists(target.string() + ".BAK"));
+}
+
 TEST_F(ImportTest, CancelledFileDialogChangesNothing)
 {
     CQV700iniFILE_IMPORT(Model(false), 1).SetImportPath(m_in.string().c_str());

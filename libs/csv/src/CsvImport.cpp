@@ -140,6 +140,15 @@ int CQV700csvImport::ImportExecute()
     qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateMainteFullPath(m_fileNo, m_target);
     STORE_EDB store{};
     qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
+    // One import of a file at a time: the lock is held until this import is
+    // done, so that no other program takes this import's backup for the
+    // leftover of one cut short.
+    const std::string lockPath = CQV700txtImport::ImportLockPath(m_target);
+    CFileLock importLock(lockPath.c_str());
+    if (lockPath.empty() || !importLock.IsLocked()) {
+        EcrMessageBox(qv700::csv::kModule, "CRDS_ERR_IMPORT_RUNNING", nullptr, ECR_ICON_STOP);
+        return 0;
+    }
     // An import of this file cut short earlier is settled before this one
     // makes its own backup.
     CQV700txtImport::RecoverInterruptedImport(m_target);

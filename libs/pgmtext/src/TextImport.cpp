@@ -373,9 +373,42 @@ int CQV700txtImport::RecoverInterruptedImports(const char* folder)
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     int ok = 1;
-    for (const std::string& target : targets)
+    for (const std::string& target : targets) {
+        const std::string lockPath = ImportLockPath(target.c_str());
+        if (lockPath.empty())
+            continue;
+        CFileLock lock(lockPath.c_str());
+        if (!lock.IsLocked())
+            continue;  // an import of this file is running
         ok &= RecoverInterruptedImport(target.c_str());
+    }
     return ok;
+}
+
+std::string CQV700txtImport::ImportLockPath(const char* target)
+{
+    char root[QV700_PATH_BUF] = {};
+    if (!target || !target[0] || !CBasePath::GetAppDataRootPath(root))
+        return {};
+    std::error_code ec;
+    // The locks of all programs of the data root meet in one folder; they are
+    // empty files, kept for the next import.
+    const fs::path folder = fs::path(root) / "LOCK";
+    fs::create_directories(folder, ec);
+    if (ec)
+        return {};
+    fs::path full = fs::absolute(fs::path(target), ec);
+    if (ec)
+        full = fs::path(target);
+    // FNV-1a of the full path: one lock per program file of any store.
+    uint64_t hash = 1469598103934665603ull;
+    for (const char c : full.lexically_normal().string()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, "IMPORT-%016llX.LCK", static_cast<unsigned long long>(hash));
+    return (folder / name).string();
 }
 
 // Import from another store.

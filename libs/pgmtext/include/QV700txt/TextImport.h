@@ -76,9 +76,16 @@ public:
     // exactly as before the import; a target changed since by another
     // program is kept and the backup dropped. Leftovers of a backup copy cut
     // short go too. 1 when nothing is left to settle.
+    // The caller holds the target's import lock (ImportLockPath).
     static int RecoverInterruptedImport(const char* target);
-    // The same for every program file of a folder (FILEnnnP.TXT.BAK).
+    // The same for every program file of a folder (FILEnnnP.TXT.BAK) whose
+    // import lock is free: a backup of an import still running in another
+    // program is its own and is left alone.
     static int RecoverInterruptedImports(const char* folder);
+    // The file an import of `target` locks (CFileLock) from before it
+    // settles an earlier backup until it is done: <data root>/LOCK/IMPORT-
+    // and a hash of the target's path. "" when no path can be formed.
+    static std::string ImportLockPath(const char* target);
 
     const char* GetSourcePath() const { return m_source; }
     const char* GetTargetPath() const { return m_target; }
