@@ -32,16 +32,18 @@ inline const std::filesystem::path& scratch()
         std::filesystem::create_directories(made / "data");
         setenv("QV700_DATA_DIR", (made / "data").c_str(), 1);
         setenv("QV700_INSTALL_DIR", QV700_SOURCE_DIR, 1);
-        // Only the process that made the folder removes it.
-        static const pid_t owner = getpid();
-        std::atexit([] {
-            if (getpid() == owner) {
-                std::error_code ec;
-                std::filesystem::remove_all(scratch(), ec);
-            }
-        });
         return made;
     }();
+    // Registered after the path exists, so it runs before the path is gone.
+    // Only the process that made the folder removes it.
+    static const pid_t owner = getpid();
+    static const bool cleanup = std::atexit([] {
+                                    if (getpid() == owner) {
+                                        std::error_code ec;
+                                        std::filesystem::remove_all(folder, ec);
+                                    }
+                                }) == 0;
+    (void)cleanup;
     return folder;
 }
 
