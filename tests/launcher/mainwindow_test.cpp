@@ -19,10 +19,13 @@
 #include "App.h"
 #include "MainFrame.h"
 #include "QV700brc/EdbBranch.h"
+#include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
+#include "QV700txt/PgmFile.h"
 #include "StoreToolBar.h"
 #include "View.h"
 #include "basekit/widgets/EcrSingleInstance.h"
+#include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
@@ -347,6 +350,33 @@ TEST_F(MainWindowTest, CloseInMultiStoreModeAsksNothing)
     frame.View()->SetState(QV700STcmn::kStateLoaded);
     EXPECT_TRUE(frame.close());
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// Logging out of the desktop with changed single-store data goes through the
+// save prompt: Cancel holds the logout up, No lets it go on and the window
+// then closes without asking again; without leave to ask it is held up.
+TEST_F(MainWindowTest, LogoutWithChangedDataAsksToSave)
+{
+    ASSERT_EQ(CUserNo::SetUserMode(0), 1);
+    AddStore(1, "Main Street", 0);
+    ASSERT_EQ(CUserNo::SetActiveUser(0, 1, 999), 1);
+    MODEL_EDB model{};
+    ASSERT_EQ(CQV700edbModel().GetModelFromModelNo(301, &model), 1);
+    ASSERT_EQ(CQV700iniReg(model.ModelIndentName, 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
+    ASSERT_EQ(CQV700txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
+    qv700test::ScriptedInteraction ui;
+    CMainFrame frame;
+    frame.View()->SetState(QV700STcmn::kStateLoaded);
+    ASSERT_TRUE(frame.View()->HasUnsavedData());
+
+    EXPECT_FALSE(frame.EndSessionAllowed(false));
+    EXPECT_TRUE(ui.shown.empty());
+    ui.answer(ECR_ANSWER_CANCEL);
+    EXPECT_FALSE(frame.EndSessionAllowed(true));
+    ui.answer(ECR_ANSWER_NO);
+    EXPECT_TRUE(frame.EndSessionAllowed(true));
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_PROMPT_SAVE", "CRDS_PROMPT_SAVE"}));
 }
 
 // ---- reading direction -------------------------------------------------------

@@ -79,6 +79,9 @@ int CQV700STApp::InitInstance()
         m_frame->move(frame.topLeft());
     }
     m_frame->show();
+    // Logging out with unsaved changes goes through the save prompt.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_frame.get(), &CMainFrame::CommitData,
+                     Qt::DirectConnection);
     CMainWndCtrl::SetCurrentWndHandle(m_frame.get());
     CMainWndCtrl::SetMainWndHandle(m_frame.get());
     return 1;

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSettings>
 #include <QToolBar>
 
@@ -247,6 +248,26 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+bool CMainFrame::EndSessionAllowed(bool mayAsk)
+{
+    if (!m_pView)
+        return true;
+    // Without leave to ask, changed data holds the logout up: the desktop
+    // then lets the user come back to the launcher.
+    if (!mayAsk)
+        return !m_pView->HasUnsavedData();
+    return m_pView->CanClose();
+}
+
+void CMainFrame::CommitData(QSessionManager& manager)
+{
+    const bool mayAsk = m_pView && m_pView->HasUnsavedData() && manager.allowsInteraction();
+    if (!EndSessionAllowed(mayAsk))
+        manager.cancel();
+    if (mayAsk)
+        manager.release();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

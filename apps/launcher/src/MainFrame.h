@@ -12,9 +12,15 @@ class QAction;
 class QMenu;
 class QToolBar;
 
+class QSessionManager;
+
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
+    // Logging out of the desktop: the save prompt as before closing, when
+    // the session lets the launcher ask (`mayAsk`). True lets the session end.
+    bool EndSessionAllowed(bool mayAsk);
+    void CommitData(QSessionManager& manager);
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 

@@ -193,9 +193,14 @@ int QV700STcmn::EditorsClosed(int storeNo) const
     return 0;
 }
 
+bool QV700STcmn::HasUnsavedData() const
+{
+    return CUserNo::GetUserMode() != CUserNo::UserModeMulti && m_nState == kStateLoaded && IsModified();
+}
+
 int QV700STcmn::SavePrompt()
 {
-    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti || m_nState != kStateLoaded || !IsModified())
+    if (!HasUnsavedData())
         return 1;
     const int answer = Message("CRDS_PROMPT_SAVE", ECR_ICON_EXCLAMATION, ECR_BUTTONS_YESNOCANCEL, true);
     if (answer == ECR_ANSWER_NO)

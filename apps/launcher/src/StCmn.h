@@ -49,6 +49,9 @@ public:
 
     // 1 to go on, 0 to stop (before an open and before closing).
     int SavePrompt();
+    // True when the save prompt would ask: single-store data, loaded and
+    // changed since the last open or save.
+    bool HasUnsavedData() const;
     // Before a command that replaces or leaves the working data (open,
     // initialise, restore, exit): 1 when no editor of the suite runs on it;
     // otherwise asks the user to close them first and answers 0. `storeNo`

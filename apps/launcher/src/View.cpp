@@ -310,7 +310,11 @@ bool CQV700STView::CanClose()
 {
     // Editors still open would lose what they have not saved, and the
     // archive saved now would lack it.
-    return m_bExitConfirmed || (EditorsClosed() && SavePrompt() == 1);
+    // Once agreed (also to a desktop logout), the windows closing next do
+    // not ask again.
+    if (!m_bExitConfirmed && EditorsClosed() && SavePrompt() == 1)
+        m_bExitConfirmed = true;
+    return m_bExitConfirmed;
 }
 
 bool CQV700STView::OnCommand(int id)
