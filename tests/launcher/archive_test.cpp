@@ -226,6 +226,53 @@ TEST_F(ArchiveCmdTest, TheOpenDialogStartsInTheFolderOfTheLastArchive)
     EXPECT_EQ(fs::path(ui.openFileRequests[1].initialFolder), dataRoot() / "archives");
 }
 
+struct ResumeCase {
+    const char* name;
+    bool changed;  // a program file touched after the open
+    int answer;
+    bool resumed;
+};
+
+class ResumeTest : public ArchiveCmdTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+// Changes never saved to an archive (a crash or "No" at exit) are found at
+// the next start: the user goes on with them, still unsaved, or opens an
+// archive instead.
+TEST_P(ResumeTest, TheStartAsksAboutChangesNeverSaved)
+{
+    const ResumeCase& c = GetParam();
+    const QString archive = MakeArchive();
+    qv700test::ScriptedInteraction ui;
+    {
+        FakeView before;
+        OpenFile(before, ui, archive);
+    }
+    if (c.changed) {
+        const fs::path file = Mainte(1) / "FILE001P.TXT";
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(120));
+    }
+    if (c.changed)
+        ui.answer(c.answer);
+    FakeView next;
+    EXPECT_EQ(next.ResumeUnsavedWork(), c.resumed);
+    EXPECT_EQ(ui.keys().size(), c.changed ? 1u : 0u);
+    if (c.changed) {
+        EXPECT_EQ(ui.keys()[0], "CRDS_PROMPT_UNSAVED_START");
+        EXPECT_EQ(ui.shown[0].buttons, ECR_BUTTONS_YESNO);
+    }
+    EXPECT_EQ(next.GetState(), c.resumed ? QV700STcmn::kStateLoaded : QV700STcmn::kStateNoData);
+    EXPECT_EQ(next.HasUnsavedData(), c.resumed);
+    if (c.resumed) {
+        EXPECT_EQ(next.GetArchivePath(), archive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeTest,
+                         ::testing::Values(ResumeCase{"GoOn", true, ECR_ANSWER_YES, true},
+                                           ResumeCase{"OpenInstead", true, ECR_ANSWER_NO, false},
+                                           ResumeCase{"NothingChanged", false, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // No archive on the card: a message, then the dialog again (cancelled here).
 TEST_F(ArchiveCmdTest, OpeningFromACardWithoutAnArchiveShowsTheDialogAgain)
 {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -234,9 +235,9 @@ int QV700STcmn::SaveFile(const QString& path)
         Message("CRDS_ERR_SAVECRP", ECR_ICON_STOP);
         return 0;
     }
-    m_nTimeStamp = Now();
     m_strArchivePath = path;
     RememberArchiveFolder(path);
+    MarkSaved();
     SetState(kStateLoaded);
     if (onCard)
         Message("CRDS_TXT_SDCARD_SAVED", ECR_ICON_INFORMATION);
@@ -355,7 +356,7 @@ void QV700STcmn::OnFileOpen()
         CWaitCursor wait;
         if (OpenArchive(path)) {
             SetTitle(path);
-            m_nTimeStamp = Now();
+            MarkSaved();
         }
         return;
     }
@@ -450,7 +451,47 @@ void QV700STcmn::OnFileNew()
     ReinitWorkingStore(m_regModel);
     SetState(kStateLoaded);
     SetTitle(QString());
+    MarkSaved();
+}
+
+// The time stamp and archive of the working data outlive the launcher, so
+// that changes never saved to an archive (a crash, a "No" at exit) are found
+// at the next start.
+constexpr const char* kSavedTimeSetting = "WORK_SAVED_TIME";
+constexpr const char* kSavedArchiveSetting = "WORK_ARCHIVE";
+
+void QV700STcmn::MarkSaved()
+{
     m_nTimeStamp = Now();
+    AecrbsSetRegistryCurrentUserSystemString(0, kSavedTimeSetting, std::to_string(m_nTimeStamp).c_str());
+    AecrbsSetRegistryCurrentUserSystemString(0, kSavedArchiveSetting, m_strArchivePath.toStdString().c_str());
+}
+
+bool QV700STcmn::ResumeUnsavedWork()
+{
+    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti)
+        return false;
+    char stamp[64] = {};
+    char archive[QV700_PATH_BUF] = {};
+    if (!AecrbsGetRegistryCurrentUserSystemString(0, kSavedTimeSetting, stamp, sizeof stamp) || !stamp[0])
+        return false;
+    AecrbsGetRegistryCurrentUserSystemString(0, kSavedArchiveSetting, archive, sizeof archive);
+    STORE_EDB store{};
+    if (!CQV700edbStore().GetStoreFromStoreNo(CUserNo::GetActiveStoreNo(), &store))
+        return false;
+    m_nTimeStamp = std::strtoll(stamp, nullptr, 10);
+    if (!IsModified() ||
+        Message("CRDS_PROMPT_UNSAVED_START", ECR_ICON_QUESTION, ECR_BUTTONS_YESNO, true) != ECR_ANSWER_YES) {
+        m_nTimeStamp = 0;
+        return false;
+    }
+    // Go on with the changes: they stay unsaved, so the save prompt asks
+    // before the next open or the exit.
+    LookUpRegModel(store.RegModelNo, &m_regModel);
+    m_strArchivePath = QString::fromStdString(archive);
+    SetState(kStateLoaded);
+    SetTitle(m_strArchivePath);
+    return true;
 }
 
 void QV700STcmn::OnFileSaveAs()

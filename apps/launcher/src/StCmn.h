@@ -52,6 +52,10 @@ public:
     // True when the save prompt would ask: single-store data, loaded and
     // changed since the last open or save.
     bool HasUnsavedData() const;
+    // At the start outside user mode 1: when the working store holds changes
+    // never saved to an archive, asks whether to go on with them. True when
+    // the user goes on (data state 3); false to open an archive as usual.
+    bool ResumeUnsavedWork();
     // Before a command that replaces or leaves the working data (open,
     // initialise, restore, exit): 1 when no editor of the suite runs on it;
     // otherwise asks the user to close them first and answers 0. `storeNo`
@@ -80,6 +84,8 @@ public:
     const MODEL_EDB& GetRegModel() const { return m_regModel; }
 
 protected:
+    // The time stamp set to now and kept with the archive path for the next start.
+    void MarkSaved();
     // Before a save over `path`: refuses a folder or a read-only file with a
     // message; a new file or an ordinary writable one passes. 1 or 0.
     int CheckSavePath(const QString& path);

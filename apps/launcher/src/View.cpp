@@ -135,8 +135,10 @@ void CQV700STView::OnInitialUpdate()
         if (CQV700edbStore().GetStoreFromStoreNo(CUserNo::GetActiveStoreNo(), &store) && store.ReadedData == '1')
             SetState(kStateLoaded);
     } else {
-        // One store only: ask at once for the archive to work on.
-        QTimer::singleShot(0, this, [this]() { OnCommand(ID_FILE_OPEN); });
+        // One store only: ask at once for the archive to work on, unless
+        // the user goes on with changes that were never saved.
+        if (!ResumeUnsavedWork())
+            QTimer::singleShot(0, this, [this]() { OnCommand(ID_FILE_OPEN); });
     }
     setCursor(Qt::ArrowCursor);
 }
