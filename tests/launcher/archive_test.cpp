@@ -126,8 +126,8 @@ protected:
     void SetUp() override
     {
         unsetenv("QV700_MODULE_DIR");
-        if (!ConverterBuilt())
-            GTEST_SKIP() << "the converter is not built yet";
+        // The test's target depends on the converter: missing, it is a failure.
+        ASSERT_TRUE(ConverterBuilt());
         m_card = dataRoot() / "card";
         fs::create_directories(m_card);
         UseCard(false);

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "QV700brc/BrcInteraction.h"
 #include "QV700brc/EdbModel.h"
+#include "QV700crp/Crp.h"
 #include "basekit/Interaction.h"
 #include "basekit/widgets/EcrCommandLineInfo.h"
 #include "basekit/widgets/EcrSingleInstance.h"
@@ -67,6 +68,9 @@ int CQV700STApp::InitInstance()
     }
     CMainWndCtrl::SetCurrentWndHandle(nullptr);
     CMainWndCtrl::SetMainWndHandle(nullptr);
+    // An archive open cut short (the machine off, the program killed) is
+    // finished or undone before anything reads the stores.
+    CQV700cmnCrp::RecoverInterruptedOpen();
     m_models = std::make_unique<CQV700edbModel>();
     g_regModels = m_models.get();
     m_interaction = std::make_unique<CQV700brcInteraction>();
