@@ -149,6 +149,31 @@ TEST_P(ChangeFolderTest, AsksAndClosesTheLauncherOnlyWhenConfirmed)
     EXPECT_EQ(stayed, !GetParam().closes);
     EXPECT_EQ(view.m_main.isVisible(), !GetParam().closes);
     EXPECT_EQ(DataFolder(), GetParam().closes ? target : "");
+    // The folder was made to be sure it can be used; a cancel takes it away.
+    EXPECT_EQ(std::filesystem::is_directory(target), GetParam().closes);
+}
+
+// A folder that cannot be made (a file stands in its way) is refused before
+// anything is asked or stored.
+TEST_F(OptionsTest, AFolderThatCannotBeMadeIsRefused)
+{
+    ScriptedInteraction ui;
+    FakeView view;
+    view.m_main.show();
+    qv700test::writeFile(dataRoot() / "afile", "not a folder");
+    const std::string target = (dataRoot() / "afile" / "stores").string();
+    bool stayed = false;
+    WhenModal(kDialog, [&](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "folder")->setText(QString::fromStdString(target));
+        Child<QPushButton>(dialog, "ok")->click();
+        stayed = dialog->isVisible();
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    RunOptionCommand(view);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_DATAFOLDER_UNUSABLE"});
+    EXPECT_EQ(DataFolder(), "");
+    EXPECT_TRUE(view.m_main.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangeFolderTest,

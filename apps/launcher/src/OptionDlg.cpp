@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,6 +45,26 @@ bool IsUsableDataFolder(const QString& folder)
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || QDir(folder).isRoot())
         return false;
     return folder.toUtf8().size() <= QV700_MAX_PATH;
+}
+
+// Makes the folder when it is missing and tries a file in it. False when it
+// cannot be made or written; *made tells whether this call made it.
+bool PrepareDataFolder(const QString& folder, bool* made)
+{
+    *made = false;
+    QDir dir(folder);
+    if (!dir.exists()) {
+        if (!QDir().mkpath(folder))
+            return false;
+        *made = true;
+    }
+    QTemporaryFile probe(dir.filePath(QStringLiteral("qv700-XXXXXX.tmp")));
+    if (probe.open())
+        return true;
+    if (*made)
+        QDir().rmdir(folder);
+    *made = false;
+    return false;
 }
 
 }  // namespace
@@ -206,9 +227,19 @@ void COptionDlg::accept()
         if (!IsUsableDataFolder(folder))
             return;  // as typed so far: the user goes on typing
         if (folder != m_strFolder) {
-            if (DialogMessage(this, "CRDS_MSG_CHANGEFOLDER", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OKCANCEL) !=
-                ECR_ANSWER_OK)
+            // The folder must be there, or be made, and take files before it
+            // is accepted.
+            bool made = false;
+            if (!PrepareDataFolder(folder, &made)) {
+                DialogMessage(this, "CRDS_ERR_DATAFOLDER_UNUSABLE", ECR_ICON_STOP);
                 return;
+            }
+            if (DialogMessage(this, "CRDS_MSG_CHANGEFOLDER", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OKCANCEL) !=
+                ECR_ANSWER_OK) {
+                if (made)
+                    QDir().rmdir(folder);
+                return;
+            }
             // Not kept: the launcher must not close for a move that never
             // happened.
             if (CMdlInfo::SetDataFolder(folder.toUtf8().constData()) != 1) {
