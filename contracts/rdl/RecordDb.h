@@ -47,6 +47,19 @@ QV700RDL_API int AecrdbSetDataSFW(HAECRDBSFW writer, const char* key, const char
 QV700RDL_API int AecrdbWriteRecordSFW(HAECRDBSFW writer);
 QV700RDL_API int AecrdbDeleteSFW(HAECRDBSFW writer);
 
+// Update: tables read and written back as one change, so that two programs
+// changing different records of one table never lose each other's change.
+// Begin takes the database's write lock (waiting for it up to the busy
+// timeout); until End no other connection writes, a reader created on this
+// connection sees the tables as they are now, and writers deleted on it write
+// inside the update. End with `commit` 1 keeps what they wrote; with 0, or
+// when the commit fails, every table is as it was before Begin. Begin answers
+// 0 when the lock cannot be had or an update is open on the connection
+// already; End answers 1 when the update was committed (commit 1) or undone
+// (commit 0), 0 without an open update or when the commit failed.
+QV700RDL_API int AecrdbBeginUpdateDBC(HAECRDB db);
+QV700RDL_API int AecrdbEndUpdateDBC(HAECRDB db, int commit);
+
 // Whole-database operations: start with a code, optionally ask for a progress
 // display and set the folder argument (backup and restore: the one string
 // argument, whatever its name), execute, end.

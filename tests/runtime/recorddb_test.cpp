@@ -266,6 +266,44 @@ TEST_F(RecordDbTest, ConnectionsSeeEachOthersCommittedWrites)
     AecrdbDeleteSFR(snapshot);
 }
 
+// An update holds the write lock from its begin to its end: another
+// connection cannot write in between, writers inside it are kept or undone
+// with it, and a second begin on the same connection is refused.
+TEST_F(RecordDbTest, AnUpdateIsKeptOrUndoneWholeAndKeepsOtherWritersOut)
+{
+    ScopedEnv busy("QV700_DB_BUSY_MS", "0");
+    Connection a;
+    Connection b;
+    ASSERT_EQ(writeNames(a, "STORE", {"a"}), 1);
+    ASSERT_EQ(writeNames(a, "BRANCH", {"x"}), 1);
+    for (const int commit : {0, 1}) {
+        SCOPED_TRACE(commit);
+        ASSERT_EQ(AecrdbBeginUpdateDBC(a), 1);
+        EXPECT_EQ(AecrdbBeginUpdateDBC(a), 0);
+        EXPECT_EQ(readNames(a, "STORE"), std::vector<std::string>{"a"});
+        EXPECT_EQ(writeNames(a, "STORE", {"a", "b"}), 1);
+        EXPECT_EQ(writeNames(a, "BRANCH", {"y"}), 1);
+        EXPECT_EQ(readNames(a, "STORE"), (std::vector<std::string>{"a", "b"}));  // its own writes
+        EXPECT_EQ(readNames(b, "STORE"), std::vector<std::string>{"a"});         // not yet for others
+        EXPECT_EQ(writeNames(b, "STORE", {"other"}), 0);                         // locked out
+        EXPECT_EQ(AecrdbEndUpdateDBC(a, commit), 1);
+        EXPECT_EQ(AecrdbEndUpdateDBC(a, commit), 0);  // nothing open any more
+        if (!commit) {
+            EXPECT_EQ(readNames(b, "STORE"), std::vector<std::string>{"a"});
+            EXPECT_EQ(readNames(b, "BRANCH"), std::vector<std::string>{"x"});
+        }
+    }
+    EXPECT_EQ(readNames(b, "STORE"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(readNames(b, "BRANCH"), std::vector<std::string>{"y"});
+    EXPECT_EQ(writeNames(b, "STORE", {"other"}), 1);  // the lock went with the end
+
+    // Another connection holds the lock: the begin is refused.
+    ASSERT_EQ(AecrdbBeginUpdateDBC(b), 1);
+    EXPECT_EQ(AecrdbBeginUpdateDBC(a), 0);
+    EXPECT_STRNE(AecrdbGetLastError(a), "");
+    EXPECT_EQ(AecrdbEndUpdateDBC(b, 0), 1);
+}
+
 TEST_F(RecordDbTest, CheckDatabaseDirectoryTellsANewDatabaseOnce)
 {
     ASSERT_FALSE(fs::exists(databasePath()));
@@ -551,6 +589,8 @@ TEST(RecordDbHandles, NullHandlesFail)
     EXPECT_EQ(AecrdbWriteRecordSFW(nullptr), 0);
     EXPECT_EQ(AecrdbDeleteSFW(nullptr), 0);
     EXPECT_EQ(AecrdbDeleteSFR(nullptr), 0);
+    EXPECT_EQ(AecrdbBeginUpdateDBC(nullptr), 0);
+    EXPECT_EQ(AecrdbEndUpdateDBC(nullptr, 1), 0);
     EXPECT_EQ(AecrdbStartDatabase(nullptr, AECRDB_OP_CLEAR), 0);
     EXPECT_STREQ(AecrdbGetLastError(nullptr), "");
     EXPECT_STREQ(out, "abc");

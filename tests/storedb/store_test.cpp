@@ -320,10 +320,13 @@ TEST_F(StoreTest, CopyAndAssignmentKeepTheirOwnConnection)
     EXPECT_EQ(empty.GetStoreCnt(), 1);
     EXPECT_EQ(copy.GetStoreCnt(), 1);
     EXPECT_EQ(copy.AddStore(MakeStore(2, "Two")), 1);
+    // The assigned table reads the table again before its change: the copy's
+    // store stays.
     EXPECT_EQ(empty.UpdateStore(MakeStore(1, "Uno")), 1);
     RawTable raw("STORE");
-    EXPECT_EQ(raw.Count(), 1);
+    EXPECT_EQ(raw.Count(), 2);
     EXPECT_EQ(raw.Get("StoreName", 1).value_or(""), "Uno");
+    EXPECT_EQ(raw.Get("StoreName", 2).value_or(""), "Two");
 }
 
 // GetStoreFromIndex(branch, index): index-th store of a branch in table order.

@@ -151,22 +151,32 @@ int CQV700edbBranch::GetNewBranchNo() const
 
 int CQV700edbBranch::AddBranch(BRANCH_EDB branch)
 {
-    if (m_nBranchCnt >= QV700EDB_BRANCH_MAX)
-        return 0;
-    for (int i = 0; i < m_nBranchCnt; ++i) {
-        if (m_BranchEdb[i].BranchNo == branch.BranchNo)
-            return 0;
-    }
-    m_BranchEdb[m_nBranchCnt] = branch;
-    ++m_nBranchCnt;
-    return WriteTable();
+    return UpdateTable(
+        m_hDb, [this] { InitMemberVariable(); },
+        [&] {
+            if (m_nBranchCnt >= QV700EDB_BRANCH_MAX)
+                return false;
+            for (int i = 0; i < m_nBranchCnt; ++i) {
+                if (m_BranchEdb[i].BranchNo == branch.BranchNo)
+                    return false;
+            }
+            m_BranchEdb[m_nBranchCnt] = branch;
+            ++m_nBranchCnt;
+            return true;
+        },
+        [this] { return WriteTable(); });
 }
 
 int CQV700edbBranch::UpdateBranch(BRANCH_EDB branch)
 {
-    // Branch numbers equal position + 1.
-    if (branch.BranchNo < 1 || branch.BranchNo > m_nBranchCnt)
-        return 0;
-    m_BranchEdb[branch.BranchNo - 1] = branch;
-    return WriteTable();
+    return UpdateTable(
+        m_hDb, [this] { InitMemberVariable(); },
+        [&] {
+            // Branch numbers equal position + 1.
+            if (branch.BranchNo < 1 || branch.BranchNo > m_nBranchCnt)
+                return false;
+            m_BranchEdb[branch.BranchNo - 1] = branch;
+            return true;
+        },
+        [this] { return WriteTable(); });
 }

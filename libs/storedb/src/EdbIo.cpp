@@ -116,4 +116,21 @@ int TableWriter::Close()
     return result;
 }
 
+TableUpdate::TableUpdate(HAECRDB db) : m_db(db), m_open(db && AecrdbBeginUpdateDBC(db) == 1) {}
+
+TableUpdate::~TableUpdate()
+{
+    if (m_open)
+        AecrdbEndUpdateDBC(m_db, 0);
+}
+
+int TableUpdate::Commit(int written)
+{
+    if (!m_open)
+        return 0;
+    m_open = false;
+    const int ended = AecrdbEndUpdateDBC(m_db, written == 1 ? 1 : 0);
+    return written == 1 && ended == 1 ? 1 : 0;
+}
+
 }  // namespace qv700brc

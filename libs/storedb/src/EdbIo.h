@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "rdl/RecordDb.h"
+#include "rdl/TestPoint.h"
 
 namespace qv700brc {
 
@@ -87,5 +88,48 @@ private:
     HAECRDBSFW m_writer = nullptr;
     bool m_ok = false;
 };
+
+// The database's write lock for one change of a table (AecrdbBeginUpdateDBC):
+// while it is held no other program writes, and a table read on the
+// connection is the table as it is now.
+class TableUpdate {
+public:
+    explicit TableUpdate(HAECRDB db);
+    // Undoes an update that was not committed.
+    ~TableUpdate();
+    TableUpdate(const TableUpdate&) = delete;
+    TableUpdate& operator=(const TableUpdate&) = delete;
+
+    bool IsOpen() const { return m_open; }
+    // Ends the update, keeping what was written only when `written` is 1;
+    // 1 when it was kept.
+    int Commit(int written);
+
+private:
+    HAECRDB m_db;
+    bool m_open = false;
+};
+
+// One change of a whole-table object: the table is read again and changed and
+// written under the write lock, so a record another program changed since the
+// object was loaded is kept rather than written back as it was.
+//  - reload(): reads the table into the object;
+//  - change(): changes the object in memory, false when it cannot;
+//  - write(): writes the object's table, 1 on success.
+// Without the lock the change is made to the object as it is and answers 0
+// (the object keeps it, the database is not touched).
+template <class Reload, class Change, class Write>
+int UpdateTable(HAECRDB db, Reload reload, Change change, Write write)
+{
+    TableUpdate update(db);
+    if (update.IsOpen()) {
+        reload();
+        if (!AecrbsTestPoint("store database: table read for a change"))
+            return 0;
+    }
+    if (!change() || !update.IsOpen())
+        return 0;
+    return update.Commit(write());
+}
 
 }  // namespace qv700brc

@@ -99,17 +99,19 @@ int CQV700edbRegOesBase::SetRegister(STORE_MANAGE block)
         return 0;
     for (MACHINE_EDB& machine : block.Machine)
         machine.StoreNo = m_nStoreNo;
-    // Another program may have changed other stores' blocks since this object
-    // read the table: start from the table as it is now.
-    InitMemberVariable();
-    for (STORE_MANAGE& b : m_StoreManage) {
-        const int owner = b.Machine[0].StoreNo;
-        if (owner == m_nStoreNo || owner == 0) {
-            b = block;
-            return WriteTable();
-        }
-    }
-    return 0;
+    return UpdateTable(
+        m_hDb, [this] { InitMemberVariable(); },
+        [&] {
+            for (STORE_MANAGE& b : m_StoreManage) {
+                const int owner = b.Machine[0].StoreNo;
+                if (owner == m_nStoreNo || owner == 0) {
+                    b = block;
+                    return true;
+                }
+            }
+            return false;
+        },
+        [this] { return WriteTable(); });
 }
 
 int CQV700edbRegOesBase::WriteTable() const

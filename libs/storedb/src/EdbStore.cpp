@@ -248,32 +248,47 @@ int CQV700edbStore::MakeCopyStoreName(char* name, const char* prefix) const
 
 int CQV700edbStore::AddStore(STORE_EDB store)
 {
-    // A second record of a number would make the store's folders and
-    // registers belong to two stores.
-    if (m_nStoreCnt >= QV700EDB_STORE_MAX || FindStore(store.StoreNo) >= 0)
-        return 0;
-    m_StoreEdb[m_nStoreCnt] = store;
-    ++m_nStoreCnt;
-    return WriteTable();
+    return UpdateTable(
+        m_hDb, [this] { InitMemberVariable(); },
+        [&] {
+            // A second record of a number would make the store's folders and
+            // registers belong to two stores.
+            if (m_nStoreCnt >= QV700EDB_STORE_MAX || FindStore(store.StoreNo) >= 0)
+                return false;
+            m_StoreEdb[m_nStoreCnt] = store;
+            ++m_nStoreCnt;
+            return true;
+        },
+        [this] { return WriteTable(); });
 }
 
 int CQV700edbStore::UpdateStore(STORE_EDB store)
 {
-    const int pos = FindStore(store.StoreNo);
-    if (pos < 0)
-        return 0;
-    m_StoreEdb[pos] = store;
-    return WriteTable();
+    return UpdateTable(
+        m_hDb, [this] { InitMemberVariable(); },
+        [&] {
+            const int pos = FindStore(store.StoreNo);
+            if (pos < 0)
+                return false;
+            m_StoreEdb[pos] = store;
+            return true;
+        },
+        [this] { return WriteTable(); });
 }
 
 int CQV700edbStore::DeleteStore(STORE_EDB store)
 {
-    const int pos = FindStore(store.StoreNo);
-    if (pos < 0)
-        return 0;
-    for (int i = pos; i + 1 < m_nStoreCnt; ++i)
-        m_StoreEdb[i] = m_StoreEdb[i + 1];
-    std::memset(&m_StoreEdb[m_nStoreCnt - 1], 0, sizeof(STORE_EDB));
-    --m_nStoreCnt;
-    return WriteTable();
+    return UpdateTable(
+        m_hDb, [this] { InitMemberVariable(); },
+        [&] {
+            const int pos = FindStore(store.StoreNo);
+            if (pos < 0)
+                return false;
+            for (int i = pos; i + 1 < m_nStoreCnt; ++i)
+                m_StoreEdb[i] = m_StoreEdb[i + 1];
+            std::memset(&m_StoreEdb[m_nStoreCnt - 1], 0, sizeof(STORE_EDB));
+            --m_nStoreCnt;
+            return true;
+        },
+        [this] { return WriteTable(); });
 }

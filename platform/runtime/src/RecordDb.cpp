@@ -31,6 +31,7 @@ struct AecrdbConnection {
     Db db;            // opened on first use, so a new data root stays untouched until then
     bool createdFolder = false;
     bool reportedNew = false;
+    bool updating = false;  // between AecrdbBeginUpdateDBC and AecrdbEndUpdateDBC
     std::string lastError;
 
     // The whole-database operation being prepared.
@@ -622,6 +623,7 @@ int AecrdbCheckDatabaseDirectory(HAECRDB db)
             // Gone since the connection opened it: start over as a new database.
             db->db.close();
             db->reportedNew = false;
+            db->updating = false;  // closing ended it
         }
         if (!db->ensureOpen())
             return -1;
@@ -780,6 +782,45 @@ int AecrdbDeleteSFW(HAECRDBSFW writer)
     } catch (...) {
         c.fail("out of memory");
         return 0;
+    }
+}
+
+int AecrdbBeginUpdateDBC(HAECRDB db)
+{
+    if (!db)
+        return 0;
+    try {
+        if (db->updating)
+            return db->fail("an update is open on this connection already");
+        if (!db->ensureOpen())
+            return 0;
+        std::string error;
+        // IMMEDIATE takes the write lock now, before anything is read.
+        if (!exec(db->db.get(), "BEGIN IMMEDIATE", error))
+            return db->fail("cannot start an update: " + error);
+        db->updating = true;
+        return 1;
+    } catch (...) {
+        return db->fail("out of memory");
+    }
+}
+
+int AecrdbEndUpdateDBC(HAECRDB db, int commit)
+{
+    if (!db || !db->updating)
+        return 0;
+    db->updating = false;
+    try {
+        std::string error;
+        if (commit && exec(db->db.get(), "COMMIT", error))
+            return 1;
+        rollback(db->db.get());
+        if (commit)
+            return db->fail("cannot commit the update: " + error);
+        return 1;
+    } catch (...) {
+        rollback(db->db.get());
+        return db->fail("out of memory");
     }
 }
 

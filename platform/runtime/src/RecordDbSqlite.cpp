@@ -96,13 +96,6 @@ bool inspect(sqlite3* db, Kind& kind, std::string& error)
     return true;
 }
 
-void rollback(sqlite3* db)
-{
-    // A failed COMMIT may already have ended the transaction.
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
 bool createSchema(sqlite3* db, std::string& error)
 {
     const std::string sql = std::string(kCreateSchema) + "; PRAGMA application_id = " + std::to_string(kApplicationId) +
@@ -117,6 +110,13 @@ std::string utf8(const fs::path& path)
 }
 
 }  // namespace
+
+void rollback(sqlite3* db)
+{
+    // A failed COMMIT may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 void Db::close()
 {
@@ -271,13 +271,19 @@ bool loadRows(sqlite3* db, const std::vector<std::string>& tables, std::vector<R
 
 bool replaceRows(sqlite3* db, const std::vector<std::string>& tables, const std::vector<Row>& rows, std::string& error)
 {
+    // Inside an open update the replacement is a savepoint of it: undone
+    // alone on failure, committed with the update.
+    const bool nested = !sqlite3_get_autocommit(db);
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so
     // the commit cannot be refused half-way for a lock.
-    if (!exec(db, "BEGIN IMMEDIATE", error))
+    if (!exec(db, nested ? "SAVEPOINT replace_rows" : "BEGIN IMMEDIATE", error))
         return false;
     auto fail = [&](std::string reason) {
         error = std::move(reason);
-        rollback(db);
+        if (nested)
+            sqlite3_exec(db, "ROLLBACK TO replace_rows; RELEASE replace_rows", nullptr, nullptr, nullptr);
+        else
+            rollback(db);
         return false;
     };
     if (tables.empty()) {
@@ -303,7 +309,7 @@ bool replaceRows(sqlite3* db, const std::vector<std::string>& tables, const std:
             sqlite3_step(insert.get()) != SQLITE_DONE)
             return fail(sqlite3_errmsg(db));
     }
-    if (!exec(db, "COMMIT", error))
+    if (!exec(db, nested ? "RELEASE replace_rows" : "COMMIT", error))
         return fail(error);
     return true;
 }

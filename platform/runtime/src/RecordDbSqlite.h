@@ -54,12 +54,15 @@ private:
 int busyTimeoutMs();
 
 bool exec(sqlite3* db, const char* sql, std::string& error);
+// Ends an open transaction without keeping anything.
+void rollback(sqlite3* db);
 
 // Rows of the given tables (all tables when `tables` is empty), read in one
 // statement, so they are one consistent snapshot.
 bool loadRows(sqlite3* db, const std::vector<std::string>& tables, std::vector<Row>& rows, std::string& error);
 
-// In one write transaction: removes every row of the given tables (all tables
+// In one write transaction (a savepoint of the transaction that is open on
+// `db`, if any): removes every row of the given tables (all tables
 // when empty) and inserts `rows`. On any failure the transaction is rolled
 // back and the tables keep their old content.
 bool replaceRows(sqlite3* db, const std::vector<std::string>& tables, const std::vector<Row>& rows, std::string& error);
