@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +179,93 @@ INSTANTIATE_TEST_SUITE_P(
                       StayCase{
                           "RestoreMissing", true, "backup", 0, {"CRDS_DOESNTEXISTFOLDER"}, {ECR_ICON_INFORMATION}}),
     [](const ::testing::TestParamInfo<StayCase>& info) { return std::string(info.param.name); });
+
+// The folder text is taken whole or refused: one byte over what the
+// remembered folder keeps (260 bytes) is never cut to the name of the folder
+// those bytes would leave, which exists here.
+struct LengthCase {
+    const char* name;
+    bool restore;
+    size_t bytes;      // of the whole path
+    const char* last;  // its last character: one byte, or a letter of two
+    bool accepted;
+};
+
+class FolderLengthTest : public SysMainteTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(FolderLengthTest, APathLongerThanTheRememberedFolderIsRefusedNotCut)
+{
+    const LengthCase c = GetParam();
+    const std::string base = (dataRoot() / "f").string() + "/";
+    ASSERT_LT(base.size() + 10, c.bytes);
+    const std::string text = base + std::string(c.bytes - base.size() - std::strlen(c.last), 'x') + c.last;
+    ASSERT_EQ(text.size(), c.bytes);
+    // The folder a cut on a character boundary would name ("" when the path
+    // fits), there with a backup of its own.
+    std::string cut;
+    if (text.size() > static_cast<size_t>(QV700_MAX_PATH)) {
+        size_t n = QV700_MAX_PATH;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+        cut = text.substr(0, n);
+    }
+    std::vector<std::string> folders{text};
+    if (!cut.empty())
+        folders.push_back(cut);
+    for (const std::string& folder : folders)
+        fs::create_directories(folder);
+    if (c.restore) {
+        HAECRDB db = AecrdbCreateDBC(0);
+        ASSERT_NE(db, nullptr);
+        for (const std::string& folder : folders) {
+            ASSERT_EQ(AecrdbStartDatabase(db, AECRDB_OP_BACKUP), 1);
+            ASSERT_EQ(AecrdbSetArgByString(db, "Backup folder", folder.c_str()), 1);
+            ASSERT_EQ(AecrdbExecuteDatabase(db), 1);
+            AecrdbEndDatabase(db);
+        }
+        AecrdbDeleteDBC(db);
+        AddStore(3, "Shop C", 0, 301);  // gone again when a backup comes back
+    }
+    if (c.accepted)
+        ui.answer(ECR_ANSWER_OK);
+    bool stayed = false;
+    WhenModal(c.restore ? kRestore : kBackup, [&](QWidget* dialog) {
+        stayed = TypeAndOk(dialog, text);
+        if (stayed)
+            Child<QPushButton>(dialog, "cancel")->click();
+    });
+    const int result = c.restore ? mainte.ExecuteSystemRestore() : mainte.ExecuteSystemBackup();
+    const char* confirm = c.restore ? "CRDS_SYSTEMRESTORE_MSG2" : "CRDS_SYSTEMBACKUP_MSG2";
+    if (c.accepted) {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(ui.keys(), (std::vector<std::string>{confirm, "CRDS_NORMALEND"}));
+        EXPECT_EQ(Remembered(), text);
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(ui.keys(), std::vector<std::string>{"CRDS_FOLDERTOOLONG"});
+        EXPECT_EQ(ui.shown[0].icon, ECR_ICON_STOP);
+        EXPECT_EQ(ui.shown[0].caption, Text(c.restore ? "CRDS_SYSTEMRESTORE" : "CRDS_SYSTEMBACKUP").toStdString());
+        EXPECT_EQ(Remembered(), "");
+    }
+    // Only the folder typed was used, never the cut one: a refused restore
+    // keeps store 3, a refused backup writes nowhere.
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), c.restore && !c.accepted ? 3 : 2);
+    if (!c.restore) {
+        EXPECT_EQ(fs::exists(fs::path(text) / "QV700.db"), c.accepted);
+        if (!cut.empty()) {
+            EXPECT_FALSE(fs::exists(fs::path(cut) / "QV700.db"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FolderLengthTest,
+                         ::testing::Values(LengthCase{"BackupFitsExactly", false, 260, "x", true},
+                                           LengthCase{"BackupOneByteTooLong", false, 261, "x", false},
+                                           LengthCase{"BackupLastLetterOverTheEnd", false, 261, "\xC3\xA9", false},
+                                           LengthCase{"RestoreFitsExactly", true, 260, "\xC3\xA9", true},
+                                           LengthCase{"RestoreOneByteTooLong", true, 261, "x", false}),
+                         [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SysMainteTest, CancellingTheConfirmationClosesWithCancelAndCopiesNothing)
 {

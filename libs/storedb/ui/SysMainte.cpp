@@ -29,18 +29,12 @@ namespace qv700brc {
 
 namespace {
 
-// The folder text as the runtime takes it: at most 260 bytes, cut on a
-// character boundary.
+// The folder text without surrounding blanks, whole: a text longer than the
+// remembered folder can hold is refused when OK is pressed, never cut, as a
+// cut text would name another folder.
 std::string FolderText(const QString& text)
 {
-    std::string folder = text.trimmed().toStdString();
-    if (folder.size() > static_cast<size_t>(QV700_MAX_PATH)) {
-        size_t n = QV700_MAX_PATH;
-        while (n > 0 && (static_cast<unsigned char>(folder[n]) & 0xC0) == 0x80)
-            --n;
-        folder.resize(n);
-    }
-    return folder;
+    return text.trimmed().toStdString();
 }
 
 bool IsFolder(const std::string& folder)
@@ -91,7 +85,6 @@ CSysMainteDlg::CSysMainteDlg(Kind kind, bool connectInfo, CQV700mntSysMainte& ow
         label->setObjectName("folderLabel");
         m_pFolder = new QLineEdit(this);
         m_pFolder->setObjectName("folder");
-        m_pFolder->setMaxLength(QV700_MAX_PATH);
         label->setBuddy(m_pFolder);
         auto* browse = new QPushButton("CRDC_BUTTON_BROWSE", this);
         browse->setObjectName("browse");
@@ -169,6 +162,10 @@ void CSysMainteDlg::AcceptFolderOperation()
     const std::string folder = FolderText(m_pFolder->text());
     if (folder.empty()) {
         Message("CRDS_SELECTFOLDER", caption, ECR_ICON_INFORMATION, ECR_BUTTONS_OK, true);
+        return;
+    }
+    if (folder.size() > static_cast<size_t>(QV700_MAX_PATH)) {
+        Message("CRDS_FOLDERTOOLONG", caption, ECR_ICON_STOP, ECR_BUTTONS_OK, true);
         return;
     }
     if (!IsFolder(folder)) {
