@@ -119,6 +119,39 @@ TEST_F(PackTest, AMissingOrBrokenProgramFileFailsAndKeepsTheOldArchive)
     writeFile(Mainte(1) / PgmName(12), original);
 }
 
+// A save that fails after the pack and the binary were written (the
+// converter refuses, or the archive's replacement fails at its fault point)
+// leaves the old archive byte for byte, and no temporary file beside it.
+TEST_F(PackTest, ASaveFailingLateKeepsTheOldArchiveByteForByte)
+{
+    const std::string old("old\0archive\r\n\xff\x01", 15);
+    struct Case {
+        const char* what;
+        const char* variable;
+        const char* value;
+    } cases[] = {
+        {"the converter fails", "QV700_FAKE_RESULT", "9"},
+        {"the archive is not replaced", "QV700_TEST_POINT", "fail:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Out(), old);
+        ClearFakeLog();
+        qv700test::ScriptedInteraction ui;
+        {
+            qv700test::ScopedEnv fault(c.variable, c.value);
+            EXPECT_EQ(Archive().PackCrpFile(Out().c_str(), "QV710", -1), 0);
+        }
+        EXPECT_EQ(FakeLog("cmd").size(), 1u);  // the pack was written and converted
+        EXPECT_EQ(readFile(Out()), old);
+        EXPECT_EQ(FolderContent(Out().parent_path()).size(), 1u);
+        ExpectNoLeftovers();
+    }
+    // Nothing else kept the archive: a save without a fault replaces it.
+    ASSERT_EQ(Archive().PackCrpFile(Out().c_str(), "QV710", -1), 1);
+    EXPECT_NE(readFile(Out()), old);
+}
+
 TEST_F(PackTest, PackBinFileLeavesTheBinaryToTheCaller)
 {
     const fs::path bin = dataRoot() / "import" / "file004.bin";

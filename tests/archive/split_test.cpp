@@ -190,3 +190,50 @@ TEST_F(ArchiveTest, ArabicFilesOfBothLayoutsAreConvertedWhenSplit)
               Join({"\"C\",\"n:P0017:\"", pack[4], pack[5], "0001,\"\xC7\xE1 section      \",\"01\""}));
     ExpectNoLeftovers();
 }
+
+// UnPackBinFile never takes the caller's binary file, however late it fails:
+// the converter refuses it, the split fails after the converter wrote the
+// pack, or the stock fix-up fails after the split (an OES terminal has no
+// stock item).
+TEST_F(ArchiveTest, UnPackBinFileFailingLateKeepsTheCallersFileByteForByte)
+{
+    AddStore(1, 301, "QV710", 501, "OES70");
+    const auto pack = [](const fs::path& file, const std::vector<std::string>& more = {}) {
+        const auto lines = Lines(readFile(file));
+        std::vector<std::string> pack{kHead};
+        pack.insert(pack.end(), lines.begin() + 1, lines.end());
+        pack.insert(pack.end(), more.begin(), more.end());
+        return Join(pack);
+    };
+    struct Case {
+        const char* what;
+        bool oes;
+        std::string bin;
+        const char* converterResult;  // null: the converter succeeds
+    } cases[] = {
+        {"the converter fails", false, pack(Mainte(1) / PgmName(14)), "9"},
+        {"the split fails", false,
+         pack(Mainte(1) / PgmName(14), {"\"H\",\"QV710\"", "\"F\",\"../../x\",\"1\",\"4\"", "0001,\"AB\""}), nullptr},
+        {"the stock fix-up fails", true, pack(Mainte(1, true) / PgmName(1)), nullptr},
+    };
+    const fs::path bin = dataRoot() / "import" / "file.bin";
+    fs::create_directories(bin.parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(bin, c.bin);
+        ClearFakeLog();
+        qv700test::ScriptedInteraction ui;
+        std::optional<qv700test::ScopedEnv> fault;
+        if (c.converterResult)
+            fault.emplace("QV700_FAKE_RESULT", c.converterResult);
+        {
+            // Gone before the check, with every file the object removes.
+            CQV700crpArchive archive(Definitions(1, c.oes ? "OES70" : "QV710", c.oes).c_str(), Mainte(1, c.oes).c_str(),
+                                     c.oes ? 1 : 0);
+            EXPECT_EQ(archive.UnPackBinFile(bin.c_str(), -1), 0);
+        }
+        EXPECT_EQ(FakeLog("cmd").size(), 1u);  // the converter read the file
+        EXPECT_EQ(readFile(bin), c.bin);
+        ExpectNoLeftovers();
+    }
+}

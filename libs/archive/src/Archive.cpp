@@ -20,6 +20,7 @@
 #include "rdl/MdlInfo.h"
 #include "rdl/Module.h"
 #include "rdl/Profile.h"
+#include "rdl/TestPoint.h"
 
 namespace fs = std::filesystem;
 using namespace qv700::crp;
@@ -228,7 +229,11 @@ int CQV700crpArchive::ConvertBinaryFileToCrpFile(const char*, int)
     const std::string folder = archive.parent_path().string();
     if (!folder.empty() && !AecrbsMakeDirectoryEx(folder.c_str()))
         return 0;
-    // Replaced as a whole: a failed copy keeps the old archive.
+    // Replaced as a whole: a failed copy keeps the old archive. The last
+    // step of a save, after the pack and the binary were written; tests fail
+    // it through the fault point.
+    if (!AecrbsTestPoint("archive save: replace the archive"))
+        return 0;
     return AecrbsCopyFileAtomic(m_szBinFilePath, m_szCrpFilePath) ? 1 : 0;
 }
 
