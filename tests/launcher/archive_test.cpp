@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,8 +16,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
+#include "Commands.h"
 #include "FakeView.h"
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
@@ -32,6 +35,7 @@
 #include "rdl/IniReg.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
+#include "support/ProgressWatch.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDataRoot.h"
 
@@ -690,6 +694,89 @@ TEST_F(ArchiveCmdTest, ReinitialisingDoesNothingInMultiStoreMode)
     EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 2);
     EXPECT_EQ(CUserNo::GetActiveStoreNo(), 2);
     EXPECT_EQ(std::string(Store(2).StoreName), "Shop 2");
+}
+
+// The long work of the commands runs on a worker thread behind the progress
+// window: the window's thread keeps turning its event loop (the watch holds
+// each work until a timer of that thread has seen the window up), the window
+// names the step, and the outcome and the messages are those of the command
+// as ever, asked by the window's thread.
+TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
+{
+    const QString archive = MakeArchive();
+    AddStore(3, 302, "QV710AR");  // another register model
+    const QString foreign = MakeArchive("foreign.crp");
+    ASSERT_EQ(CUserNo::SetActiveUser(0, 1, QV700_NO_USER), 1);
+    const fs::path saved = dataRoot() / "out" / "saved.crp";
+    struct Case {
+        const char* name;
+        std::function<void(FakeView&, qv700test::ScriptedInteraction&)> run;
+        std::vector<const char*> steps;
+        std::vector<std::string> messages;
+        std::function<bool(FakeView&, qv700test::ScriptedInteraction&)> outcome;
+    } cases[] = {
+        {"open a file",
+         [&](FakeView& view, auto& ui) { OpenFile(view, ui, archive); },
+         {"CRDS_STEP_OPENCRP"},
+         {},
+         [](FakeView& view, auto&) {
+             return view.GetState() == QV700STcmn::kStateLoaded && Store(1).ReadedData == '1';
+         }},
+        {"open a foreign archive",
+         [&](FakeView& view, auto& ui) { OpenFile(view, ui, foreign); },
+         {"CRDS_STEP_OPENCRP"},
+         {"CRDS_ERR_CRPFOREIGN"},
+         [](FakeView& view, auto&) { return view.states.empty() && view.GetArchivePath().isEmpty(); }},
+        {"save to a file",
+         [&](FakeView& view, auto& ui) {
+             AnswerSdDialog(true);
+             ui.choose(saved.string());
+             view.OnFileSave();
+         },
+         {"CRDS_STEP_SAVECRP"},
+         {},
+         [&](FakeView& view, auto&) {
+             return fs::file_size(saved) > 0 && view.GetState() == QV700STcmn::kStateLoaded;
+         }},
+        {"save to a card",
+         [&](FakeView& view, auto&) {
+             AnswerSdDialog(false);
+             view.OnFileSave();
+         },
+         {"CRDS_STEP_SAVECRP"},
+         {"CRDS_TXT_SDCARD_SAVED"},
+         [&](FakeView&, auto&) { return fs::is_regular_file(CardArchive()); }},
+        {"CSV import given up in the file list",
+         [&](FakeView& view, auto& ui) {
+             ui.chooseListItem(qv700test::ScriptedInteraction::Cancel);
+             RunCsvImportCommand(view);
+         },
+         {"CRDS_STEP_CSVIMPORT"},
+         {},
+         [](FakeView&, auto& ui) { return ui.listRequests.size() == 1u; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A picture of the window as the archive opens.
+        const bool picture = &c == &cases[0];
+        FakeView view;
+        qv700test::ScriptedInteraction ui;
+        std::vector<qv700test::ProgressWatch::Work> works;
+        {
+            qv700test::ProgressWatch watch(picture ? "launcher_progress.png" : nullptr);
+            c.run(view, ui);
+            works = watch.works();
+            EXPECT_EQ(watch.screenshotWritten(), picture);
+        }
+        ASSERT_EQ(works.size(), c.steps.size());
+        for (size_t i = 0; i < works.size(); ++i) {
+            EXPECT_EQ(works[i].step, QV700STcmn::StepText(c.steps[i]));
+            EXPECT_TRUE(works[i].offProgramThread);
+        }
+        EXPECT_EQ(ui.keys(), c.messages);
+        EXPECT_TRUE(c.outcome(view, ui));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 }  // namespace

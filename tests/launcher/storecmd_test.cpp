@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/SelectStore.h"
 #include "StCmn.h"
+#include "rdl/BasePath.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
@@ -176,6 +179,71 @@ TEST_F(StoreCmdTest, RestoreMakesTheFirstStoreActive)
     EXPECT_EQ(view.Holder(), (Bar{2, 1, Model()}));
     EXPECT_EQ(view.bars, (std::vector<Bar>{{2, 1, Model()}}));
     EXPECT_EQ(view.states, std::vector<int>{QV700STcmn::kStateLoaded});
+}
+
+// Backup, restore and initialise run in steps that keep the event loop
+// turning: a timer of the window's thread fires between the steps and sees
+// the progress window name each one in words (two store folders: the
+// records, the folders, the end).
+TEST_F(StoreCmdTest, BackupRestoreAndInitialiseNameTheirStepsWhileTheLoopTurns)
+{
+    for (int no : {1, 2}) {
+        char name[16] = {};
+        ASSERT_TRUE(CBasePath::CreateStoreNoDirName(no, name));
+        qv700test::writeFile(databasePath() / name / "FILE1P.TXT", "0001,\"Shop\"\r\n");
+    }
+    std::vector<QString> seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || progress->objectName() != "recordDbProgress" || !progress->isVisible())
+            return;
+        // Every way of closing it is refused while the work runs.
+        progress->close();
+        if (seen.empty() || seen.back() != progress->labelText())
+            seen.push_back(progress->labelText());
+    });
+    timer.start(0);
+    auto steps = [](std::initializer_list<const char*> keys) {
+        std::vector<QString> texts;
+        for (const char* key : keys)
+            texts.push_back(QV700STcmn::StepText(key));
+        return texts;
+    };
+    ScriptedInteraction ui;
+    const fs::path folder = dataRoot() / "backup";
+    fs::create_directories(folder);
+    FakeView view;
+    auto answerFolder = [&](const char* dialogName) {
+        WhenModal(dialogName, [&](QWidget* dialog) {
+            Child<QLineEdit>(dialog, "folder")->setText(QString::fromStdString(folder.string()));
+            Child<QPushButton>(dialog, "ok")->click();
+        });
+    };
+
+    ui.answer(ECR_ANSWER_OK);
+    answerFolder("systemBackupDialog");
+    RunSystemBackupCommand(view);
+    EXPECT_EQ(seen, steps({"CRDS_STEP_BACKUP_RECORDS", "CRDS_STEP_BACKUP_FILES", "CRDS_STEP_BACKUP_FINISH"}));
+
+    seen.clear();
+    ui.answer(ECR_ANSWER_OK);
+    answerFolder("systemRestoreDialog");
+    RunSystemRestoreCommand(view);
+    EXPECT_EQ(seen, steps({"CRDS_STEP_RESTORE_FILES", "CRDS_STEP_RESTORE_FINISH"}));
+
+    seen.clear();
+    ui.answer(ECR_ANSWER_OK);
+    WhenModal("systemInitDialog", [](QWidget* dialog) { Child<QPushButton>(dialog, "ok")->click(); });
+    RunSystemInitCommand(view);
+    EXPECT_EQ(seen, steps({"CRDS_STEP_INIT_FILES", "CRDS_STEP_INIT_RECORDS"}));
+    // The outcome as before.
+    EXPECT_EQ(ui.keys(),
+              (std::vector<std::string>{"CRDS_SYSTEMBACKUP_MSG2", "CRDS_NORMALEND", "CRDS_SYSTEMRESTORE_MSG2",
+                                        "CRDS_NORMALEND", "CRDS_SYSTEMINIT_MSG2", "CRDS_NORMALEND"}));
+    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 0);
+    for (const QString& text : steps({"CRDS_STEP_BACKUP_RECORDS", "CRDS_STEP_INIT_RECORDS"}))
+        EXPECT_FALSE(text.isEmpty() || text.startsWith("CRD"));
 }
 
 TEST_F(StoreCmdTest, FollowUpTakesTheActiveStoreOrNone)

@@ -12,6 +12,8 @@
 #include "QV700crp/CmnCsv.h"
 #include "QV700csv/CsvExport.h"
 #include "StCmn.h"
+#include "basekit/widgets/ProgressRunner.h"
+#include "basekit/widgets/RecordDbProgress.h"
 #include "rdl/UserNo.h"
 
 namespace {
@@ -31,6 +33,38 @@ void ActivateStoreAt(int index)
         CUserNo::SetActiveUser(store.BranchNo, store.StoreNo, QV700_NO_USER);
     else
         CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
+}
+
+// The steps of the store database's backup, restore and clear in words. The
+// record database reports steps done of a total: a backup copies the
+// records, then each store folder, then puts the backup in place; a restore
+// copies each store folder of the backup, then swaps the copies in; a clear
+// moves each store folder aside, then clears the records.
+enum class DbWork { Backup, Restore, Clear };
+
+CRecordDbProgress::StepText DbStepText(DbWork work)
+{
+    QString first, each, last;
+    switch (work) {
+        case DbWork::Backup:
+            first = QV700STcmn::StepText("CRDS_STEP_BACKUP_RECORDS");
+            each = QV700STcmn::StepText("CRDS_STEP_BACKUP_FILES");
+            last = QV700STcmn::StepText("CRDS_STEP_BACKUP_FINISH");
+            break;
+        case DbWork::Restore:
+            each = first = QV700STcmn::StepText("CRDS_STEP_RESTORE_FILES");
+            last = QV700STcmn::StepText("CRDS_STEP_RESTORE_FINISH");
+            break;
+        case DbWork::Clear:
+            each = first = QV700STcmn::StepText("CRDS_STEP_INIT_FILES");
+            last = QV700STcmn::StepText("CRDS_STEP_INIT_RECORDS");
+            break;
+    }
+    return [first, each, last](int done, int total) {
+        if (done >= total - 1)
+            return last;
+        return done == 0 ? first : each;
+    };
 }
 
 }  // namespace
@@ -106,6 +140,7 @@ void RunSystemInitCommand(QV700STcmn& view)
 {
     if (!view.EditorsClosed())
         return;
+    const CRecordDbStepText steps(DbStepText(DbWork::Clear));
     if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemInit())
         return;
     // Also after a failed clear: what is left is not trusted as loaded data.
@@ -116,6 +151,7 @@ void RunSystemInitCommand(QV700STcmn& view)
 
 void RunSystemBackupCommand(QV700STcmn& view)
 {
+    const CRecordDbStepText steps(DbStepText(DbWork::Backup));
     CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemBackup();
 }
 
@@ -123,6 +159,7 @@ void RunSystemRestoreCommand(QV700STcmn& view)
 {
     if (!view.EditorsClosed())
         return;
+    const CRecordDbStepText steps(DbStepText(DbWork::Restore));
     if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemRestore())
         return;
     // The restored database decides: its first store becomes active.
@@ -130,10 +167,14 @@ void RunSystemRestoreCommand(QV700STcmn& view)
     StoreChangeFollowUp(view, true);
 }
 
-void RunCsvImportCommand(QV700STcmn& /*view*/)
+void RunCsvImportCommand(QV700STcmn& view)
 {
     // The import reports by itself; the launcher's state does not change.
-    CQV700cmnCsv(-1, 0).ImportExecute();
+    // Its questions (file list, file, range) are asked by the window's
+    // thread while the import waits.
+    CProgressRunner(view.GetMainWnd()).Run(QV700STcmn::StepText("CRDS_STEP_CSVIMPORT"), [] {
+        return CQV700cmnCsv(-1, 0).ImportExecute();
+    });
 }
 
 void RunCsvExportCommand(QV700STcmn& /*view*/)

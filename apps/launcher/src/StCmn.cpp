@@ -22,6 +22,7 @@
 #include "SdCardPath.h"
 #include "basekit/Helpers.h"
 #include "basekit/widgets/EcrSingleInstance.h"
+#include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/WaitCursor.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
@@ -130,6 +131,11 @@ QV700STcmn::QV700STcmn()
 
 QV700STcmn::~QV700STcmn() = default;
 
+QString QV700STcmn::StepText(const char* key)
+{
+    return QString::fromStdString(LoadXmlResString(kModule, key));
+}
+
 int QV700STcmn::Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons, bool foreground) const
 {
     const std::string caption = m_strAppName.toStdString();
@@ -222,15 +228,21 @@ int QV700STcmn::SaveFile(const QString& path)
         Message("CRDS_ERR_PGMFILE_READONLY", ECR_ICON_EXCLAMATION);
         return 0;
     }
-    CWaitCursor wait;
     // An empty path would make the archive library ask for a file itself.
-    int saved = !path.isEmpty() && CQV700cmnCrp().SaveCrpFile(path.toStdString()) == 1;
-    // On a card the archive must really be there before the user takes the
-    // card out: the file, its folder and the card's volume are flushed.
-    const bool onCard = saved && !SdCardOfPath(path).isEmpty();
-    if (onCard && !FlushToCard(path))
-        saved = 0;
-    wait.End();
+    const bool onCard = !path.isEmpty() && !SdCardOfPath(path).isEmpty();
+    const QString flushing = StepText("CRDS_STEP_FLUSHCARD");
+    CProgressRunner runner(GetMainWnd());
+    const int saved = runner.Run(StepText("CRDS_STEP_SAVECRP"), [&] {
+        if (path.isEmpty() || CQV700cmnCrp().SaveCrpFile(path.toStdString()) != 1)
+            return 0;
+        // On a card the archive must really be there before the user takes
+        // the card out: the file, its folder and the card's volume are
+        // flushed; a failed flush is a failed save.
+        if (!onCard)
+            return 1;
+        runner.SetStep(flushing);
+        return FlushToCard(path) ? 1 : 0;
+    });
     if (!saved) {
         Message("CRDS_ERR_SAVECRP", ECR_ICON_STOP);
         return 0;
@@ -367,12 +379,17 @@ int QV700STcmn::OpenArchive(const QString& path)
     m_strArchivePath.clear();
     CWaitCursor wait;
     const int userMode = CUserNo::GetUserMode();
-    int flag = 0;
     int opened = 0;
     int explained = 0;
     {
+        // Counted on this thread: the runner hands the worker's messages to
+        // it.
         CMessageCount count;
-        opened = CQV700cmnCrp().OpenCrpFile(path.toStdString(), static_cast<unsigned long>(userMode), &flag) == 1;
+        CProgressRunner runner(GetMainWnd());
+        opened = runner.Run(StepText("CRDS_STEP_OPENCRP"), [&] {
+            int flag = 0;
+            return CQV700cmnCrp().OpenCrpFile(path.toStdString(), static_cast<unsigned long>(userMode), &flag) == 1;
+        });
         explained = count.Count();
     }
     if (!opened) {
@@ -444,11 +461,11 @@ void QV700STcmn::OnFileNew()
     int modelNo = 0;
     if (!CSelectModel(GetMainWnd()).Select(0, modelNo))
         return;
-    CWaitCursor wait;
     m_strArchivePath.clear();
     LookUpRegModel(modelNo, &m_regModel);
     m_oesModel = MODEL_EDB{};
-    ReinitWorkingStore(m_regModel);
+    const MODEL_EDB model = m_regModel;
+    CProgressRunner(GetMainWnd()).Run(StepText("CRDS_STEP_NEWDATA"), [&] { return ReinitWorkingStore(model); });
     SetState(kStateLoaded);
     SetTitle(QString());
     MarkSaved();

@@ -77,6 +77,10 @@ public:
     // mode 1 (nothing is touched) or at the first step that fails.
     static int ReinitWorkingStore(const MODEL_EDB& model);
 
+    // The text of a step of long work (module "QV700ST"), looked up before
+    // the work starts: the worker alone uses the libraries while it runs.
+    static QString StepText(const char* key);
+
     int GetState() const { return m_nState; }
     int64_t GetTimeStamp() const { return m_nTimeStamp; }
     const QString& GetAppName() const { return m_strAppName; }

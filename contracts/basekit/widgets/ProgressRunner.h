@@ -44,6 +44,11 @@ public:
     QDialog* Dialog() const { return m_dialog; }
     bool IsRunning() const { return m_running; }
 
+    // Test seam: called on the worker thread before each work starts, so a
+    // test can hold the work there and look at the window; empty: none.
+    using WorkHook = std::function<void(CProgressRunner&)>;
+    static void SetWorkHook(WorkHook hook);
+
 private:
     QWidget* m_parent;
     QDialog* m_dialog = nullptr;

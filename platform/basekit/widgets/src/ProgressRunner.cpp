@@ -148,6 +148,12 @@ private:
     IEcrInteraction& m_next;
 };
 
+CProgressRunner::WorkHook& TheWorkHook()
+{
+    static CProgressRunner::WorkHook hook;
+    return hook;
+}
+
 }  // namespace
 
 void RefuseClosing(QWidget* window)
@@ -175,8 +181,11 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
     std::exception_ptr failure;
     {
         CGuiThreadInteraction seam(dialog);
+        const WorkHook hook = TheWorkHook();
         std::unique_ptr<QThread> worker(QThread::create([&] {
             try {
+                if (hook)
+                    hook(*this);
                 result = work();
             } catch (...) {
                 failure = std::current_exception();
@@ -195,6 +204,11 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
     if (failure)
         std::rethrow_exception(failure);
     return result;
+}
+
+void CProgressRunner::SetWorkHook(WorkHook hook)
+{
+    TheWorkHook() = std::move(hook);
 }
 
 void CProgressRunner::SetStep(const QString& step)
