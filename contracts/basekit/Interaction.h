@@ -31,6 +31,11 @@ struct EcrFileRequest {
     // Open-file requests: the folder the dialog starts in ("" for the
     // platform's default). Only existing files can be chosen.
     std::string initialFolder;
+    // Save-file requests: a check box shown with the file name ("" for
+    // none), whose state is read from and answered in *option. A dialog
+    // that shows no check box leaves *option as it is.
+    std::string optionLabel;
+    bool* option = nullptr;
 };
 
 // The range dialog of a text import: every value of every record, or only

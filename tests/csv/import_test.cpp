@@ -212,7 +212,7 @@ TEST_F(ImportTest, ExportedFilesImportUnchanged)
     EXPECT_GT(checked, 15);
 }
 
-// PLU file 4 with a name holding a comma and quotes, saved by a spreadsheet
+// PLU file 4 with a name holding a comma, saved by a spreadsheet
 // in several ways, imports into exactly the program file it came from. (The
 // text import measures the field count on record 1, counting every comma, so
 // the name is put in record 2.)
@@ -221,7 +221,7 @@ TEST_P(SpreadsheetTest, ImportsAsTheProgramFile)
     const Sheet& sheet = GetParam();
     const std::string original = readFile(Mainte(1, 4));
     const std::string edited =
-        ReplaceLine(original, 4, "0002,\"2000000000022E\",\"Milk, \"Fresh\"   \",\"00000099\",\"01\",\"02\",\"0002\"");
+        ReplaceLine(original, 4, "0002,\"2000000000022E\",\"Milk, Fresh     \",\"00000099\",\"01\",\"02\",\"0002\"");
     ASSERT_EQ(edited.size(), original.size());
     const fs::path csv = m_in / "plu.csv";
     writeFile(csv, AsSpreadsheet(edited, sheet));
@@ -241,117 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Sheet{"BomLf", "\n", true, false, false}, Sheet{"LowerCaseHeaders", "\r\n", false, true, false},
                       Sheet{"LowerCaseQuotedHeaders", "\n", true, true, true}, Sheet{"Cr", "\r", false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Header lines: "C", "H" or "F" in quotes or bare, any case, at most three.
-TEST(CsvHeaderLines, Counted)
-{
-    qv700test::TempDataRoot root;
-    struct Case {
-        const char* text;
-        int headers;
-    } cases[] = {
-        {"", 0},
-        {"0001,\"A\"\r\n", 0},
-        {"\"C\",\"x\"\r\n0001,\"A\"\r\n", 1},
-        {"c,x\nh,y\nf,z\n1,A\n", 3},
-        {"\"c\",\"x\"\r\n\"H\",\"y\"\r\n\"f\",\"z\"\r\n\"F\",\"w\"\r\n", 3},
-        {"C,x\n\nH,y\n", 1},
-        {"\xEF\xBB\xBF\"C\",\"x\"\r\nH,y\r1,A\r", 2},
-        {"Cx\n\"X\",\"C\"\n", 1},
-        {"\"C\n", 0},
-        {"\" C\",1\n", 0},
-        // UTF-16 with its mark.
-        {"\xFF\xFE"
-         "C\0,\0x\0\r\0\n\0"
-         "1\0",
-         1},
-    };
-    for (const Case& c : cases) {
-        const fs::path file = root.path() / "h.csv";
-        // The UTF-16 case holds zero bytes.
-        const size_t size = c.text[0] == '\xFF' ? 14 : std::strlen(c.text);
-        writeFile(file, std::string(c.text, size));
-        EXPECT_EQ(CQV700csvImport::CountHeaderLines(file.string().c_str()), c.headers) << c.text;
-    }
-    EXPECT_EQ(CQV700csvImport::CountHeaderLines((root.path() / "none.csv").string().c_str()), -1);
-}
-
-// The normalised form: header lines skipped (a fourth one is data), every row
-// a record line; texts in the code page.
-TEST(CsvNormalise, RecordLines)
-{
-    qv700test::TempDataRoot root;
-    struct Case {
-        const char* name;
-        std::string csv;
-        const char* codePage;
-        std::string lines;
-    } cases[] = {
-        {"three columns", "1,A,B\n", "windows-1252", "1,\"A\",\"B\"\r\n"},
-        {"one column", "7\n", "windows-1252", "7\"\r\n"},
-        {"quoted comma and doubled quote", "1,\"a,\"\"b\"\"\",\r\n", "windows-1252", "1,\"a,\"b\"\",\"\"\r\n"},
-        {"fourth header is data", "C,1\nH,2\nF,3\nF,4\n5,6\n", "windows-1252", "F,\"4\"\r\n5,\"6\"\r\n"},
-        {"blank lines are skipped", "C,1\n\n5,6\n\n7,8\n\n", "windows-1252", "5,\"6\"\r\n7,\"8\"\r\n"},
-        {"8-bit text stays", "1,Caf\xE9\n", "windows-1252", "1,\"Caf\xE9\"\r\n"},
-        {"UTF-8 to the code page",
-         "\xEF\xBB\xBF"
-         "1,Caf\xC3\xA9\n",
-         "windows-1252", "1,\"Caf\xE9\"\r\n"},
-        {"Arabic", "1,\xD8\xB3\n", "windows-1256", "1,\"\xD3\"\r\n"},
-        {"no rows", "\"C\",\"x\"\r\n", "windows-1252", ""},
-    };
-    for (const Case& c : cases) {
-        const fs::path in = root.path() / "in.csv";
-        const fs::path out = root.path() / "out.txt";
-        writeFile(in, c.csv);
-        writeFile(out, "");
-        std::string error = "x";
-        ASSERT_EQ(CQV700csvImport::NormaliseCsvFile(in.string().c_str(), out.string().c_str(), c.codePage, &error), 1)
-            << c.name << " " << error;
-        EXPECT_EQ(readFile(out), c.lines) << c.name;
-        EXPECT_EQ(error, "") << c.name;
-    }
-}
-
-// Failures of the normalisation: the destination is deleted and the error
-// names the cause; "" for a text the code page lacks.
-TEST(CsvNormalise, Failures)
-{
-    qv700test::TempDataRoot root;
-    const fs::path good = root.path() / "good.csv";
-    writeFile(good, "1,A\n");
-    struct Case {
-        const char* name;
-        std::string csv;  // "" keeps no source file
-        std::string dest;
-        const char* error;
-    } cases[] = {
-        {"missing source", "", "out.txt", "CRDS_ERR_CANNOTOPEN"},
-        {"unclosed quote", "1,\"A\n2,B\n", "out.txt", "CRDS_ERR_FORMAT"},
-        {"zero character", std::string("1,A\0B\n", 6), "out.txt", "CRDS_ERR_FORMAT"},
-        {"destination folder missing", "1,A\n", "no/out.txt", "CRDS_ERR_CANNOTOPEN"},
-        {"no counterpart in the code page", "1,\xE6\x97\xA5\xE6\x9C\xAC\n", "out.txt", ""},
-        {"a row cut short", "1,AB,CD\n2,EF,CD\n3,GH\n", "out.txt", "CRDS_ERR_CSV_LAYOUT"},
-        {"a value cut short", "1,AB,CD\n2,EF,C\n", "out.txt", "CRDS_ERR_CSV_LAYOUT"},
-        {"leading zeros dropped", "1,0042,A\n2,42,B\n", "out.txt", "CRDS_ERR_CSV_LAYOUT"},
-    };
-    for (const Case& c : cases) {
-        const fs::path in = root.path() / "in.csv";
-        std::error_code ec;
-        fs::remove(in, ec);
-        if (!c.csv.empty())
-            writeFile(in, c.csv);
-        const fs::path out = root.path() / c.dest;
-        if (fs::exists(out.parent_path()))
-            writeFile(out, "");
-        std::string error = "x";
-        EXPECT_EQ(CQV700csvImport::NormaliseCsvFile(in.string().c_str(), out.string().c_str(), "windows-1252", &error),
-                  0)
-            << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
-        EXPECT_FALSE(fs::exists(out)) << c.name;
-    }
-}
 
 // Every way the import fails ends with its messages and the program file as
 // it was, with no backup or temporary file left.
@@ -420,11 +309,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
                                      -2,
                                      1,
                                      false,
-                                     {kRead}},
-                             Failure{"LayoutMismatch", "0001,A,B\n", 1, 1, false, {kRead}},
+                                     {"CRDS_ERR_CSV_CHARACTER"}},
+                             Failure{"LayoutMismatch", "0001,A,B\n", -2, 1, false, {"CRDS_ERR_CSV_FEWER"}},
                              // A file cut short in its last record is refused, not imported
                              // without that record.
-                             Failure{"LastRecordCutShort", "cut", -2, 1, false, {"CRDS_ERR_CSV_LAYOUT"}},
+                             Failure{"LastRecordCutShort", "cut", -2, 1, false, {"CRDS_ERR_CSV_FEWER"}},
                              Failure{"BackupCannotBeMade", "export", -2, 1, true, {kRead}},
                              Failure{"CheckFails", "export", 1, 0, false, {kRead}},
                              Failure{"InterfaceWithoutConverter", "export", 1, -2, false, {kRead}},

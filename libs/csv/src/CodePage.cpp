@@ -126,4 +126,19 @@ int FromUtf16(const std::u16string& text, const char* codePage, std::string* out
     return 1;
 }
 
+int FromUtf8(const std::string& text, const char* codePage, std::string* out)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::u16string wide(text.size(), u'\0');
+    int32_t units = 0;
+    u_strFromUTF8(reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()), &units, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status) || units < 0) {
+        out->clear();
+        return 0;
+    }
+    wide.resize(static_cast<size_t>(units));
+    return FromUtf16(wide, codePage, out);
+}
+
 }  // namespace qv700::csv

@@ -17,5 +17,7 @@ namespace qv700::csv {
 // UTF-16 `text` as 8-bit text of `codePage` into *out. 0 when a character has
 // no counterpart there (nothing is replaced) or the code page is unknown.
 int FromUtf16(const std::u16string& text, const char* codePage, std::string* out);
+// UTF-8 `text` the same way; 0 also for text that is not well-formed UTF-8.
+int FromUtf8(const std::string& text, const char* codePage, std::string* out);
 
 }  // namespace qv700::csv

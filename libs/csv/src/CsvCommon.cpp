@@ -1,10 +1,12 @@
 #include "CsvCommon.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
+#include "QV700ini/FileSections.h"
 #include "QV700txt/PgmFile.h"
 #include "rdl/LangText.h"
 
@@ -39,11 +41,32 @@ int ReadStoreAndModel(int storeNo, int oes, STORE_EDB* store, MODEL_EDB* model)
                : CQV700edbModel().GetModelFromModelNo(modelNo, model);
 }
 
+std::unique_ptr<CQV700iniRegOesFILE_IMPORT> NewImportSection(const char* model, int storeNo, int oes)
+{
+    if (oes)
+        return std::make_unique<CQV700iniOesFILE_IMPORT>(model, storeNo);
+    return std::make_unique<CQV700iniFILE_IMPORT>(model, storeNo);
+}
+
 std::unique_ptr<CQV700txtRegOesPgmFile> NewPgmFile(int storeNo, int oes)
 {
     if (oes)
         return std::make_unique<CQV700txtOesPgmFile>(storeNo);
     return std::make_unique<CQV700txtPgmFile>(storeNo);
+}
+
+bool ReadFile(const char* path, std::string* bytes)
+{
+    std::error_code ec;
+    if (!path || !path[0] || !fs::is_regular_file(path, ec))
+        return false;
+    const auto size = fs::file_size(path, ec);
+    std::ifstream in(fs::path(path), std::ios::binary);
+    if (!in || ec)
+        return false;
+    bytes->resize(static_cast<size_t>(size));
+    in.read(bytes->data(), static_cast<std::streamsize>(size));
+    return static_cast<uintmax_t>(in.gcount()) == size;
 }
 
 fs::path DocumentsFolder()

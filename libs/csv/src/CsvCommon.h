@@ -11,6 +11,7 @@
 #include "basekit/Interaction.h"
 
 class CQV700txtRegOesPgmFile;
+class CQV700iniRegOesFILE_IMPORT;
 
 namespace qv700::csv {
 
@@ -25,8 +26,13 @@ int MessageBox(const char* key, const char* captionKey, EcrMsgIcon icon, bool fo
 // Reads the store and its model of the terminal kind (OES model when oes is
 // 1). 1 when both were found; the records are cleared otherwise.
 int ReadStoreAndModel(int storeNo, int oes, STORE_EDB* store, MODEL_EDB* model);
+// "FILE_IMPORT" of the store's definitions copy for the terminal kind.
+std::unique_ptr<CQV700iniRegOesFILE_IMPORT> NewImportSection(const char* model, int storeNo, int oes);
 // The program file locations of the store for the terminal kind.
 std::unique_ptr<CQV700txtRegOesPgmFile> NewPgmFile(int storeNo, int oes);
+
+// The whole file at `path` into *bytes; false when it cannot be read.
+bool ReadFile(const char* path, std::string* bytes);
 
 // The user's documents folder ("" when there is none).
 std::filesystem::path DocumentsFolder();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "CsvCommon.h"
+#include "QV700csv/CsvLayout.h"
 #include "QV700csv/FileListDlg.h"
 #include "QV700ini/FileSections.h"
 #include "QV700txt/PgmFile.h"
@@ -59,6 +60,17 @@ void CQV700csvExport::Load(int fileNo, int oes)
         qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateDefaultFullPath(m_fileNo, m_sourcePath);
 }
 
+int CQV700csvExport::WriteWithTitles(const std::string& target) const
+{
+    CsvLayout layout;
+    std::string content;
+    if (!CCsvLayout::Load(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo, m_sourcePath, &layout) ||
+        !qv700::csv::ReadFile(m_sourcePath, &content))
+        return 0;
+    content.insert(0, CCsvLayout::TitlesRow(layout));
+    return AecrbsWriteFileAtomic(target.c_str(), content.data(), content.size());
+}
+
 int CQV700csvExport::ExportExecute()
 {
     const auto files = qv700::csv::NewPgmFile(m_storeNo, m_oes);
@@ -90,17 +102,22 @@ int CQV700csvExport::ExportExecute()
     // The dialog starts in the folder of the default name.
     request.defaultName = (folder.empty() ? fs::path(name) : folder / name).string();
     request.confirmOverwrite = true;
+    bool titles = m_titles != 0;
+    request.optionLabel = qv700::csv::Text("CRDS_EXPORT_TITLES");
+    request.option = &titles;
     std::string chosen;
     const int confirmed = GetEcrInteraction().ChooseSaveFile(request, &chosen);
     currentDirectory.Restore();
     if (!confirmed || chosen.empty())
         return 0;
+    m_titles = titles ? 1 : 0;
 
     std::error_code ec;
     const fs::path target = fs::absolute(chosen, ec);
     // Written whole or not at all: a file already there stays as it was when
     // the copy fails.
-    if (ec || !AecrbsCopyFileAtomic(m_sourcePath, target.string().c_str())) {
+    if (ec ||
+        !(m_titles ? WriteWithTitles(target.string()) : AecrbsCopyFileAtomic(m_sourcePath, target.string().c_str()))) {
         qv700::csv::MessageBox("CRDS_ERR_EXPORT", "CRDS_TITLE_CSVOPERATION", ECR_ICON_STOP, true);
         return 0;
     }

@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "CodePage.h"
 #include "CsvCommon.h"
 #include "QV700csv/ArchiveBase.h"
+#include "QV700csv/CsvLayout.h"
 #include "QV700csv/FileListDlg.h"
-#include "QV700csv/TextFileReader.h"
-#include "QV700csv/TextFileWriter.h"
 #include "QV700ini/FileSections.h"
 #include "QV700txt/PgmFile.h"
 #include "QV700txt/TextImport.h"
@@ -31,13 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::unique_ptr<CQV700iniRegOesFILE_IMPORT> newImportSection(const char* model, int storeNo, int oes)
-{
-    if (oes)
-        return std::make_unique<CQV700iniOesFILE_IMPORT>(model, storeNo);
-    return std::make_unique<CQV700iniFILE_IMPORT>(model, storeNo);
-}
 
 int isDataFile(const char* model, int storeNo, int oes, int fileNo)
 {
@@ -61,21 +52,6 @@ void removeFile(const std::string& path)
     std::error_code ec;
     if (!path.empty())
         fs::remove(path, ec);
-}
-
-bool isKind(unsigned c)
-{
-    return c == 'C' || c == 'H' || c == 'F' || c == 'c' || c == 'h' || c == 'f';
-}
-
-// A record-kind line: "C", "H" or "F" in quotes, or the letter alone.
-bool isHeaderLine(const std::vector<unsigned>& start)
-{
-    if (start.empty())
-        return false;
-    if (isKind(start[0]))
-        return true;
-    return start.size() >= 3 && start[0] == '"' && isKind(start[1]) && start[2] == '"';
 }
 
 void readDataError()
@@ -217,7 +193,7 @@ int CQV700csvImport::ImportExecute()
 int CQV700csvImport::SelectSourceFile(char* path)
 {
     qv700::csv::CurrentDirectory currentDirectory;
-    const auto section = newImportSection(m_model.ModelIndentName, m_storeNo, m_oes);
+    const auto section = qv700::csv::NewImportSection(m_model.ModelIndentName, m_storeNo, m_oes);
     char stored[QV700_PATH_BUF] = {};
     section->GetImportPath(stored);
 
@@ -246,138 +222,29 @@ int CQV700csvImport::SelectSourceFile(char* path)
 
 int CQV700csvImport::ConvertCsvFile(const std::string& source, const std::string& dest)
 {
-    std::string error;
     m_refused = false;
-    if (NormaliseCsvFile(source.c_str(), dest.c_str(), CMdlInfo::GetCodePage(m_model.ModelIndentName), &error))
-        return 1;
-    m_refused = error.empty() || error == "CRDS_ERR_CSV_LAYOUT";
-    qv700::csv::MessageBox(error.empty() ? "CRDS_ERR_READDATAERR" : error.c_str(), nullptr, ECR_ICON_EXCLAMATION,
-                           false);
-    return 0;
-}
-
-int CQV700csvImport::CountHeaderLines(const char* path)
-{
-    std::ifstream in(fs::path(path ? path : ""), std::ios::binary);
-    if (!path || !path[0] || !in)
-        return -1;
-    std::istreambuf_iterator<char> it(in), end;
-    auto next = [&]() -> int {
-        if (it == end)
-            return -1;
-        const int b = static_cast<unsigned char>(*it);
-        ++it;
-        return b;
-    };
-    // The byte-order mark decides how characters are read, as for the rows.
-    int unit = 1;
-    bool bigEndian = false;
-    std::vector<int> pending;
-    {
-        int b0 = next(), b1 = b0 < 0 ? -1 : next();
-        if (b0 == 0xFF && b1 == 0xFE) {
-            unit = 2;
-        } else if (b0 == 0xFE && b1 == 0xFF) {
-            unit = 2;
-            bigEndian = true;
-        } else if (b0 == 0xEF && b1 == 0xBB) {
-            const int b2 = next();
-            if (b2 != 0xBF)
-                pending = {b0, b1, b2};
-        } else {
-            pending = {b0, b1};
-        }
-    }
-    size_t at = 0;
-    auto byte = [&]() -> int { return at < pending.size() ? pending[at++] : next(); };
-    auto character = [&]() -> long {
-        const int a = byte();
-        if (a < 0 || unit == 1)
-            return a;
-        const int b = byte();
-        if (b < 0)
-            return -1;
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
-
-    int headers = 0;
-    long c = character();
-    while (headers < 3 && c >= 0) {
-        std::vector<unsigned> start;
-        while (c >= 0 && c != '\r' && c != '\n') {
-            if (start.size() < 3)
-                start.push_back(static_cast<unsigned>(c));
-            c = character();
-        }
-        if (!isHeaderLine(start))
-            break;
-        ++headers;
-        // CR LF, LF or CR ends a line, as for the rows.
-        if (c == '\r') {
-            c = character();
-            if (c == '\n')
-                c = character();
-        } else if (c == '\n') {
-            c = character();
-        }
-    }
-    return headers;
-}
-
-int CQV700csvImport::NormaliseCsvFile(const char* source, const char* dest, const char* codePage, std::string* errorKey)
-{
-    errorKey->clear();
-    auto fail = [&](const std::string& key) {
-        *errorKey = key;
-        removeFile(dest ? dest : "");
+    CsvLayout layout;
+    CsvProblem problem;
+    if (!CCsvLayout::Load(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo, m_target, &layout)) {
+        // Without the file's layout no value can be put in its place.
+        m_refused = true;
+        qv700::csv::MessageBox("CRDS_ERR_READDATAERR", nullptr, ECR_ICON_EXCLAMATION, false);
         return 0;
-    };
-    const int headers = CountHeaderLines(source);
-    if (headers < 0)
-        return fail("CRDS_ERR_CANNOTOPEN");
-    CTextFileReader reader;
-    if (!reader.Open(source, codePage))
-        return fail(reader.GetErrorKey());
-    CTextFileWriter writer;
-    if (!writer.Open(dest))
-        return fail(writer.GetErrorKey());
-
-    std::vector<std::u16string> columns;
-    std::vector<std::string> line;
-    // Records have one fixed layout: every row must have the values of the
-    // first one, each as long. A row cut short (a file that was not saved to
-    // its end) or a value a spreadsheet shortened (leading zeros dropped, a
-    // name not padded) would otherwise shift every record after it, or be
-    // left out without a word.
-    std::vector<size_t> widths;
-    for (int row = 0;; ++row) {
-        const int read = reader.ReadRow(&columns);
-        if (read == 0)
-            break;
-        if (read < 0)
-            return fail(reader.GetErrorKey());
-        if (row < headers)
-            continue;
-        // A blank line holds nothing to import.
-        if (columns.size() == 1 && columns[0].empty())
-            continue;
-        line.resize(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i) {
-            if (!qv700::csv::FromUtf16(columns[i], codePage, &line[i]))
-                return fail("");
-        }
-        if (widths.empty()) {
-            for (const std::string& value : line)
-                widths.push_back(value.size());
-        } else if (line.size() != widths.size() ||
-                   !std::equal(line.begin(), line.end(), widths.begin(),
-                               [](const std::string& value, size_t width) { return value.size() == width; })) {
-            return fail("CRDS_ERR_CSV_LAYOUT");
-        }
-        writer.WriteLine(line);
     }
-    reader.Close();
-    if (!writer.Close())
-        return fail(writer.GetErrorKey());
-    return 1;
+    if (CCsvLayout::Normalise(source.c_str(), dest.c_str(), layout, &problem))
+        return 1;
+    // A file that cannot be read as CSV is tried as a program text file; a
+    // value that does not fit ends the import.
+    m_refused = problem.key.rfind("CRDS_ERR_CSV_", 0) == 0;
+    if (!m_refused) {
+        qv700::csv::MessageBox(problem.key.c_str(), nullptr, ECR_ICON_EXCLAMATION, false);
+        return 0;
+    }
+    EcrMessage message;
+    message.module = qv700::csv::kModule;
+    message.key = problem.key;
+    message.text = CCsvLayout::Message(problem);
+    message.icon = ECR_ICON_EXCLAMATION;
+    GetEcrInteraction().MessageBox(message);
+    return 0;
 }

@@ -4,12 +4,15 @@
 // A program text file already is comma-separated values: the export copies
 // the store's working (MAINTE) copy unchanged, 8-bit text in the model's code
 // page, header lines included, to a file the user names. Reading that file
-// back with the CSV import gives the same program file byte for byte.
+// back with the CSV import gives the same program file byte for byte. On
+// request a row of field titles goes first, for spreadsheet users.
 //
 // The file name is asked through the interaction seam (ChooseSaveFile); the
 // dialog starts in the folder of the last export ("FILE_EXPORT" / "INIPATH"
 // of the store's definitions copy) while it exists, else in the user's
 // documents folder. The process's current directory is the same afterwards.
+
+#include <string>
 
 #include "QV700brc/Records.h"
 #include "QV700csv/Export.h"
@@ -28,6 +31,12 @@ public:
 
     // Works on another store than the active one (the command line).
     void SetStoreNo(int storeNo);
+    // 1: the file starts with a row of field titles for spreadsheet users
+    // (CCsvLayout::TitlesRow), which the import skips. Off by default, so
+    // that the export is a copy of the program file. The save dialog offers
+    // the same choice as a check box.
+    void SetTitlesRow(int titles) { m_titles = titles ? 1 : 0; }
+    int GetTitlesRow() const { return m_titles; }
 
     // Runs the export. 1 when the file was written; 0 when the user cancelled
     // the list or the save dialog, or when the file could not be written (the
@@ -40,6 +49,8 @@ public:
 
 private:
     void Load(int fileNo, int oes);
+    // The titles row and the program file, written atomically to `target`.
+    int WriteWithTitles(const std::string& target) const;
 
     int m_storeNo = -1;
     int m_fileNo = -1;
@@ -47,4 +58,5 @@ private:
     STORE_EDB m_store{};
     MODEL_EDB m_model{};
     int m_oes = 0;
+    int m_titles = 0;
 };

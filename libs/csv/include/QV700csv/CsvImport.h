@@ -1,11 +1,12 @@
 #pragma once
 // Replacing one program file of a store with the rows of a CSV file.
 //
-// The chosen file is first normalised into a temporary text file: up to three
-// leading header lines ("C", "H", "F" record lines of a program text file,
-// quoted or not, any letter case) are skipped and every further row is
-// written as a record line (CTextFileWriter), its texts in the model's 8-bit
-// code page. The text import of the program text file library then copies
+// The chosen file is first normalised into a temporary text file to the
+// file's record layout (CCsvLayout, QV700csv/CsvLayout.h): up to three
+// leading header lines and a row of field titles are left out, every value is
+// checked and put back into its field's width, texts in the model's 8-bit
+// code page. A value that does not fit ends the import with a message naming
+// its row and column, before anything is written. The text import of the program text file library then copies
 // the records into the store's working (MAINTE) copy, after a backup; when an
 // archive object is attached, the result is converted once into the
 // register's binary form as a check. Whenever the text import or the check
@@ -44,19 +45,9 @@ public:
     int GetFileNo() const { return m_fileNo; }
     const char* GetTargetPath() const { return m_target; }
 
-    // Normalises the CSV file `source` into `dest` in the record-line form,
-    // texts in `codePage`. 1 on success; else 0, `dest` deleted and *errorKey
-    // the language key of the failure: CRDS_ERR_CANNOTOPEN, CRDS_ERR_FORMAT,
-    // CRDS_ERR_CSV_LAYOUT (a row whose values differ in number or length from
-    // the first row's), or "" when a text has no counterpart in the code page.
-    // Blank lines are skipped.
-    static int NormaliseCsvFile(const char* source, const char* dest, const char* codePage, std::string* errorKey);
-    // Header lines at the start of `path` (0 to 3); -1 when it cannot be read.
-    static int CountHeaderLines(const char* path);
-
 private:
     int SelectSourceFile(char* path);
-    // NormaliseCsvFile with the store model's code page and its message.
+    // CCsvLayout::Normalise with the file's layout, and its message.
     int ConvertCsvFile(const std::string& source, const std::string& dest);
 
     int m_fileNo = -1;
@@ -66,8 +57,8 @@ private:
     MODEL_EDB m_model{};
     CQV700csvArchiveBase* m_archive = nullptr;
     int m_oes = 0;
-    // The last conversion failed on the file's contents (a text the code page
-    // lacks, rows that do not match), not on reading it: the file itself must
-    // not be imported either.
+    // The last conversion failed on the file's contents (a value that does
+    // not fit its field), not on reading it: the file itself must not be
+    // imported either.
     bool m_refused = false;
 };

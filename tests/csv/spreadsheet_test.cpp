@@ -1,0 +1,346 @@
+// CSV files as spreadsheets save them: every shape a spreadsheet writes of an
+// unchanged export imports to the same program file byte for byte, edited
+// values arrive in their fields, and a value that does not fit is refused with
+// its row and column, the program file left as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QV700csv/CsvExport.h"
+#include "QV700csv/CsvImport.h"
+#include "QV700csv/CsvLayout.h"
+#include "QV700ini/FileSections.h"
+#include "TwoStoresFixture.h"
+#include "rdl/BasePath.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestDataRoot.h"
+
+namespace fs = std::filesystem;
+using qv700test::readFile;
+using qv700test::ScriptedInteraction;
+using qv700test::writeFile;
+
+namespace {
+
+// How a spreadsheet program saves a CSV file.
+struct Shape {
+    const char* name;
+    bool bom = true;
+    const char* lineEnd = "\r\n";
+    bool finalLineEnd = true;
+    char separator = ',';
+    bool titles = false;     // the export wrote a row of field titles
+    bool quoteTexts = true;  // texts quoted (else only where they must be)
+    bool padHeaders = true;  // header lines filled with empty values
+};
+
+// The values of a line of a program text file or of a titles row (quoted
+// values, doubled quotes).
+std::vector<std::string> Values(const std::string& line)
+{
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                values.back() += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == ',' && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
+        }
+    }
+    return values;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// An exported file as a spreadsheet saves it back: numbers bare without
+// leading zeros, texts without trailing blanks, in quotes where the shape
+// quotes them.
+std::string AsSpreadsheet(const std::string& exported, const Shape& shape)
+{
+    std::vector<std::string> lines = Lines(exported);
+    const size_t titleRows = shape.titles ? 1 : 0;
+    const size_t width = Values(lines.at(titleRows + 3)).size();
+    std::string out = shape.bom ? "\xEF\xBB\xBF" : "";
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::vector<std::string> values = Values(lines[n]);
+        if (shape.padHeaders && n >= titleRows && n < titleRows + 3)
+            values.resize(width);
+        for (size_t i = 0; i < values.size(); ++i) {
+            std::string value = values[i];
+            if (i)
+                out += shape.separator;
+            if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos) {
+                const size_t first = value.find_first_not_of('0');
+                out += first == std::string::npos ? "0" : value.substr(first);
+                continue;
+            }
+            value.erase(value.find_last_not_of(' ') + 1);
+            if ((shape.quoteTexts && !value.empty()) ||
+                value.find_first_of(std::string("\"\r\n") + shape.separator) != std::string::npos) {
+                std::string quoted = "\"";
+                for (char c : value)
+                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                value = quoted + "\"";
+            }
+            out += value;
+        }
+        if (n + 1 < lines.size() || shape.finalLineEnd)
+            out += shape.lineEnd;
+    }
+    return out;
+}
+
+// Replaces one value of one row of a CSV text (row and column from 1, as a
+// spreadsheet numbers them; a value "" with `drop` removes the column).
+std::string EditRow(const std::string& csv, int row, const std::string& line)
+{
+    size_t start = 0;
+    for (int r = 1; r < row; ++r)
+        start = csv.find('\n', start) + 1;
+    const size_t end = csv.find('\n', start);
+    return csv.substr(0, start) + line + "\r" + csv.substr(end);
+}
+
+class SpreadsheetImportTest : public qv700test::TwoStoresTest {
+protected:
+    void SetUp() override
+    {
+        TwoStoresTest::SetUp();
+        m_in = dataRoot() / "in";
+        fs::create_directories(m_in);
+    }
+
+    std::string Export(int fileNo, bool oes, bool titles)
+    {
+        const fs::path csv = m_in / "export.csv";
+        m_ui.choose(csv.string());
+        CQV700csvExport exporter(fileNo, oes ? 1 : 0);
+        exporter.SetTitlesRow(titles ? 1 : 0);
+        EXPECT_EQ(exporter.ExportExecute(), 1) << fileNo;
+        return readFile(csv);
+    }
+
+    // 1 when the import took the file; the range answer, when the import
+    // comes that far, is all records.
+    int Import(int fileNo, bool oes, const std::string& csv, bool rangeAsked = true)
+    {
+        writeFile(m_in / "sheet.csv", csv);
+        m_ui.chooseOpen((m_in / "sheet.csv").string());
+        if (rangeAsked)
+            m_ui.chooseRange(1);
+        return CQV700csvImport(fileNo, oes ? 1 : 0).ImportExecute();
+    }
+
+    void ExpectNoLeftovers(int fileNo) const
+    {
+        char temp[QV700_PATH_BUF] = {};
+        CBasePath::GetLocalTemporaryPath(temp);
+        std::error_code ec;
+        EXPECT_TRUE(!fs::exists(temp, ec) || fs::is_empty(temp, ec)) << "temporary files left";
+        EXPECT_FALSE(fs::exists(Mainte(1, fileNo).string() + ".BAK")) << "backup left";
+    }
+
+    ScriptedInteraction m_ui;
+    fs::path m_in;
+};
+
+class ShapeTest : public SpreadsheetImportTest, public ::testing::WithParamInterface<Shape> {};
+
+}  // namespace
+
+// Every importable file of the register and the OES terminal, exported and
+// saved back by a spreadsheet unchanged, is the same program file.
+TEST_F(SpreadsheetImportTest, EveryFileComesBackUnchanged)
+{
+    int checked = 0;
+    for (bool oes : {false, true}) {
+        std::unique_ptr<CQV700iniRegOesFILE_IMPORT> files;
+        if (oes)
+            files = std::make_unique<CQV700iniOesFILE_IMPORT>("OES70", 1);
+        else
+            files = std::make_unique<CQV700iniFILE_IMPORT>("QV710", 1);
+        for (int i = 0; i < files->GetFileValueCount(); ++i) {
+            int fileNo = 0;
+            files->GetFileValueFromIndex(i, &fileNo);
+            const std::string before = readFile(Mainte(1, fileNo, oes));
+            const std::string sheet = AsSpreadsheet(Export(fileNo, oes, false), Shape{"plain"});
+            ASSERT_NE(sheet.find('\n'), std::string::npos);
+            // Something else in the file, so that a wrong success would show.
+            writeFile(Mainte(1, fileNo, oes), before.substr(0, before.size() - 4) + "ZZ\r\n");
+            ASSERT_EQ(Import(fileNo, oes, sheet), 1)
+                << fileNo << " " << (m_ui.shown.empty() ? std::string() : m_ui.shown.back().text);
+            EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(m_ui.shown.empty());
+    EXPECT_GT(checked, 15);
+}
+
+// The PLU file in every shape a spreadsheet writes.
+TEST_P(ShapeTest, ImportsAsTheExport)
+{
+    const Shape& shape = GetParam();
+    const std::string before = readFile(Mainte(1, 2));
+    const std::string exported = Export(2, false, shape.titles);
+    if (shape.titles) {
+        EXPECT_EQ(exported.substr(0, exported.find("\r\n") + 2).substr(0, 21), "\"No.\",\"Name\",\"Unit pr");
+        EXPECT_EQ(exported.substr(exported.find("\r\n") + 2), before);
+    } else {
+        EXPECT_EQ(exported, before);
+    }
+    writeFile(Mainte(1, 2), before.substr(0, before.size() - 4) + "ZZ\r\n");
+    ASSERT_EQ(Import(2, false, AsSpreadsheet(exported, shape)), 1)
+        << (m_ui.shown.empty() ? std::string() : m_ui.shown.back().text);
+    EXPECT_EQ(readFile(Mainte(1, 2)), before);
+    EXPECT_TRUE(m_ui.shown.empty());
+    ExpectNoLeftovers(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(Shape{"BomCrLf"}, Shape{"NoBomLf", false, "\n"}, Shape{"NoFinalLineEnd", true, "\r\n", false},
+                      Shape{"NoBomNoFinalLf", false, "\n", false}, Shape{"Semicolons", true, "\r\n", true, ';'},
+                      Shape{"SemicolonsLf", false, "\n", false, ';'}, Shape{"Titles", true, "\r\n", true, ',', true},
+                      Shape{"TitlesSemicolons", false, "\n", true, ';', true},
+                      Shape{"NothingQuoted", true, "\r\n", true, ',', false, false},
+                      Shape{"HeadersNotPadded", true, "\r\n", true, ',', false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An edited price and name arrive in their fields, in the record's layout.
+TEST_F(SpreadsheetImportTest, EditedValuesArrive)
+{
+    const std::string before = readFile(Mainte(1, 2));
+    std::string sheet = AsSpreadsheet(Export(2, false, false), Shape{"edit", false, "\n"});
+    const std::string oldRow = "2,\"Skim Milk 0.5L\",99,";
+    const size_t at = sheet.find(oldRow);
+    ASSERT_NE(at, std::string::npos) << sheet.substr(0, 400);
+    sheet.replace(at, oldRow.size(), "2,\"Caf\xC3\xA9 au lait\",1249,");
+    ASSERT_EQ(Import(2, false, sheet), 1) << (m_ui.shown.empty() ? std::string() : m_ui.shown.back().text);
+    std::string expected = before;
+    const std::string oldRecord = "00002,\"Skim Milk 0.5L  \",\"00000099\",";
+    expected.replace(expected.find(oldRecord), oldRecord.size(), "00002,\"Caf\xE9 au lait    \",\"00001249\",");
+    EXPECT_EQ(readFile(Mainte(1, 2)), expected);
+}
+
+// Each value that does not fit ends the import before anything is written,
+// naming its row and column; the program file is unchanged byte for byte.
+TEST_F(SpreadsheetImportTest, RefusalsNameRowAndColumn)
+{
+    const std::string before = readFile(Mainte(1, 2));
+    const std::string sheet = AsSpreadsheet(Export(2, false, false), Shape{"refusals", false, "\r\n"});
+    // Rows 1 to 3 are the header lines; row 4 is record 1, row 5 record 2.
+    const std::string row5 = Lines(sheet)[4];
+    auto withRow5 = [&](const std::string& line) { return EditRow(sheet, 5, line); };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string line = row5;
+        line.replace(line.find(from), from.size(), to);
+        return withRow5(line);
+    };
+    const struct {
+        const char* name;
+        std::string csv;
+        const char* key;
+        const char* column;  // "" when the message names no value
+    } cases[] = {
+        {"text too long", replaced("\"Skim Milk 0.5L\"", "\"Skim Milk 0.5L extra\""), "CRDS_ERR_CSV_TOOLONG", "Name"},
+        {"number too long", replaced(",99,", ",123456789,"), "CRDS_ERR_CSV_TOOLONG", "Unit price"},
+        {"letter in a number", replaced(",99,", ",9O,"), "CRDS_ERR_CSV_NOTNUMBER", "Unit price"},
+        {"decimal comma", replaced(",99,", ",\"0,99\","), "CRDS_ERR_CSV_NOTNUMBER", "Unit price"},
+        {"empty number", replaced(",99,", ",,"), "CRDS_ERR_CSV_NOTNUMBER", "Unit price"},
+        {"character the code page lacks", replaced("Skim Milk", "Skim \xE6\x97\xA5"), "CRDS_ERR_CSV_CHARACTER", "Name"},
+        {"line break in a text", replaced("Skim Milk", "Skim\nMilk"), "CRDS_ERR_CSV_CHARACTER", "Name"},
+        {"double quote in a value", replaced("\"Skim Milk 0.5L\"", "\"Skim \"\"Milk\"\"\""), "CRDS_ERR_CSV_QUOTE",
+         "Name"},
+        {"fewer values", withRow5(row5.substr(0, row5.rfind(','))), "CRDS_ERR_CSV_FEWER", ""},
+        {"more values", withRow5(row5 + ",1"), "CRDS_ERR_CSV_MORE", ""},
+        {"record out of order", replaced("2,\"Skim", "7,\"Skim"), "CRDS_ERR_CSV_RECORDNO", "No."},
+        {"semicolon row in a comma file", withRow5(Values(row5).at(0) + ";x"), "CRDS_ERR_CSV_FEWER", ""},
+    };
+    for (const auto& c : cases) {
+        m_ui.shown.clear();
+        EXPECT_EQ(Import(2, false, c.csv, false), 0) << c.name;
+        EXPECT_EQ(readFile(Mainte(1, 2)), before) << c.name;
+        ASSERT_EQ(m_ui.keys(), std::vector<std::string>{c.key}) << c.name;
+        const std::string& text = m_ui.shown[0].text;
+        EXPECT_EQ(text.rfind("Row 5", 0), 0u) << c.name << ": " << text;
+        if (c.column[0])
+            EXPECT_NE(text.find(std::string("column \"") + c.column + "\""), std::string::npos)
+                << c.name << ": " << text;
+        else
+            EXPECT_NE(text.find("column \""), std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        ExpectNoLeftovers(2);
+    }
+    // Refused before the range was asked.
+    EXPECT_TRUE(m_ui.rangeRequests.empty());
+}
+
+// The titles row an export writes, from the definitions, and that the import
+// recognises only as the first row.
+TEST_F(SpreadsheetImportTest, TitlesRow)
+{
+    CsvLayout layout;
+    ASSERT_EQ(CCsvLayout::Load("QV710", 1, 0, 4, Mainte(1, 4).string().c_str(), &layout), 1);
+    EXPECT_EQ(layout.numberWidth, 4);
+    ASSERT_EQ(layout.fields.size(), 6u);
+    EXPECT_EQ(CCsvLayout::TitlesRow(layout).substr(0, 17), "\"No.\",\"Bar code\",");
+
+    const std::string before = readFile(Mainte(1, 4));
+    const std::string exported = Export(4, false, true);
+    const std::string titles = exported.substr(0, exported.find("\r\n") + 2);
+    EXPECT_EQ(titles, CCsvLayout::TitlesRow(layout));
+    // Below the header lines it is no titles row but a row that does not fit.
+    const std::string moved = exported.substr(titles.size());
+    const size_t firstRecord = moved.find("0001,");
+    EXPECT_EQ(Import(4, false, moved.substr(0, firstRecord) + titles + moved.substr(firstRecord), false), 0);
+    EXPECT_EQ(m_ui.keys(), std::vector<std::string>{"CRDS_ERR_CSV_NOTNUMBER"});
+    EXPECT_EQ(readFile(Mainte(1, 4)), before);
+}
+
+// The export's save dialog offers the titles row as a check box, off unless
+// asked for; ticked, the file starts with the titles.
+TEST_F(SpreadsheetImportTest, SaveDialogOffersTheTitlesRow)
+{
+    struct Ticking : ScriptedInteraction {
+        int ChooseSaveFile(const EcrFileRequest& request, std::string* path) override
+        {
+            offered = request.option ? *request.option : true;
+            if (request.option)
+                *request.option = true;
+            return ScriptedInteraction::ChooseSaveFile(request, path);
+        }
+        bool offered = true;
+    } ui;
+    const std::string before = readFile(Mainte(1, 2));
+    const fs::path csv = m_in / "ticked.csv";
+    ui.choose(csv.string());
+    ASSERT_EQ(CQV700csvExport(2, 0).ExportExecute(), 1);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].optionLabel, "First row: field titles (for spreadsheet programs)");
+    EXPECT_FALSE(ui.offered);
+    const std::string text = readFile(csv);
+    EXPECT_EQ(text.substr(0, 20), "\"No.\",\"Name\",\"Unit p");
+    EXPECT_EQ(text.substr(text.find("\r\n") + 2), before);
+}
