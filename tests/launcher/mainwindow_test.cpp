@@ -25,6 +25,7 @@
 #include "StoreToolBar.h"
 #include "View.h"
 #include "basekit/widgets/EcrSingleInstance.h"
+#include "basekit/widgets/ProgressRunner.h"
 #include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
@@ -377,6 +378,39 @@ TEST_F(MainWindowTest, LogoutWithChangedDataAsksToSave)
     EXPECT_TRUE(frame.EndSessionAllowed(true));
     EXPECT_TRUE(frame.close());
     EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_PROMPT_SAVE", "CRDS_PROMPT_SAVE"}));
+}
+
+// While long work runs on its worker the window neither closes nor lets the
+// desktop's logout through, and asks nothing (the libraries are the
+// worker's): the work is never cut short. Afterwards both work as before.
+TEST_F(MainWindowTest, NoCloseOrLogoutWhileLongWorkRuns)
+{
+    qv700test::ScriptedInteraction ui;
+    CMainFrame frame;
+    frame.show();
+    frame.View()->SetState(QV700STcmn::kStateLoaded);
+    bool closed = true;
+    bool logout = true;
+    CProgressRunner runner(&frame);
+    EXPECT_EQ(runner.Run("Working",
+                         [&] {
+                             QMetaObject::invokeMethod(
+                                 &frame,
+                                 [&] {
+                                     logout = frame.EndSessionAllowed(true);
+                                     closed = frame.close();
+                                 },
+                                 Qt::BlockingQueuedConnection);
+                             return 1;
+                         }),
+              1);
+    EXPECT_FALSE(logout);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(CProgressRunner::IsWorkRunning());
+    EXPECT_TRUE(frame.EndSessionAllowed(true));
+    EXPECT_TRUE(frame.close());
 }
 
 // ---- reading direction -------------------------------------------------------

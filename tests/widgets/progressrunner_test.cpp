@@ -94,8 +94,10 @@ TEST_F(ProgressRunnerTest, TheEventLoopTurnsWhileTheWorkRunsAndTheWindowNamesThe
     const QThread* workThread = nullptr;
     bool stepsSeen = false;
     bool shot = false;
+    bool running = false;
     const int answer = runner.Run("Checking the archive...", [&] {
         workThread = QThread::currentThread();
+        running = CProgressRunner::IsWorkRunning();
         stepsSeen = WaitFor([&] { return seen.saw("Checking the archive..."); });
         runner.SetStep("Copying program files...");
         stepsSeen = stepsSeen && WaitFor([&] { return seen.saw("Copying program files..."); });
@@ -114,6 +116,8 @@ TEST_F(ProgressRunnerTest, TheEventLoopTurnsWhileTheWorkRunsAndTheWindowNamesThe
     EXPECT_TRUE(stepsSeen);
     EXPECT_NE(workThread, programThread);
     EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(CProgressRunner::IsWorkRunning());
     EXPECT_TRUE(waitCursor);
     EXPECT_TRUE(shot);
     EXPECT_GE(seen.ticks, 5);

@@ -14,6 +14,7 @@
 #include "StoreToolBar.h"
 #include "View.h"
 #include "basekit/widgets/AppIcon.h"
+#include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/WinLang.h"
 #include "basekit/widgets/WindowPlacement.h"
 #include "rdl/LangText.h"
@@ -244,6 +245,11 @@ void CMainFrame::ShowAbout()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // Not in the middle of long work: it is never cut short.
+    if (CProgressRunner::IsWorkRunning()) {
+        event->ignore();
+        return;
+    }
     if (!m_pView || m_pView->CanClose())
         event->accept();
     else
@@ -252,6 +258,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::EndSessionAllowed(bool mayAsk)
 {
+    // Long work is never cut short, and while it runs the libraries belong
+    // to its worker: the logout is held up; the user logs out again after.
+    if (CProgressRunner::IsWorkRunning())
+        return false;
     if (!m_pView)
         return true;
     // Without leave to ask, changed data holds the logout up: the desktop
@@ -263,6 +273,10 @@ bool CMainFrame::EndSessionAllowed(bool mayAsk)
 
 void CMainFrame::CommitData(QSessionManager& manager)
 {
+    if (CProgressRunner::IsWorkRunning()) {
+        manager.cancel();
+        return;
+    }
     const bool mayAsk = m_pView && m_pView->HasUnsavedData() && manager.allowsInteraction();
     if (!EndSessionAllowed(mayAsk))
         manager.cancel();

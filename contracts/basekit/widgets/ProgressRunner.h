@@ -43,6 +43,10 @@ public:
     // text "stepText", its bar "progressBar"); null otherwise.
     QDialog* Dialog() const { return m_dialog; }
     bool IsRunning() const { return m_running; }
+    // True while the work of any runner of the program runs: the program's
+    // thread must then leave the libraries alone (a logout of the desktop,
+    // for one, is held up rather than asked about).
+    static bool IsWorkRunning();
 
     // Test seam: called on the worker thread before each work starts, so a
     // test can hold the work there and look at the window; empty: none.

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QThread>
 #include <QVBoxLayout>
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -148,6 +149,9 @@ private:
     IEcrInteraction& m_next;
 };
 
+// Works running now, counted by the program's thread.
+std::atomic<int> g_running{0};
+
 CProgressRunner::WorkHook& TheWorkHook()
 {
     static CProgressRunner::WorkHook hook;
@@ -191,6 +195,10 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
                 failure = std::current_exception();
             }
         }));
+        const struct Count {
+            Count() { ++g_running; }
+            ~Count() { --g_running; }
+        } count;
         QEventLoop loop;
         QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
         dialog.show();
@@ -204,6 +212,11 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
     if (failure)
         std::rethrow_exception(failure);
     return result;
+}
+
+bool CProgressRunner::IsWorkRunning()
+{
+    return g_running > 0;
 }
 
 void CProgressRunner::SetWorkHook(WorkHook hook)
