@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "Commands.h"
@@ -31,6 +32,7 @@
 #include "SdCardPath.h"
 #include "StCmn.h"
 #include "basekit/Helpers.h"
+#include "basekit/PgmHandle.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
 #include "rdl/UserNo.h"
@@ -684,6 +686,52 @@ TEST_F(ArchiveCmdTest, ReinitialisingLeavesOnlyStore1WithTheModelsDefaults)
     EXPECT_EQ(CUserNo::GetActiveBranchNo(), 0);
     EXPECT_TRUE(fs::is_regular_file(Mainte(1) / "FILE001P.TXT"));
     EXPECT_FALSE(fs::exists(mainte2));
+}
+
+// The open brings back the archive's own programming: the archive holds a
+// PLU name and a department name of its own, and the store is reset to the
+// shipped files before the open, so an open that unpacked nothing would
+// leave files that differ from the saved ones.
+TEST_F(ArchiveCmdTest, OpeningBringsBackTheArchivesProgrammingNotTheDefaults)
+{
+    const auto programFiles = [] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(Mainte(1)))
+            files[entry.path().filename().string()] = qv700test::readFile(entry.path());
+        return files;
+    };
+    {
+        char definitions[QV700_PATH_BUF] = {};
+        ASSERT_EQ(CQV700iniReg("QV710", 1, 0).GetDbIniFilePath(definitions), 1);
+        CPgmHandle items;
+        ASSERT_EQ(items.SetIniFilePath(definitions), 1);
+        ASSERT_EQ(items.SetPgmFilePath(Mainte(1).c_str()), 1);
+        tagPGMITEMFINDDATA find{};
+        ASSERT_EQ(items.GetPGMItemFindData(&find, 2, 1, 1), 1);  // PLU 1's name
+        ASSERT_EQ(items.SetPGMItem(&find, 1, "Oat Milk 1L", 11), 1);
+        ASSERT_EQ(items.GetPGMItemFindData(&find, 1, 1, 2), 1);  // department 2's name
+        ASSERT_EQ(items.SetPGMItem(&find, 2, "Bread", 5), 1);
+    }
+    const auto saved = programFiles();
+    const QString archive = MakeArchive();
+    ASSERT_EQ(QV700STcmn::ReinitWorkingStore(Qv710()), 1);
+    const auto reset = programFiles();
+    for (const char* edited : {"FILE001P.TXT", "FILE002P.TXT"}) {
+        ASSERT_EQ(saved.count(edited), 1u) << edited;
+        ASSERT_NE(reset.at(edited), saved.at(edited)) << edited << " was not changed before the save";
+    }
+
+    FakeView view;
+    qv700test::ScriptedInteraction ui;
+    OpenFile(view, ui, archive);
+    EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
+    EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
+    const auto opened = programFiles();
+    EXPECT_EQ(opened.size(), saved.size());
+    for (const auto& [name, bytes] : saved) {
+        ASSERT_EQ(opened.count(name), 1u) << name;
+        EXPECT_EQ(opened.at(name), bytes) << name;
+    }
 }
 
 TEST_F(ArchiveCmdTest, ReinitialisingDoesNothingInMultiStoreMode)
