@@ -29,3 +29,11 @@ QV700RDL_API int QV700GetPrivateProfileInt(const char* section, const char* key,
 // whole section. Answers 1 when the file was written.
 QV700RDL_API int QV700WritePrivateProfileString(const char* section, const char* key, const char* value,
                                                 const char* path);
+// Writes the file `from` as a new file `to` with one write applied as
+// QV700WritePrivateProfileString would apply it to `from`, which itself is
+// never written. For a changed copy to hand to another component: the parse of
+// `from` is reused when it is cached, and `to` is replaced atomically. Answers
+// 1 when `to` was written; 0 when `from` is missing or unreadable, `to` names
+// the same file, the write is refused, or `to` cannot be written.
+QV700RDL_API int QV700CopyPrivateProfileWithString(const char* from, const char* section, const char* key,
+                                                   const char* value, const char* to);

@@ -347,6 +347,38 @@ TEST_F(ProfileTest, RefusesWhatWouldNotReadBack)
     EXPECT_EQ(readFile(file()), "[S]\r\na=1\r\n");
 }
 
+// A changed copy is the file as a write would leave it; the source stays as
+// it was, and a copy of nothing or onto the source itself is refused.
+TEST_F(ProfileTest, CopyWithOneWriteLeavesTheSourceAlone)
+{
+    const std::string source = "[A]\r\nk=1\r\n[CF]\r\nFOLDER = old\r\nX=2\r\n";
+    writeFile(file(), source);
+    const std::string from = file().string();
+    const std::string to = file("COPY.INI").string();
+    // Read first, so the copy works from the cached parse.
+    char value[16];
+    QV700GetPrivateProfileString("CF", "FOLDER", "", value, sizeof value, from.c_str());
+    ASSERT_STREQ(value, "old");
+
+    EXPECT_EQ(QV700CopyPrivateProfileWithString(from.c_str(), "cf", "folder", "/new", to.c_str()), 1);
+    EXPECT_EQ(readFile(to), "[A]\r\nk=1\r\n[CF]\r\nFOLDER = /new\r\nX=2\r\n");
+    EXPECT_EQ(readFile(from), source);
+    QV700GetPrivateProfileString("CF", "FOLDER", "", value, sizeof value, to.c_str());
+    EXPECT_STREQ(value, "/new");
+    // A second copy over the first is read afresh, not from the first's parse.
+    EXPECT_EQ(QV700CopyPrivateProfileWithString(from.c_str(), "CF", "FOLDER", "/newer", to.c_str()), 1);
+    QV700GetPrivateProfileString("CF", "FOLDER", "", value, sizeof value, to.c_str());
+    EXPECT_STREQ(value, "/newer");
+
+    const std::string missing = file("NONE.INI").string();
+    const std::string other = file("OTHER.INI").string();
+    EXPECT_EQ(QV700CopyPrivateProfileWithString(missing.c_str(), "CF", "FOLDER", "x", other.c_str()), 0);
+    EXPECT_EQ(QV700CopyPrivateProfileWithString(from.c_str(), "CF", "FOLDER", "x", from.c_str()), 0);
+    EXPECT_EQ(QV700CopyPrivateProfileWithString(from.c_str(), "CF", "FOLDER", "x\ny", other.c_str()), 0);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(readFile(from), source);
+}
+
 TEST_F(ProfileTest, MissingFolderFailsAndCreatesNothing)
 {
     const fs::path target = dataRoot() / "NOFOLDER" / "TEST.INI";

@@ -265,13 +265,11 @@ CQV700crpAutoPgmFolder::CQV700crpAutoPgmFolder(const std::string& definitions, c
     if (!*scratch || source.filename().empty())
         return;
     const fs::path copy = fs::path(scratch) / ("CONV" + std::to_string(++counter) + "-" + source.filename().string());
-    // Thrown away afterwards: only the rename's atomicity matters.
-    ScratchWrites scratchWrites;
-    if (copy.string().size() > static_cast<size_t>(QV700_MAX_PATH) || !CopyWholeFile(definitions, copy.string(), false))
+    // One write: the definitions as read (their parse is usually cached
+    // already) with the key changed.
+    if (copy.string().size() > static_cast<size_t>(QV700_MAX_PATH) ||
+        !CQV700iniOesCF::CopyWithPath_FOLDER_AUTOPGM(definitions.c_str(), copy.string().c_str(), folder.c_str()))
         return;
-    CQV700iniOesCF cf(copy.string().data());
-    std::string value = folder;
-    cf.SetPath_FOLDER_AUTOPGM(value.data());
     m_copy = copy.string();
 }
 

@@ -19,7 +19,15 @@ namespace qv700::crp {
 
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
+// Large enough for whole records and few system calls; small enough to stay
+// out of the allocator's mapped-per-call range. Never zeroed: only what a read
+// or write fills is looked at.
+constexpr size_t kBufferSize = 64 * 1024;
+
+std::unique_ptr<char[]> NewBuffer()
+{
+    return std::unique_ptr<char[]>(new char[kBufferSize]);
+}
 
 thread_local int t_scratchWrites = 0;
 
@@ -40,7 +48,7 @@ LineReader::LineReader(const std::string& path)
 {
     m_file = openFile(path, "rb");
     if (m_file)
-        m_buffer.resize(kBufferSize);
+        m_buffer = NewBuffer();
 }
 
 LineReader::~LineReader()
@@ -54,7 +62,7 @@ bool LineReader::Fill()
     if (!m_file)
         return false;
     m_pos = 0;
-    m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+    m_end = std::fread(m_buffer.get(), 1, kBufferSize, m_file);
     if (m_end == 0 && std::ferror(m_file))
         m_failed = true;
     return m_end > 0;
@@ -68,7 +76,7 @@ bool LineReader::Next(std::string& line)
         if (m_pos == m_end && !Fill())
             break;
         any = true;
-        const char* start = m_buffer.data() + m_pos;
+        const char* start = m_buffer.get() + m_pos;
         const void* lf = std::memchr(start, '\n', m_end - m_pos);
         if (lf) {
             const size_t n = static_cast<const char*>(lf) - start;
@@ -117,7 +125,7 @@ AtomicWriter::AtomicWriter(const std::string& target, bool durable)
         m_temp.clear();
         return;
     }
-    m_buffer = std::make_unique<char[]>(kBufferSize);
+    m_buffer = NewBuffer();
     std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferSize);
 }
 
@@ -181,14 +189,14 @@ bool CopyWholeFile(const std::string& from, const std::string& to, bool durable)
         return false;
     AtomicWriter out(to, durable);
     bool ok = out.IsOpen();
-    std::vector<char> buffer(ok ? kBufferSize : 0);
+    const std::unique_ptr<char[]> buffer = ok ? NewBuffer() : nullptr;
     while (ok) {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        const size_t got = std::fread(buffer.get(), 1, kBufferSize, in);
         if (got == 0) {
             ok = !std::ferror(in);
             break;
         }
-        out.Write(std::string_view(buffer.data(), got));
+        out.Write(std::string_view(buffer.get(), got));
     }
     std::fclose(in);
     return ok && out.Commit();

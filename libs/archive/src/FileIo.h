@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qv700::crp {
 
@@ -29,7 +28,7 @@ private:
     bool Fill();
 
     std::FILE* m_file = nullptr;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_failed = false;

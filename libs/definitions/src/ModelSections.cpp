@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "rdl/Profile.h"
+
 using namespace qv700::ini;
 
 namespace {
@@ -82,6 +84,11 @@ void CQV700iniRegOesCF::GetPath_FOLDER_AUTOPGM(char* out) const
 void CQV700iniRegOesCF::SetPath_FOLDER_AUTOPGM(char* path)
 {
     writePath(*this, kCF, "FOLDER_AUTOPGM", path);
+}
+
+int CQV700iniRegOesCF::CopyWithPath_FOLDER_AUTOPGM(const char* from, const char* to, const char* path)
+{
+    return path ? QV700CopyPrivateProfileWithString(from, kCF, "FOLDER_AUTOPGM", path, to) : 0;
 }
 
 void CQV700iniRegOesCF::GetPath_FOLDER_X(char* out) const

@@ -438,44 +438,39 @@ int QV700GetPrivateProfileInt(const char* section, const char* key, int def, con
     return static_cast<int>(n);
 }
 
-int QV700WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
+namespace {
+
+enum class Edit { Refused, Nothing, Changed };
+
+// `current` with one write applied into `next`, as QV700WritePrivateProfileString
+// describes it. Refused when the names or the value would not read back as
+// written (a line break would split the line, ']' would end the section name
+// early and '=' would end the key early); Nothing when a deletion finds
+// nothing to delete (`next` is then not filled).
+Edit applyWrite(const Document& current, const char* section, const char* key, const char* value, Document& next)
 {
-    if (!section || !path || !*path)
-        return 0;
-    // Names and values that would not read back as written are refused: a line
-    // break would split the line, ']' would end the section name early and '='
-    // would end the key early.
+    if (!section)
+        return Edit::Refused;
     const std::string_view name = trim(section);
     if (name.empty() || name.find(']') != std::string_view::npos || hasLineBreak(section) || hasLineBreak(key) ||
         hasLineBreak(value))
-        return 0;
+        return Edit::Refused;
     const std::string_view keyName = key ? trim(key) : std::string_view();
     if (key && (keyName.empty() || keyName.find('=') != std::string_view::npos))
-        return 0;
+        return Edit::Refused;
 
-    std::lock_guard writeLock(cache().writeMutex);
-    const fs::path file(path);
-    const std::string ckey = cacheKey(file);
-    bool unreadable = false;
-    const std::shared_ptr<const Document> current = load(file, ckey, &unreadable);
-    if (unreadable)
-        return 0;
-    const Section* s = current->find(name);
+    const Section* s = current.find(name);
     const Entry* e = (s && key) ? findKey(*s, keyName) : nullptr;
-
-    Document next;
-    next.bom = current->bom;
-    next.lines = current->lines;
+    if ((!key && !s) || (key && !value && !e))
+        return Edit::Nothing;
+    next.bom = current.bom;
+    next.lines = current.lines;
     auto& lines = next.lines;
     const auto at = [&lines](size_t i) { return lines.begin() + static_cast<std::ptrdiff_t>(i); };
 
     if (!key) {
-        if (!s)
-            return 1;  // nothing to delete
         lines.erase(at(s->header), at(s->end));
     } else if (!value) {
-        if (!e)
-            return 1;
         lines.erase(at(e->line));
     } else if (e) {
         lines[e->line] = replacedValueLine(lines[e->line], value);
@@ -487,6 +482,26 @@ int QV700WritePrivateProfileString(const char* section, const char* key, const c
         lines.push_back("[" + std::string(name) + "]");
         lines.push_back(std::string(keyName) + "=" + value);
     }
+    return Edit::Changed;
+}
+
+}  // namespace
+
+int QV700WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
+{
+    if (!section || !path || !*path)
+        return 0;
+    std::lock_guard writeLock(cache().writeMutex);
+    const fs::path file(path);
+    const std::string ckey = cacheKey(file);
+    bool unreadable = false;
+    const std::shared_ptr<const Document> current = load(file, ckey, &unreadable);
+    if (unreadable)
+        return 0;
+    Document next;
+    const Edit edit = applyWrite(*current, section, key, value, next);
+    if (edit != Edit::Changed)
+        return edit == Edit::Nothing ? 1 : 0;
 
     const std::string bytes = serialize(next);
     FileStamp stamp;
@@ -496,4 +511,32 @@ int QV700WritePrivateProfileString(const char* section, const char* key, const c
     }
     store(ckey, stamp, parse(bytes));
     return 1;
+}
+
+int QV700CopyPrivateProfileWithString(const char* from, const char* section, const char* key, const char* value,
+                                      const char* to)
+{
+    if (!from || !*from || !to || !*to)
+        return 0;
+    const fs::path source(from);
+    const fs::path target(to);
+    const std::string targetKey = cacheKey(target);
+    if (cacheKey(source) == targetKey)
+        return 0;
+    // The source must be there: a copy of nothing is no copy.
+    FileStamp stamp;
+    bool unreadable = false;
+    if (!fileStamp(source, stamp))
+        return 0;
+    const std::shared_ptr<const Document> current = load(source, cacheKey(source), &unreadable);
+    if (unreadable)
+        return 0;
+    Document next;
+    const Edit edit = applyWrite(*current, section, key, value, next);
+    if (edit == Edit::Refused)
+        return 0;
+    if (edit == Edit::Nothing)
+        next = *current;
+    forget(targetKey);
+    return writeFileAtomic(target, serialize(next)) ? 1 : 0;
 }

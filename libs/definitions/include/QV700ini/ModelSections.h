@@ -25,6 +25,9 @@ public:
     // Folder paths, default empty; `out` holds 1024 bytes.
     void GetPath_FOLDER_AUTOPGM(char* out) const;
     void SetPath_FOLDER_AUTOPGM(char* path);
+    // Writes a copy of the definitions file `from` as `to` with FOLDER_AUTOPGM
+    // set to `path`; `from` is not written. 1 when the copy was written.
+    static int CopyWithPath_FOLDER_AUTOPGM(const char* from, const char* to, const char* path);
     void GetPath_FOLDER_X(char* out) const;
     void SetPath_FOLDER_X(char* path);
     void GetPath_FOLDER_Y(char* out) const;
