@@ -746,9 +746,10 @@ TEST_F(ArchiveCmdTest, ReinitialisingDoesNothingInMultiStoreMode)
 
 // The long work of the commands runs on a worker thread behind the progress
 // window: the window's thread keeps turning its event loop (the watch holds
-// each work until a timer of that thread has seen the window up), the window
-// names the step, and the outcome and the messages are those of the command
-// as ever, asked by the window's thread.
+// the work at its start and after each step it names until a timer of that
+// thread has seen the window up), the window names each step in turn, and
+// the outcome and the messages are those of the command as ever, asked by
+// the window's thread.
 TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
 {
     const QString archive = MakeArchive();
@@ -765,14 +766,15 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
     } cases[] = {
         {"open a file",
          [&](FakeView& view, auto& ui) { OpenFile(view, ui, archive); },
-         {"CRDS_STEP_OPENCRP"},
+         {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT", "CRDS_STEP_CRP_COPY", "CRDS_STEP_CRP_VERIFY",
+          "CRDS_STEP_CRP_SWAP"},
          {},
          [](FakeView& view, auto&) {
              return view.GetState() == QV700STcmn::kStateLoaded && Store(1).ReadedData == '1';
          }},
         {"open a foreign archive",
          [&](FakeView& view, auto& ui) { OpenFile(view, ui, foreign); },
-         {"CRDS_STEP_OPENCRP"},
+         {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT"},
          {"CRDS_ERR_CRPFOREIGN"},
          [](FakeView& view, auto&) { return view.states.empty() && view.GetArchivePath().isEmpty(); }},
         {"save to a file",
@@ -791,7 +793,7 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
              AnswerSdDialog(false);
              view.OnFileSave();
          },
-         {"CRDS_STEP_SAVECRP"},
+         {"CRDS_STEP_SAVECRP", "CRDS_STEP_FLUSHCARD"},
          {"CRDS_TXT_SDCARD_SAVED"},
          [&](FakeView&, auto&) { return fs::is_regular_file(CardArchive()); }},
         {"CSV import given up in the file list",
@@ -816,11 +818,12 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
             works = watch.works();
             EXPECT_EQ(watch.screenshotWritten(), picture);
         }
-        ASSERT_EQ(works.size(), c.steps.size());
-        for (size_t i = 0; i < works.size(); ++i) {
-            EXPECT_EQ(works[i].step, QV700STcmn::StepText(c.steps[i]));
-            EXPECT_TRUE(works[i].offProgramThread);
-        }
+        std::vector<QString> steps;
+        for (const char* key : c.steps)
+            steps.push_back(QV700STcmn::StepText(key));
+        ASSERT_EQ(works.size(), 1u);
+        EXPECT_EQ(works[0].steps, steps);
+        EXPECT_TRUE(works[0].offProgramThread);
         EXPECT_EQ(ui.keys(), c.messages);
         EXPECT_TRUE(c.outcome(view, ui));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -29,7 +29,7 @@ public:
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
         m_timer.start(1);
-        CProgressRunner::SetWorkHook([this](CProgressRunner& runner) { Hold(runner); });
+        CProgressRunner::SetWorkHook([this](CProgressRunner&, bool first) { Hold(first); });
     }
     ~ProgressWatch()
     {
@@ -39,11 +39,12 @@ public:
     ProgressWatch(const ProgressWatch&) = delete;
     ProgressWatch& operator=(const ProgressWatch&) = delete;
 
-    // One entry per work: the step the window named while the work was held
-    // ("" when the timer never saw the window), and whether the work ran off
-    // the program's thread.
+    // One entry per work: the steps the window named while the work was
+    // held at its start and after each step it named ("" when the timer
+    // never saw the window), and whether the work ran off the program's
+    // thread.
     struct Work {
-        QString step;
+        std::vector<QString> steps;
         bool offProgramThread = false;
     };
     std::vector<Work> works() const
@@ -69,27 +70,30 @@ private:
 
     // On the worker: waits for three ticks with the window up. The bound
     // keeps a broken runner from hanging the test; it measures nothing.
-    void Hold(CProgressRunner&)
+    void Hold(bool first)
     {
         int start = 0;
         {
             std::lock_guard guard(m_lock);
             start = m_ticks;
         }
-        Work work;
+        QString seen;
         for (int i = 0; i < 20000; ++i) {
             {
                 std::lock_guard guard(m_lock);
                 if (m_ticks >= start + 3) {
-                    work.step = m_seen;
+                    seen = m_seen;
                     break;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        work.offProgramThread = QThread::currentThread() != qApp->thread();
         std::lock_guard guard(m_lock);
-        m_works.push_back(work);
+        if (first || m_works.empty()) {
+            m_works.emplace_back();
+            m_works.back().offProgramThread = QThread::currentThread() != qApp->thread();
+        }
+        m_works.back().steps.push_back(seen);
     }
 
     std::string m_screenshot;

@@ -102,6 +102,39 @@ private:
     int m_nCount = 0;
 };
 
+// The progress window of an archive open, naming the steps the archive
+// library reports while it lives.
+class COpenSteps {
+public:
+    explicit COpenSteps(QWidget* parent) : m_runner(parent)
+    {
+        // In the order of the library's steps; looked up before the work.
+        for (const char* key : {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT", "CRDS_STEP_CRP_COPY",
+                                "CRDS_STEP_CRP_VERIFY", "CRDS_STEP_CRP_SWAP"})
+            m_texts.append(QV700STcmn::StepText(key));
+        CQV700cmnCrpBase::SetOpenStepHandler(&COpenSteps::Reached, this);
+    }
+    ~COpenSteps() { CQV700cmnCrpBase::SetOpenStepHandler(nullptr, nullptr); }
+    COpenSteps(const COpenSteps&) = delete;
+    COpenSteps& operator=(const COpenSteps&) = delete;
+
+    CProgressRunner& Runner() { return m_runner; }
+
+private:
+    // On the worker thread.
+    static void Reached(void* context, int step)
+    {
+        auto* self = static_cast<COpenSteps*>(context);
+        const int index = step - CQV700cmnCrpBase::OpenStepCheck;
+        // The check is the window's first text already.
+        if (index > 0 && index < self->m_texts.size())
+            self->m_runner.SetStep(self->m_texts[index]);
+    }
+
+    CProgressRunner m_runner;
+    QStringList m_texts;
+};
+
 // The folder of the archive last opened or saved, kept for the user so that
 // the archive file dialogs start there, also after the next start.
 constexpr const char* kArchiveFolderSetting = "LAST_CRP_FOLDER";
@@ -385,8 +418,8 @@ int QV700STcmn::OpenArchive(const QString& path)
         // Counted on this thread: the runner hands the worker's messages to
         // it.
         CMessageCount count;
-        CProgressRunner runner(GetMainWnd());
-        opened = runner.Run(StepText("CRDS_STEP_OPENCRP"), [&] {
+        COpenSteps steps(GetMainWnd());
+        opened = steps.Runner().Run(StepText("CRDS_STEP_CRP_CHECK"), [&] {
             int flag = 0;
             return CQV700cmnCrp().OpenCrpFile(path.toStdString(), static_cast<unsigned long>(userMode), &flag) == 1;
         });

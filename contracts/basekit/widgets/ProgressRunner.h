@@ -48,15 +48,17 @@ public:
     // for one, is held up rather than asked about).
     static bool IsWorkRunning();
 
-    // Test seam: called on the worker thread before each work starts, so a
-    // test can hold the work there and look at the window; empty: none.
-    using WorkHook = std::function<void(CProgressRunner&)>;
+    // Test seam: called on the worker thread before each work starts
+    // (`first` true) and after each step it names, so a test can hold the
+    // work there and look at the window; empty: none.
+    using WorkHook = std::function<void(CProgressRunner&, bool first)>;
     static void SetWorkHook(WorkHook hook);
 
 private:
     QWidget* m_parent;
     QDialog* m_dialog = nullptr;
     bool m_running = false;
+    WorkHook m_hook;  // the test seam, taken when the work starts
 };
 
 // Refuses closing `window` (the close box, Alt+F4, Escape) for the window's

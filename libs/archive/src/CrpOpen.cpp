@@ -30,6 +30,7 @@
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/MntSysInit.h"
 #include "QV700crp/Archive.h"
+#include "QV700crp/Crp.h"
 #include "QV700ini/ModelSections.h"
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
@@ -58,6 +59,16 @@ void step()
     }();
     if (exitAt > 0 && ++reached == exitAt)
         std::_Exit(137);
+}
+
+// The program's step handler (CQV700cmnCrpBase::SetOpenStepHandler).
+CQV700cmnCrpBase::OpenStepFn g_stepFn = nullptr;
+void* g_stepContext = nullptr;
+
+void reach(CQV700cmnCrpBase::OpenStep openStep)
+{
+    if (g_stepFn)
+        g_stepFn(g_stepContext, openStep);
 }
 
 struct Places {
@@ -359,6 +370,7 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
     }
     step();
 
+    reach(CQV700cmnCrpBase::OpenStepConvert);
     // The converter reads the archive where it is (an archive is its binary
     // file byte for byte) and the files are split straight into the staging
     // folder: what is checked is what comes in.
@@ -366,6 +378,7 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
     if (!ArchiveOpen::Split(archive, request.archive))
         return false;
     step();
+    reach(CQV700cmnCrpBase::OpenStepCopy);
     if (request.reset) {
         char shipped[QV700_PATH_BUF] = {};
         CQV700iniReg(request.modelIndentName.c_str(), 1, 0).GetDefaultIniFilePath(shipped);
@@ -375,6 +388,7 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
         return false;
     }
     step();
+    reach(CQV700cmnCrpBase::OpenStepVerify);
     // What comes in must make an archive again: packed and converted once
     // more. The binary file is the archive byte for byte, so the check ends
     // there.
@@ -433,6 +447,7 @@ int ArchiveOpen::Recover()
 
 int ArchiveOpen::Open(const OpenRequest& request)
 {
+    reach(CQV700cmnCrpBase::OpenStepCheck);
     Places p;
     if (!places(p) || !AecrbsMakeDirectoryEx(p.database.string().c_str()))
         return 0;
@@ -448,9 +463,16 @@ int ArchiveOpen::Open(const OpenRequest& request)
         return 0;
     }
     step();
+    reach(CQV700cmnCrpBase::OpenStepSwap);
     // Committed: from here the new state is what the database becomes, now
     // or, when this is cut short, at the next start of an archive entry.
     return applyPlan(p, plan) ? 1 : 0;
 }
 
 }  // namespace qv700::crp
+
+void CQV700cmnCrpBase::SetOpenStepHandler(OpenStepFn fn, void* context)
+{
+    qv700::crp::g_stepFn = fn;
+    qv700::crp::g_stepContext = context;
+}

@@ -26,6 +26,20 @@ public:
     // short). The second and third arguments are not used.
     int OpenCrpFile(std::string path, unsigned long reserved = 0, int* flag = nullptr);
 
+    // The steps of an archive open, in order, for a program that names them
+    // while the open runs.
+    enum OpenStep {
+        OpenStepCheck = 1,  // an earlier open settled, the archive's place checked
+        OpenStepConvert,    // the converter reads the archive into program files
+        OpenStepCopy,       // the other program files join them (shipped or the store's own)
+        OpenStepVerify,     // packed and converted once more: they must make an archive again
+        OpenStepSwap,       // the new programming put in place
+    };
+    // Called on the thread of the open as it reaches each step. One handler
+    // per process, set while no open runs; null removes it.
+    using OpenStepFn = void (*)(void* context, int step);
+    static void SetOpenStepHandler(OpenStepFn fn, void* context);
+
     // Clears up after an archive open that was cut short: a staging folder
     // that had not reached its swap is removed, a swap that had begun is
     // carried through. Every archive entry calls it; a program that opens the

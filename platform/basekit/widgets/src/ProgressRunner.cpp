@@ -185,11 +185,11 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
     std::exception_ptr failure;
     {
         CGuiThreadInteraction seam(dialog);
-        const WorkHook hook = TheWorkHook();
+        m_hook = TheWorkHook();
         std::unique_ptr<QThread> worker(QThread::create([&] {
             try {
-                if (hook)
-                    hook(*this);
+                if (m_hook)
+                    m_hook(*this, true);
                 result = work();
             } catch (...) {
                 failure = std::current_exception();
@@ -205,6 +205,7 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
         worker->start();
         loop.exec();
         worker->wait();
+        m_hook = nullptr;
     }
     m_dialog = nullptr;
     dialog.hide();
@@ -233,8 +234,7 @@ void CProgressRunner::SetStep(const QString& step)
         dialog->SetStep(step);
         return;
     }
-    // Posted: the worker goes on at once; a step posted as the work ends is
-    // dropped with the window.
+    // Posted: the worker goes on at once.
     QPointer<CProgressDlg> target(dialog);
     QMetaObject::invokeMethod(
         dialog,
@@ -243,4 +243,6 @@ void CProgressRunner::SetStep(const QString& step)
                 target->SetStep(step);
         },
         Qt::QueuedConnection);
+    if (m_hook)
+        m_hook(*this, false);
 }
