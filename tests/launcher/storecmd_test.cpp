@@ -6,13 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,11 @@
 #include "QV700brc/SelectStore.h"
 #include "StCmn.h"
 #include "rdl/BasePath.h"
+#include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
+#include "support/ProgressWatch.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDataRoot.h"
 
@@ -181,68 +182,94 @@ TEST_F(StoreCmdTest, RestoreMakesTheFirstStoreActive)
     EXPECT_EQ(view.states, std::vector<int>{QV700STcmn::kStateLoaded});
 }
 
-// Backup, restore and initialise run in steps that keep the event loop
-// turning: a timer of the window's thread fires between the steps and sees
-// the progress window name each one in words (two store folders: the
-// records, the folders, the end).
-TEST_F(StoreCmdTest, BackupRestoreAndInitialiseNameTheirStepsWhileTheLoopTurns)
+// Backup, restore and initialise run on a worker thread behind the progress
+// window: a timer of the window's thread fires while each step runs and sees
+// the window name it in words (two store folders: the records, the folders,
+// the end), and the outcome is reported as before. A restore from a folder
+// without a backup fails before its first step: the window names only the
+// general text, and the error comes through.
+TEST_F(StoreCmdTest, BackupRestoreAndInitialiseRunOffTheWindowThreadNamingTheirSteps)
 {
     for (int no : {1, 2}) {
         char name[16] = {};
         ASSERT_TRUE(CBasePath::CreateStoreNoDirName(no, name));
         qv700test::writeFile(databasePath() / name / "FILE1P.TXT", "0001,\"Shop\"\r\n");
     }
-    std::vector<QString> seen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (!progress || progress->objectName() != "recordDbProgress" || !progress->isVisible())
-            return;
-        // Every way of closing it is refused while the work runs.
-        progress->close();
-        if (seen.empty() || seen.back() != progress->labelText())
-            seen.push_back(progress->labelText());
-    });
-    timer.start(0);
-    auto steps = [](std::initializer_list<const char*> keys) {
-        std::vector<QString> texts;
-        for (const char* key : keys)
-            texts.push_back(QV700STcmn::StepText(key));
-        return texts;
-    };
-    ScriptedInteraction ui;
-    const fs::path folder = dataRoot() / "backup";
-    fs::create_directories(folder);
-    FakeView view;
-    auto answerFolder = [&](const char* dialogName) {
-        WhenModal(dialogName, [&](QWidget* dialog) {
+    const fs::path backup = dataRoot() / "backup";
+    const fs::path empty = dataRoot() / "empty";
+    fs::create_directories(backup);
+    fs::create_directories(empty);
+    auto answerFolder = [](const char* dialogName, const fs::path& folder) {
+        WhenModal(dialogName, [folder](QWidget* dialog) {
             Child<QLineEdit>(dialog, "folder")->setText(QString::fromStdString(folder.string()));
             Child<QPushButton>(dialog, "ok")->click();
         });
     };
-
-    ui.answer(ECR_ANSWER_OK);
-    answerFolder("systemBackupDialog");
-    RunSystemBackupCommand(view);
-    EXPECT_EQ(seen, steps({"CRDS_STEP_BACKUP_RECORDS", "CRDS_STEP_BACKUP_FILES", "CRDS_STEP_BACKUP_FINISH"}));
-
-    seen.clear();
-    ui.answer(ECR_ANSWER_OK);
-    answerFolder("systemRestoreDialog");
-    RunSystemRestoreCommand(view);
-    EXPECT_EQ(seen, steps({"CRDS_STEP_RESTORE_FILES", "CRDS_STEP_RESTORE_FINISH"}));
-
-    seen.clear();
-    ui.answer(ECR_ANSWER_OK);
-    WhenModal("systemInitDialog", [](QWidget* dialog) { Child<QPushButton>(dialog, "ok")->click(); });
-    RunSystemInitCommand(view);
-    EXPECT_EQ(seen, steps({"CRDS_STEP_INIT_FILES", "CRDS_STEP_INIT_RECORDS"}));
-    // The outcome as before.
-    EXPECT_EQ(ui.keys(),
-              (std::vector<std::string>{"CRDS_SYSTEMBACKUP_MSG2", "CRDS_NORMALEND", "CRDS_SYSTEMRESTORE_MSG2",
-                                        "CRDS_NORMALEND", "CRDS_SYSTEMINIT_MSG2", "CRDS_NORMALEND"}));
-    EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 0);
-    for (const QString& text : steps({"CRDS_STEP_BACKUP_RECORDS", "CRDS_STEP_INIT_RECORDS"}))
+    struct Case {
+        const char* name;
+        std::function<void(FakeView&)> run;
+        std::vector<const char*> steps;  // after the general text
+        std::vector<std::string> messages;
+        int stores;  // left in the database
+    };
+    const std::vector<Case> cases = {
+        {"backup",
+         [&](FakeView& view) {
+             answerFolder("systemBackupDialog", backup);
+             RunSystemBackupCommand(view);
+         },
+         {"CRDS_STEP_BACKUP_RECORDS", "CRDS_STEP_BACKUP_FILES", "CRDS_STEP_BACKUP_FINISH"},
+         {"CRDS_SYSTEMBACKUP_MSG2", "CRDS_NORMALEND"},
+         2},
+        {"restore without a backup",
+         [&](FakeView& view) {
+             answerFolder("systemRestoreDialog", empty);
+             RunSystemRestoreCommand(view);
+         },
+         {},
+         {"CRDS_SYSTEMRESTORE_MSG2", "CRDS_ERROREND_REBOOT"},
+         2},
+        {"restore",
+         [&](FakeView& view) {
+             answerFolder("systemRestoreDialog", backup);
+             RunSystemRestoreCommand(view);
+         },
+         {"CRDS_STEP_RESTORE_FILES", "CRDS_STEP_RESTORE_FINISH"},
+         {"CRDS_SYSTEMRESTORE_MSG2", "CRDS_NORMALEND"},
+         2},
+        {"initialise",
+         [&](FakeView& view) {
+             WhenModal("systemInitDialog", [](QWidget* dialog) { Child<QPushButton>(dialog, "ok")->click(); });
+             RunSystemInitCommand(view);
+         },
+         {"CRDS_STEP_INIT_FILES", "CRDS_STEP_INIT_RECORDS"},
+         {"CRDS_SYSTEMINIT_MSG2", "CRDS_NORMALEND"},
+         0},
+    };
+    const QString general = QString::fromStdString(LoadLangText("Basekit", "CRDS_BASEKIT_DBPROGRESS"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction ui;
+        ui.answer(ECR_ANSWER_OK);  // the confirmation
+        FakeView view;
+        std::vector<qv700test::ProgressWatch::Work> works;
+        {
+            qv700test::ProgressWatch watch;
+            c.run(view);
+            works = watch.works();
+        }
+        std::vector<QString> steps{general};
+        for (const char* key : c.steps)
+            steps.push_back(QV700STcmn::StepText(key));
+        ASSERT_EQ(works.size(), 1u);
+        EXPECT_EQ(works[0].steps, steps);
+        EXPECT_TRUE(works[0].offProgramThread);
+        EXPECT_EQ(ui.keys(), c.messages);
+        EXPECT_EQ(CQV700edbStore().GetStoreCnt(), c.stores);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    for (const QString& text : {general, QV700STcmn::StepText("CRDS_STEP_BACKUP_RECORDS")})
         EXPECT_FALSE(text.isEmpty() || text.startsWith("CRD"));
 }
 

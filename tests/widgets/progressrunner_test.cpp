@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTest>
 #include <QThread>
@@ -263,6 +264,68 @@ TEST_F(ProgressRunnerTest, TheRecordDatabaseWindowNamesTheStepsAndStaysOpen)
     progress.Dialog()->close();
     QTest::keyClick(progress.Dialog(), Qt::Key_Escape);
     EXPECT_TRUE(progress.Dialog()->isVisible());
+}
+
+// Bound to a runner, a record database operation runs as the runner's work
+// and its reports, made on the worker, reach the runner's window through its
+// thread: the words when they change (the general text when the program
+// names none), the bar at the steps done of their total. Its own window never
+// comes up.
+TEST_F(ProgressRunnerTest, RecordDatabaseReportsReachTheRunnersWindow)
+{
+    const fs::path folder = dataRoot() / "backup";
+    fs::create_directories(folder);
+    struct Look {
+        QString step;
+        int value = 0;
+        int maximum = 0;
+        bool offProgramThread = false;
+    };
+    std::vector<Look> looks;
+    // After each step named, the worker asks the window's thread what the
+    // window shows: the posted changes come first.
+    CProgressRunner::SetWorkHook([&](CProgressRunner& runner, bool) {
+        Look look;
+        look.offProgramThread = QThread::currentThread() != qApp->thread();
+        QMetaObject::invokeMethod(
+            runner.Dialog(),
+            [&] {
+                look.step = StepText(runner.Dialog());
+                auto* bar = runner.Dialog()->findChild<QProgressBar*>("progressBar");
+                look.value = bar->value();
+                look.maximum = bar->maximum();
+            },
+            Qt::BlockingQueuedConnection);
+        looks.push_back(look);
+    });
+    // An empty database: the records and the swap, reported as 0, 1 and 2
+    // of 2; the first two have no words of the program.
+    CRecordDbStepText texts([](int done, int total) { return done < total ? QString() : QStringLiteral("Finishing"); });
+    CProgressRunner runner;
+    int result = 0;
+    {
+        const CRecordDbProgress progress(runner);
+        result = runner.Run(progress.GeneralText(), [&] {
+            HAECRDB db = AecrdbCreateDBC(0);
+            const int ok = db && AecrdbStartDatabase(db, AECRDB_OP_BACKUP) && AecrdbSetDatabaseDialog(db, 1) &&
+                           AecrdbSetArgByString(db, "Backup folder", folder.string().c_str()) &&
+                           AecrdbExecuteDatabase(db);
+            AecrdbEndDatabase(db);
+            AecrdbDeleteDBC(db);
+            return ok;
+        });
+        EXPECT_EQ(progress.Dialog(), nullptr);
+        ASSERT_EQ(looks.size(), 2u);
+        EXPECT_EQ(looks[0].step, progress.GeneralText());
+        EXPECT_FALSE(progress.GeneralText().isEmpty());
+    }
+    CProgressRunner::SetWorkHook({});
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(fs::exists(folder / "QV700.db"));
+    EXPECT_TRUE(looks[0].offProgramThread);
+    EXPECT_EQ(looks[1].step, "Finishing");
+    EXPECT_EQ(looks[1].value, 2);
+    EXPECT_EQ(looks[1].maximum, 2);
 }
 
 }  // namespace

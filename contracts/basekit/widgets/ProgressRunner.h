@@ -39,6 +39,11 @@ public:
     // as it reaches each step. Texts are looked up before the work starts.
     void SetStep(const QString& step);
 
+    // For work that counts its steps: the bar shows `done` of `total`
+    // instead of only moving. Called like SetStep; the test seam is not
+    // called.
+    void SetProgress(int done, int total);
+
     // While the work runs: the window (object name "progressDialog", its
     // text "stepText", its bar "progressBar"); null otherwise.
     QDialog* Dialog() const { return m_dialog; }

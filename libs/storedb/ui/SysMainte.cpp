@@ -18,8 +18,8 @@
 #include "SysMainteDlg.h"
 #include "basekit/Interaction.h"
 #include "basekit/widgets/ColorButton.h"
+#include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/RecordDbProgress.h"
-#include "basekit/widgets/WaitCursor.h"
 #include "basekit/widgets/WinLang.h"
 #include "rdl/BasePath.h"
 #include "rdl/RecordDb.h"
@@ -130,21 +130,25 @@ int CSysMainteDlg::Message(const char* key, const std::string& caption, int icon
 
 bool CSysMainteDlg::RunOperation(int code, const std::string& folder)
 {
-    HAECRDB db = AecrdbCreateDBC(0);
-    if (!db)
-        return false;
-    bool ok;
-    {
-        CWaitCursor wait;
-        CRecordDbProgress progress(this);
-        ok = AecrdbStartDatabase(db, code) && AecrdbSetDatabaseDialog(db, 1) &&
-             (folder.empty() || AecrdbSetArgByString(db, Text("CRDS_BACKUP").c_str(), folder.c_str())) &&
-             AecrdbExecuteDatabase(db);
-    }
-    if (ok)
-        AecrdbEndDatabase(db);
-    AecrdbDeleteDBC(db);
-    return ok;
+    // The operation runs on the runner's worker, with a connection of its
+    // own: this thread only turns the event loop meanwhile, and the record
+    // database's reports go to the runner's window. Texts are looked up here,
+    // before the work starts.
+    const std::string argument = Text("CRDS_BACKUP");
+    CProgressRunner runner(this);
+    const CRecordDbProgress progress(runner);
+    return runner.Run(progress.GeneralText(), [&] {
+        HAECRDB db = AecrdbCreateDBC(0);
+        if (!db)
+            return 0;
+        const bool ok = AecrdbStartDatabase(db, code) && AecrdbSetDatabaseDialog(db, 1) &&
+                        (folder.empty() || AecrdbSetArgByString(db, argument.c_str(), folder.c_str())) &&
+                        AecrdbExecuteDatabase(db);
+        if (ok)
+            AecrdbEndDatabase(db);
+        AecrdbDeleteDBC(db);
+        return ok ? 1 : 0;
+    }) == 1;
 }
 
 void CSysMainteDlg::accept()

@@ -31,8 +31,9 @@ private:
     void OnBrowse();
     void AcceptFolderOperation();
     void AcceptInit();
-    // Runs one record-database operation with its progress window; the folder
-    // is the argument of backup and restore ("" for none).
+    // Runs one record-database operation on a worker thread behind the
+    // progress window, which names its steps; the folder is the argument of
+    // backup and restore ("" for none).
     bool RunOperation(int code, const std::string& folder);
     int Message(const char* key, const std::string& caption, int icon, int buttons, bool foreground);
 

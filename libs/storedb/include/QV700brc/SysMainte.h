@@ -1,7 +1,9 @@
 #pragma once
 // Backup, restore and initialisation of the whole store database, each a
-// modal dialog that asks, runs the record database's operation with its
-// progress window and reports the outcome through the interaction seam
+// modal dialog that asks, runs the record database's operation on a worker
+// thread behind a progress window that names its steps (CProgressRunner with
+// CRecordDbProgress; the program's thread only turns the event loop
+// meanwhile) and then reports the outcome through the interaction seam
 // (module "QV700brc").
 
 #include <string>

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -62,12 +63,12 @@ public:
         m_step->setObjectName("stepText");
         m_step->setWordWrap(true);
         m_step->setMinimumWidth(320);
-        auto* bar = new QProgressBar(this);
-        bar->setObjectName("progressBar");
-        bar->setRange(0, 0);
-        bar->setTextVisible(false);
+        m_bar = new QProgressBar(this);
+        m_bar->setObjectName("progressBar");
+        m_bar->setRange(0, 0);
+        m_bar->setTextVisible(false);
         column->addWidget(m_step);
-        column->addWidget(bar);
+        column->addWidget(m_bar);
         layout->addWidget(picture);
         layout->addLayout(column, 1);
         PrepareEcrWindow("Basekit", this);
@@ -75,6 +76,11 @@ public:
     }
 
     void SetStep(const QString& step) { m_step->setText(step); }
+    void SetProgress(int done, int total)
+    {
+        m_bar->setRange(0, std::max(total, 1));
+        m_bar->setValue(std::clamp(done, 0, std::max(total, 1)));
+    }
 
     // Escape and the close box are taken by the filter; reject() may still
     // be called by the style or a test.
@@ -82,6 +88,7 @@ public:
 
 private:
     QLabel* m_step;
+    QProgressBar* m_bar;
 };
 
 // Stands in for the interaction object while the work runs: a request from
@@ -225,24 +232,40 @@ void CProgressRunner::SetWorkHook(WorkHook hook)
     TheWorkHook() = std::move(hook);
 }
 
-void CProgressRunner::SetStep(const QString& step)
+namespace {
+
+// Changes the window on its own thread: at once there, else posted, so the
+// worker goes on at once.
+template <typename Change>
+bool OnWindowThread(QDialog* window, Change change)
 {
-    auto* dialog = static_cast<CProgressDlg*>(m_dialog);
+    auto* dialog = static_cast<CProgressDlg*>(window);
     if (!dialog)
-        return;
+        return false;
     if (QThread::currentThread() == dialog->thread()) {
-        dialog->SetStep(step);
-        return;
+        change(*dialog);
+        return false;
     }
-    // Posted: the worker goes on at once.
     QPointer<CProgressDlg> target(dialog);
     QMetaObject::invokeMethod(
         dialog,
-        [target, step] {
+        [target, change] {
             if (target)
-                target->SetStep(step);
+                change(*target);
         },
         Qt::QueuedConnection);
-    if (m_hook)
+    return true;
+}
+
+}  // namespace
+
+void CProgressRunner::SetStep(const QString& step)
+{
+    if (OnWindowThread(m_dialog, [step](CProgressDlg& dialog) { dialog.SetStep(step); }) && m_hook)
         m_hook(*this, false);
+}
+
+void CProgressRunner::SetProgress(int done, int total)
+{
+    OnWindowThread(m_dialog, [done, total](CProgressDlg& dialog) { dialog.SetProgress(done, total); });
 }
