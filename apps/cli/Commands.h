@@ -22,8 +22,8 @@ int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err
 
 // CsvCommand.cpp: CSV exchange of one program file of a store.
 void AddCsvCommands(CLI::App& app, Context& ctx);
-int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
-              std::ostream& err);
+int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, bool titles,
+              std::ostream& out, std::ostream& err);
 int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool baseOnly, std::ostream& out,
               std::ostream& err);
 

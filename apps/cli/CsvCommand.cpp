@@ -37,6 +37,7 @@ struct CsvOptions {
     StoreChoice store;
     bool force = false;
     bool base = false;
+    bool titles = false;
 };
 
 }  // namespace
@@ -51,8 +52,10 @@ void AddCsvCommands(CLI::App& app, Context& ctx)
     exportCmd->add_option("OUT", opts->path, "CSV file to write")->required();
     addStoreOptions(*exportCmd, opts->store);
     addForceFlag(*exportCmd, opts->force);
+    exportCmd->add_flag("--titles", opts->titles,
+                        "Write a first row of field titles, for spreadsheet programs (the import skips it)");
     ctx.add(exportCmd, [opts](std::ostream& out, std::ostream& err) {
-        return exportCsv(opts->fileNo, opts->path, opts->store, opts->force, out, err);
+        return exportCsv(opts->fileNo, opts->path, opts->store, opts->force, opts->titles, out, err);
     });
 
     auto* importCmd = csv->add_subcommand("import", "Import a CSV file into a store's program file");
@@ -65,8 +68,8 @@ void AddCsvCommands(CLI::App& app, Context& ctx)
     });
 }
 
-int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, std::ostream& out,
-              std::ostream& err)
+int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bool force, bool titles,
+              std::ostream& out, std::ostream& err)
 {
     STORE_EDB store{};
     MODEL_EDB model{};
@@ -82,6 +85,7 @@ int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
         answers.SetSaveFilePath(target);
         CQV700csvExport csv(fileNo, choice.oes ? 1 : 0);
         csv.SetStoreNo(store.StoreNo);
+        csv.SetTitlesRow(titles ? 1 : 0);
         ok = csv.ExportExecute();
     }
     if (!ok)

@@ -8,6 +8,10 @@
 #include <iostream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "Commands.h"
 #include "QV700crp/Crp.h"
 
@@ -15,6 +19,14 @@ using namespace qv700::cli;
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // A command passes over a program file of megabytes several times (a CSV
+    // import: normalise, back up, import, pack, convert). Buffers that large
+    // stay in the heap and are used again by the next pass, instead of being
+    // mapped fresh and faulted in page by page each time.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
     CLI::App app{"QV700 suite: stores, branches, models and the store database"};
     app.require_subcommand(1);
 

@@ -500,6 +500,36 @@ TEST_F(Qv700Test, CsvImportReplacesTheProgramFileOrNothing)
     EXPECT_EQ(run({"csv", "import", "2", (dataRoot() / "none.csv").string(), "--store", "1"}).status, 1);
 }
 
+// For spreadsheet users the export writes a first row of field titles, which
+// the import skips; a value that does not fit is refused naming its row and
+// column, and the program file stays as it was.
+TEST_F(Qv700Test, CsvTitlesRowAndValuesThatDoNotFit)
+{
+    addStore("Shop");
+    const fs::path plus = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT";
+    const fs::path csv = dataRoot() / "plu.csv";
+    const std::string before = qv700test::readFile(plus);
+    ASSERT_EQ(run({"csv", "export", "2", csv.string(), "--store", "1", "--titles"}).status, 0);
+    const std::string text = qv700test::readFile(csv);
+    EXPECT_EQ(text.substr(0, 25), "\"No.\",\"Name\",\"Unit price\"");
+    EXPECT_TRUE(text.substr(text.find("\r\n") + 2) == before);
+    const std::vector<std::string> import = {"csv", "import", "2", csv.string(), "--store", "1"};
+    Result r = run(import);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(qv700test::readFile(plus) == before);
+
+    // Row 6: the titles, three header lines, records 1 and 2.
+    std::string edited = text;
+    const std::string record2 = "00002,\"Skim Milk 0.5L  \",\"00000099\",";
+    ASSERT_NE(edited.find(record2), std::string::npos);
+    edited.replace(edited.find(record2), record2.size(), "2,\"Skim Milk 0.5L\",9X,");
+    qv700test::writeFile(csv, edited);
+    r = run(import);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Row 6, column \"Unit price\": \"9X\" is not a number."), std::string::npos) << r.err;
+    EXPECT_TRUE(qv700test::readFile(plus) == before);
+}
+
 // A store database that cannot be read (a full disk, a damaged file) is said
 // to be so, with its reason: never "There is no store" or an empty list.
 TEST_F(Qv700Test, UnreadableStoreDatabaseIsReportedNotTakenForNoStore)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -272,10 +273,27 @@ TEST_F(QtInteractionTest, FileDialogsStartWhereAskedAndAnswerTheChosenPath)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->findChild<QCheckBox*>("option"), nullptr);
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which checks the name
     });
     ASSERT_EQ(interaction.ChooseSaveFile(save, &path), 1);
     EXPECT_EQ(std::filesystem::path(path).filename(), "new.crp");
+
+    // A check box that goes with the file: shown with its label and state,
+    // its state answered.
+    bool titles = false;
+    save.optionLabel = "Titles row";
+    save.option = &titles;
+    WhenModal([](QWidget* modal) {
+        auto* option = modal->findChild<QCheckBox*>("option");
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(option->text(), "Titles row");
+        EXPECT_FALSE(option->isChecked());
+        option->click();
+        static_cast<QDialog*>(qobject_cast<QFileDialog*>(modal))->accept();
+    });
+    ASSERT_EQ(interaction.ChooseSaveFile(save, &path), 1);
+    EXPECT_TRUE(titles);
 
     WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     path = "unchanged";

@@ -14,7 +14,6 @@
 
 #include "CodePage.h"
 #include "CsvCommon.h"
-#include "QV700csv/TextFileWriter.h"
 #include "QV700ini/FileSections.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
@@ -296,6 +295,50 @@ bool isHexDigit(char c)
 
 // --------------------------------------------------------- normalising
 
+// The normalised file, written a piece at a time through one buffer: it is a
+// temporary file of the import, so memory stays that of a piece whatever the
+// size of the program file, and nothing of it is kept when the file fails.
+class Output {
+public:
+    static constexpr size_t kPiece = 1 << 20;
+
+    bool Open(const char* path)
+    {
+        m_path = path ? path : "";
+        m_file.open(fs::path(m_path), std::ios::binary | std::ios::trunc);
+        m_buffer.clear();
+        m_buffer.reserve(kPiece + 4096);
+        return m_file.is_open();
+    }
+    std::string& Buffer() { return m_buffer; }
+    // Writes the buffer once a piece is full (`always`: whatever it holds).
+    bool Flush(bool always = false)
+    {
+        if (m_buffer.size() < kPiece && !always)
+            return true;
+        m_file.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
+        return static_cast<bool>(m_file);
+    }
+    bool Close()
+    {
+        const bool written = Flush(true);
+        m_file.close();
+        return written && !m_file.fail();
+    }
+    // Starts the file again, empty.
+    bool Restart()
+    {
+        m_file.close();
+        return Open(m_path.c_str());
+    }
+
+private:
+    std::string m_path;
+    std::ofstream m_file;
+    std::string m_buffer;
+};
+
 class Normaliser {
 public:
     Normaliser(std::string_view text, Encoding encoding, const CsvLayout& layout)
@@ -305,8 +348,9 @@ public:
 
     // Normalises with `separator`. 0 with the problem; `m_countAtFirstRecord`
     // tells whether the first record row already had a wrong count.
-    int Run(char separator, std::string* out, CsvProblem* problem)
+    int Run(char separator, Output& output, CsvProblem* problem)
     {
+        std::string* out = &output.Buffer();
         RowSplitter rows(m_text, separator);
         std::vector<std::string_view> values;
         std::string scratch;
@@ -349,8 +393,6 @@ public:
                 }
                 // Room for the records still to come, estimated from this one.
                 m_baseOnly = baseOnly;
-                const size_t rowBytes = std::max<size_t>(1, rows.RowBytes());
-                out->reserve(out->size() + (m_text.size() / rowBytes + 2) * LineLength(baseOnly));
             } else if (values.size() != expected) {
                 return CountProblem(problem, row, values.size(), expected);
             }
@@ -366,6 +408,8 @@ public:
                 out->push_back('"');
             }
             out->append("\r\n", 2);
+            if (!output.Flush())
+                return Fail(problem, "CRDS_ERR_CANNOTWRITE", row);
         }
         return 1;
     }
@@ -373,19 +417,6 @@ public:
     bool CountAtFirstRecord() const { return m_countAtFirstRecord; }
 
 private:
-    size_t LineLength(bool baseOnly) const
-    {
-        size_t length = static_cast<size_t>(m_layout.numberWidth) + 2;
-        if (baseOnly) {
-            for (size_t index : m_layout.baseFields)
-                length += static_cast<size_t>(m_layout.fields[index].width) + 3;
-        } else {
-            for (const CsvField& field : m_layout.fields)
-                length += static_cast<size_t>(field.width) + 3;
-        }
-        return length;
-    }
-
     // The first row of a file may be the titles an export writes for
     // spreadsheet users: every field's title, after the record-number column
     // (whose text is not compared: it is in the language of the export).
@@ -589,9 +620,9 @@ int CCsvLayout::Normalise(const char* source, const char* dest, const CsvLayout&
     std::string file;
     if (!qv700::csv::ReadFile(source, &file))
         return fail("CRDS_ERR_CANNOTOPEN");
-    CTextFileWriter writer;
-    if (!writer.Open(dest))
-        return fail(writer.GetErrorKey().c_str());
+    Output output;
+    if (!output.Open(dest))
+        return fail("CRDS_ERR_CANNOTOPEN");
 
     // The encoding is decided once for the whole file: a byte-order mark, else
     // UTF-8 when all of the file is well-formed UTF-8, else the model's code page.
@@ -617,20 +648,19 @@ int CCsvLayout::Normalise(const char* source, const char* dest, const CsvLayout&
     // file is read with semicolons when its first record does not split into
     // a record's values at commas but does at semicolons.
     Normaliser normaliser(text, encoding, layout);
-    std::string& out = writer.Content();
-    if (!normaliser.Run(',', &out, problem)) {
+    if (!normaliser.Run(',', output, problem)) {
         const bool tryOther = normaliser.CountAtFirstRecord();
-        CsvProblem commaProblem = *problem;
-        out.clear();
-        if (!tryOther || !normaliser.Run(';', &out, problem)) {
+        const CsvProblem commaProblem = *problem;
+        if (!tryOther || !output.Restart() || !normaliser.Run(';', output, problem)) {
             if (tryOther && normaliser.CountAtFirstRecord())
                 *problem = commaProblem;
+            output.Close();
             removeFile(dest);
             return 0;
         }
     }
-    if (!writer.Close())
-        return fail(writer.GetErrorKey().c_str());
+    if (!output.Close())
+        return fail("CRDS_ERR_CANNOTWRITE");
     return 1;
 }
 

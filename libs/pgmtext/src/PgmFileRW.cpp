@@ -42,22 +42,39 @@ int CQV700txtPgmFileRW::ReadPgmFile()
     std::ifstream in(m_path, std::ios::binary);
     if (!in)
         return 0;
-    std::string bytes;
     std::error_code ec;
-    const std::uintmax_t expected = std::filesystem::file_size(m_path, ec);
-    if (!ec && expected <= kMaxFileSize)
-        bytes.reserve(static_cast<size_t>(expected));
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileSize)
-            return 0;
+    std::uintmax_t expected = std::filesystem::file_size(m_path, ec);
+    if (ec || expected > kMaxFileSize)
+        expected = 0;
+    // Straight into the object's buffer, in one read of the size the file
+    // has now: the file is not copied or the buffer cleared first, which for
+    // files of megabytes costs more than the read. Whatever the file gained
+    // meanwhile is read after it.
+    size_t size = static_cast<size_t>(expected);
+    std::unique_ptr<char[]> bytes(new char[size + 1]);
+    in.read(bytes.get(), static_cast<std::streamsize>(size));
+    size = static_cast<size_t>(in.gcount());
+    if (in) {
+        std::string more;
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            more.append(chunk, static_cast<size_t>(in.gcount()));
+            if (size + more.size() > kMaxFileSize)
+                return 0;
+        }
+        if (!more.empty()) {
+            std::unique_ptr<char[]> grown(new char[size + more.size() + 1]);
+            std::memcpy(grown.get(), bytes.get(), size);
+            std::memcpy(grown.get() + size, more.data(), more.size());
+            bytes = std::move(grown);
+            size += more.size();
+        }
     }
     if (in.bad())
         return 0;
-    m_buffer = std::make_unique<char[]>(bytes.size() + 1);  // zeroed
-    std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
-    m_fileSize = static_cast<uint32_t>(bytes.size());
+    bytes[size] = '\0';
+    m_buffer = std::move(bytes);
+    m_fileSize = static_cast<uint32_t>(size);
 
     // Record 1 is the first line that starts with record number 1; every line
     // before it is a header line.

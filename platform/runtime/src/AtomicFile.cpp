@@ -156,4 +156,40 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* 
     return ok;
 }
 
+bool copyFileAtomic(const fs::path& from, const fs::path& target)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec))
+        return false;
+    const fs::file_status old = fs::status(target, ec);
+    const bool replacing = !ec && fs::exists(old);
+    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return false;
+    fs::path temp;
+    std::FILE* f = createTemp(target, temp);
+    if (!f)
+        return false;
+    std::fclose(f);
+    // The system copies the bytes itself (no pass through this process's
+    // memory), then they are pushed to the disk before the rename.
+    bool ok = fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) && !ec;
+    if (ok) {
+        f = std::fopen(temp.string().c_str(), "rb+");
+        ok = f && flushToDisk(f);
+        if (f)
+            ok = std::fclose(f) == 0 && ok;
+    }
+    if (ok && replacing) {
+        fs::permissions(temp, old.permissions() & fs::perms::mask, ec);
+        ok = !ec;
+    }
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        fs::remove(temp, ec);
+    return ok;
+}
+
 }  // namespace qv700::rdl

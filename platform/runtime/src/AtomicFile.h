@@ -34,5 +34,7 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 // given) receives the stamp of the new file. On failure the old file is
 // untouched and no temporary file is left behind.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, FileStamp* stamp = nullptr);
+// Replaces `target` with a copy of the file `from` the same way.
+bool copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& target);
 
 }  // namespace qv700::rdl

@@ -388,10 +388,9 @@ int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size)
 
 int AecrbsCopyFileAtomic(const char* from, const char* to)
 {
-    std::string bytes;
-    if (!from || !to || !*to || !readWholeFile(from, bytes))
+    if (!from || !*from || !to || !*to)
         return 0;
-    return writeFileAtomic(to, bytes) ? 1 : 0;
+    return copyFileAtomic(from, to) ? 1 : 0;
 }
 
 int AecrbsGetNowDateTime(char* out)

@@ -42,10 +42,6 @@ public:
     // Language key (module "QV700csv") of the last error, "" when none.
     const std::string& GetErrorKey() const { return m_error; }
 
-    // The content Close writes, for a caller that forms its lines itself
-    // (the CSV import's normalisation). Empty after Open.
-    std::string& Content() { return m_content; }
-
     // One line in the form above, CR LF included.
     static std::string FormatLine(const std::vector<std::string>& columns);
 

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -117,8 +119,23 @@ QString runFileDialog(QWidget* parent, const EcrFileRequest& request, bool save)
         dialog.setDirectory(name.path());
     if (!request.defaultName.empty())
         dialog.selectFile(name.fileName());
+    // A choice that goes with the file (the CSV export's titles row): a check
+    // box under the file name, in Qt's own dialog, since the platform's has
+    // no room for it.
+    QCheckBox* option = nullptr;
+    if (save && request.option && !request.optionLabel.empty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            option = new QCheckBox(QString::fromStdString(request.optionLabel), &dialog);
+            option->setObjectName(QStringLiteral("option"));
+            option->setChecked(*request.option);
+            grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    if (option)
+        *request.option = option->isChecked();
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
