@@ -1,8 +1,8 @@
 // Archive open cut short: the real qv700 program opens an archive and is ended
 // at every step of the open (QV700_CRP_EXIT_AT) and killed with SIGKILL after
-// growing delays. Whatever the moment, the next program that starts finds
-// exactly the old state or exactly the new one: store records, active store,
-// definitions copies and program files, and no work files left.
+// growing delays, or has each step fail in turn (QV700_TEST_POINT). Whatever the moment, the next program that starts
+// finds exactly the old state or exactly the new one: store records, active store, definitions copies and program
+// files, and no work files left.
 
 #include <gtest/gtest.h>
 
@@ -199,3 +199,45 @@ TEST_P(ArchiveKillTest, AnOpenCutShortAnywhereLeavesTheOldStateOrTheNew)
 // 0 and 2: single store, the database is reset to store 1; 1: several stores,
 // the archive goes into the active store's files.
 INSTANTIATE_TEST_SUITE_P(UserModes, ArchiveKillTest, ::testing::Values(0, 1, 2));
+
+// A step of the open that fails (as a full disk would make it fail) before
+// the swap is committed ends the open with a failure and the old state; one
+// that fails during the swap is carried through at once, and the open
+// answers success with the new state. Never a failure with anything changed.
+using ArchiveFailTest = ArchiveKillTest;
+
+TEST_P(ArchiveFailTest, AStepThatFailsEndsTheOpenWithTheOldStateOrCarriesItThrough)
+{
+    const std::string archive = (dataRoot() / "shop.crp").string();
+    const fs::path pristine = prepare(GetParam());
+    const State before = snapshot(pristine);
+    const fs::path done = copyOf(pristine, "done");
+    ASSERT_EQ(finish(start(done, {"archive", "open", archive})), 0);
+    const State after = snapshot(done);
+
+    // Four points of the swap carried through are enough: the points after the
+    // open's own are the command's marking of the store as loaded.
+    int failed = 0;
+    int carried = 0;
+    for (int at = 1; carried < 4; ++at) {
+        SCOPED_TRACE("failed at point " + std::to_string(at));
+        ASSERT_LT(at, 100);
+        const fs::path root = copyOf(pristine, "failed");
+        const int status =
+            finish(start(root, {"archive", "open", archive}, "QV700_TEST_POINT=fail:" + std::to_string(at)));
+        const State now = snapshot(root);
+        expectNothingLeft(root);
+        if (status == 0) {
+            EXPECT_EQ(now, after) << describe(now);
+            ++carried;
+        } else {
+            EXPECT_LT(status, 128);  // reported, not crashed
+            EXPECT_EQ(carried, 0) << "a failure after the swap began";
+            EXPECT_EQ(now, before) << describe(now);
+            ++failed;
+        }
+    }
+    EXPECT_GT(failed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserModes, ArchiveFailTest, ::testing::Values(0, 1));

@@ -35,6 +35,7 @@
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
 namespace fs = std::filesystem;
@@ -48,9 +49,11 @@ constexpr const char* kStage = ".qv700-open";
 constexpr const char* kLock = ".qv700-open.lock";
 constexpr const char* kJournalHead = "QV700-OPEN 1";
 
-// Tests end the process at the n-th step of an open (QV700_CRP_EXIT_AT=n) as
-// a kill would: no clean-up of any kind runs.
-void step()
+// Every step of an open that changed something ends here. Tests end the
+// process at the n-th step (QV700_CRP_EXIT_AT=n) as a kill would, with no
+// clean-up of any kind, or fail a step as a full disk would (a fault point,
+// rdl/TestPoint.h). False: the step failed.
+[[nodiscard]] bool step()
 {
     static int reached = 0;
     static const int exitAt = [] {
@@ -59,6 +62,7 @@ void step()
     }();
     if (exitAt > 0 && ++reached == exitAt)
         std::_Exit(137);
+    return AecrbsTestPoint("archive open: step") != 0;
 }
 
 // The program's step handler (CQV700cmnCrpBase::SetOpenStepHandler).
@@ -156,8 +160,7 @@ bool moveOnce(const fs::path& from, const fs::path& to)
         return true;
     fs::create_directories(to.parent_path(), ec);
     fs::rename(from, to, ec);
-    step();
-    return !ec;
+    return step() && !ec;
 }
 
 // The records of a reset: the tables emptied and store 1 added. Runs while no
@@ -166,7 +169,8 @@ bool resetRecords(const Plan& plan)
 {
     if (!CQV700mntSysInit().ClearDataBase())
         return false;
-    step();
+    if (!step())
+        return false;
     STORE_EDB store{};
     store.StoreNo = 1;
     std::snprintf(store.StoreName, sizeof store.StoreName, "%s", plan.storeName.c_str());
@@ -176,7 +180,8 @@ bool resetRecords(const Plan& plan)
     std::snprintf(store.Update, sizeof store.Update, "%s", plan.update.c_str());
     if (CQV700edbStore().AddStore(store) != 1)
         return false;
-    step();
+    if (!step())
+        return false;
     return true;
 }
 
@@ -204,12 +209,14 @@ bool applyPlan(const Places& p, const Plan& plan)
     if (plan.reset) {
         if (CUserNo::SetActiveUser(0, 1, QV700_NO_USER) != 1)
             return false;
-        step();
+        if (!step())
+            return false;
     }
     // Through: the journal goes first, then what the swap left aside.
     if (!fs::remove(p.journal(), ec) && ec)
         return false;
-    step();
+    // Done: a step that fails from here on changes nothing.
+    static_cast<void>(step());
     fs::remove_all(p.stage, ec);
     return true;
 }
@@ -368,7 +375,8 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
             plan.out.push_back(rel);
         plan.in.push_back(rel);
     }
-    step();
+    if (!step())
+        return false;
 
     reach(CQV700cmnCrpBase::OpenStepConvert);
     // The converter reads the archive where it is (an archive is its binary
@@ -377,7 +385,8 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
     CQV700crpArchive archive(definitions.c_str(), folder.string().c_str(), 0);
     if (!ArchiveOpen::Split(archive, request.archive))
         return false;
-    step();
+    if (!step())
+        return false;
     reach(CQV700cmnCrpBase::OpenStepCopy);
     if (request.reset) {
         char shipped[QV700_PATH_BUF] = {};
@@ -387,14 +396,16 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
     } else if (!keepOtherFiles(live, folder)) {
         return false;
     }
-    step();
+    if (!step())
+        return false;
     reach(CQV700cmnCrpBase::OpenStepVerify);
     // What comes in must make an archive again: packed and converted once
     // more. The binary file is the archive byte for byte, so the check ends
     // there.
     if (!ArchiveOpen::Repack(archive))
         return false;
-    step();
+    if (!step())
+        return false;
     return true;
 }
 
@@ -462,11 +473,15 @@ int ArchiveOpen::Open(const OpenRequest& request)
         fs::remove_all(p.stage, ec);
         return 0;
     }
-    step();
-    reach(CQV700cmnCrpBase::OpenStepSwap);
     // Committed: from here the new state is what the database becomes, now
     // or, when this is cut short, at the next start of an archive entry.
-    return applyPlan(p, plan) ? 1 : 0;
+    reach(CQV700cmnCrpBase::OpenStepSwap);
+    if (step() && applyPlan(p, plan))
+        return 1;
+    // A step of the swap failed: carried through once more at once, so the
+    // program goes on with the new state when it can; when not, the journal
+    // stays for the next archive entry and the open reports its failure.
+    return recoverLocked(p) ? 1 : 0;
 }
 
 }  // namespace qv700::crp
