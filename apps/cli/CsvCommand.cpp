@@ -1,6 +1,7 @@
 // csv export|import: one program file of a store exchanged with a CSV file,
 // through the desktop's own export and import.
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -117,8 +118,8 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     const std::unique_ptr<CQV700txtRegOesPgmFile> files = programFiles(store.StoreNo, choice.oes);
     char target[QV700_PATH_BUF] = {};
     files->CreateMainteFullPath(fileNo, target);
-    CQV700txtPgmFileRW imported(target);
-    out << fileNo << '\t' << (imported.ReadPgmFile() ? imported.GetRecordCount() : 0) << '\n';
+    // Counted without loading the file again.
+    out << fileNo << '\t' << std::max(0, CQV700txtPgmFileRW::CountRecords(target)) << '\n';
     return 0;
 }
 

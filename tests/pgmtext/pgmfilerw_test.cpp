@@ -57,6 +57,17 @@ TEST_P(PgmFileRWTest, Measures)
     // Reading twice answers 0 and keeps the first result.
     EXPECT_EQ(file.ReadPgmFile(), 0);
     EXPECT_EQ(file.GetRecordCount(), m.count);
+    // Counted without loading the file, the same.
+    EXPECT_EQ(CQV700txtPgmFileRW::CountRecords(path.string().c_str()), m.count);
+}
+
+// Header lines beyond the part read first: the count loads the file.
+TEST_F(DataRootTest, CountRecordsOfAFileWithLongHeaders)
+{
+    const auto path = dataRoot() / "FILE007P.TXT";
+    qv700test::writeFile(path, "\"C\"," + std::string(70000, 'x') + "\r\n" + records(4, 5));
+    EXPECT_EQ(CQV700txtPgmFileRW::CountRecords(path.string().c_str()), 4);
+    EXPECT_EQ(CQV700txtPgmFileRW::CountRecords((dataRoot() / "none.txt").string().c_str()), -1);
 }
 
 // Record length of records(..., w): w + ,"NAME    " (11) + ,"0010" (7) + CR LF.

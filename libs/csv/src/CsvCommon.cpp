@@ -55,18 +55,20 @@ std::unique_ptr<CQV700txtRegOesPgmFile> NewPgmFile(int storeNo, int oes)
     return std::make_unique<CQV700txtPgmFile>(storeNo);
 }
 
-bool ReadFile(const char* path, std::string* bytes)
+bool ReadFile(const char* path, std::unique_ptr<char[]>* bytes, size_t* size)
 {
     std::error_code ec;
     if (!path || !path[0] || !fs::is_regular_file(path, ec))
         return false;
-    const auto size = fs::file_size(path, ec);
+    const auto length = fs::file_size(path, ec);
     std::ifstream in(fs::path(path), std::ios::binary);
     if (!in || ec)
         return false;
-    bytes->resize(static_cast<size_t>(size));
-    in.read(bytes->data(), static_cast<std::streamsize>(size));
-    return static_cast<uintmax_t>(in.gcount()) == size;
+    // Straight into memory that is not cleared first.
+    bytes->reset(new char[static_cast<size_t>(length) + 1]);
+    in.read(bytes->get(), static_cast<std::streamsize>(length));
+    *size = static_cast<size_t>(in.gcount());
+    return *size == length;
 }
 
 fs::path DocumentsFolder()

@@ -31,8 +31,9 @@ std::unique_ptr<CQV700iniRegOesFILE_IMPORT> NewImportSection(const char* model, 
 // The program file locations of the store for the terminal kind.
 std::unique_ptr<CQV700txtRegOesPgmFile> NewPgmFile(int storeNo, int oes);
 
-// The whole file at `path` into *bytes; false when it cannot be read.
-bool ReadFile(const char* path, std::string* bytes);
+// The whole file at `path` into *bytes (*size of them); false when it cannot
+// be read.
+bool ReadFile(const char* path, std::unique_ptr<char[]>* bytes, size_t* size);
 
 // The user's documents folder ("" when there is none).
 std::filesystem::path DocumentsFolder();

@@ -63,11 +63,13 @@ void CQV700csvExport::Load(int fileNo, int oes)
 int CQV700csvExport::WriteWithTitles(const std::string& target) const
 {
     CsvLayout layout;
-    std::string content;
+    std::unique_ptr<char[]> file;
+    size_t size = 0;
     if (!CCsvLayout::Load(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo, m_sourcePath, &layout) ||
-        !qv700::csv::ReadFile(m_sourcePath, &content))
+        !qv700::csv::ReadFile(m_sourcePath, &file, &size))
         return 0;
-    content.insert(0, CCsvLayout::TitlesRow(layout));
+    std::string content = CCsvLayout::TitlesRow(layout);
+    content.append(file.get(), size);
     return AecrbsWriteFileAtomic(target.c_str(), content.data(), content.size());
 }
 

@@ -214,8 +214,11 @@ int CQV700csvImport::SelectSourceFile(char* path)
         qv700::csv::MessageBox("CRDS_ERR_CANNOTOPEN", nullptr, ECR_ICON_EXCLAMATION, false);
         return 0;
     }
-    // The next import starts in this folder.
-    section->SetImportPath(full.parent_path().string().c_str());
+    // The next import starts in this folder (written only when it changes:
+    // the definitions file is rewritten whole for it).
+    const std::string folder = full.parent_path().string();
+    if (folder != stored)
+        section->SetImportPath(folder.c_str());
     std::memcpy(path, text.c_str(), text.size() + 1);
     return 1;
 }

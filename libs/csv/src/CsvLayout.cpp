@@ -617,8 +617,9 @@ int CCsvLayout::Normalise(const char* source, const char* dest, const CsvLayout&
         removeFile(dest);
         return 0;
     };
-    std::string file;
-    if (!qv700::csv::ReadFile(source, &file))
+    std::unique_ptr<char[]> file;
+    size_t size = 0;
+    if (!qv700::csv::ReadFile(source, &file, &size))
         return fail("CRDS_ERR_CANNOTOPEN");
     Output output;
     if (!output.Open(dest))
@@ -626,7 +627,7 @@ int CCsvLayout::Normalise(const char* source, const char* dest, const CsvLayout&
 
     // The encoding is decided once for the whole file: a byte-order mark, else
     // UTF-8 when all of the file is well-formed UTF-8, else the model's code page.
-    std::string_view text(file);
+    std::string_view text(file.get(), size);
     std::string decoded;
     Encoding encoding = Encoding::Utf8;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {

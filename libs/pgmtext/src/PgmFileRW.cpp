@@ -1,5 +1,6 @@
 #include "QV700txt/PgmFileRW.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,12 +77,31 @@ int CQV700txtPgmFileRW::ReadPgmFile()
     m_buffer = std::move(bytes);
     m_fileSize = static_cast<uint32_t>(size);
 
-    // Record 1 is the first line that starts with record number 1; every line
-    // before it is a header line.
     m_recordLength = NotMeasured;
     const char* buffer = m_buffer.get();
+    if (!FindRecord1(buffer))
+        return 0;
+    const unsigned long end = SearchString(buffer + m_dataOffset, "\r\n");
+    if (end == kNotFound)
+        return 1;  // record 1 without its line end: nothing is measured
+    m_recordLength = static_cast<uint32_t>(end) + 2;
+    m_recordCount = static_cast<int>((m_fileSize - static_cast<uint32_t>(m_dataOffset)) / m_recordLength);
+    if (!IsLastRecord(buffer + m_dataOffset + static_cast<size_t>(m_recordCount - 1) * m_recordLength))
+        --m_recordCount;
+
+    // Every comma counts, quoted or not. Counted on a copy of record 1 of any
+    // length.
+    const std::string record1(buffer + m_dataOffset, m_recordLength);
+    m_fieldCount = static_cast<uint32_t>(CSplitStringData(record1.c_str(), ",").GetCount());
+    return 1;
+}
+
+int CQV700txtPgmFileRW::FindRecord1(const char* text)
+{
+    // Record 1 is the first line that starts with record number 1; every line
+    // before it is a header line.
     for (;;) {
-        const char* line = buffer + m_dataOffset;
+        const char* line = text + m_dataOffset;
         if (std::strncmp(line, "000001", 6) == 0) {
             m_recordNoWidth = 6;
         } else if (std::strncmp(line, "00001", 5) == 0) {
@@ -96,30 +116,58 @@ int CQV700txtPgmFileRW::ReadPgmFile()
             m_dataOffset += static_cast<int>(end) + 2;
             continue;
         }
-        break;
+        return 1;
     }
+}
 
-    const unsigned long end = SearchString(buffer + m_dataOffset, "\r\n");
-    if (end == kNotFound)
-        return 1;  // record 1 without its line end: nothing is measured
-    m_recordLength = static_cast<uint32_t>(end) + 2;
-    m_recordCount = static_cast<int>((m_fileSize - static_cast<uint32_t>(m_dataOffset)) / m_recordLength);
-
+int CQV700txtPgmFileRW::IsLastRecord(const char* record) const
+{
     // A trailing line as long as a record that does not carry the last record
     // number is not a record.
-    const char* last = buffer + m_dataOffset + static_cast<size_t>(m_recordCount - 1) * m_recordLength;
     char six[16], five[16], four[16];
     std::snprintf(six, sizeof six, "%06d", m_recordCount);
     std::snprintf(five, sizeof five, "%05d", m_recordCount);
     std::snprintf(four, sizeof four, "%04d", m_recordCount);
-    if (std::strncmp(last, six, 6) != 0 && std::strncmp(last, five, 5) != 0 && std::strncmp(last, four, 4) != 0)
-        --m_recordCount;
+    return std::strncmp(record, six, 6) == 0 || std::strncmp(record, five, 5) == 0 ||
+           std::strncmp(record, four, 4) == 0;
+}
 
-    // Every comma counts, quoted or not. Counted on a copy of record 1 of any
-    // length.
-    const std::string record1(buffer + m_dataOffset, m_recordLength);
-    m_fieldCount = static_cast<uint32_t>(CSplitStringData(record1.c_str(), ",").GetCount());
-    return 1;
+int CQV700txtPgmFileRW::CountRecords(const char* path)
+{
+    // The header lines and record 1 are near the start; the count follows
+    // from the size; the last record is read where it must be.
+    CQV700txtPgmFileRW file(path);
+    std::ifstream in(file.m_path, std::ios::binary);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file.m_path, ec);
+    if (!in || ec || size > kMaxFileSize)
+        return -1;
+    std::string head(static_cast<size_t>(std::min<std::uintmax_t>(size, 65536)), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.size() != std::min<std::uintmax_t>(size, 65536))
+        return -1;
+    // Header lines or record 1 beyond the start: the file is loaded after all.
+    auto loaded = [path]() {
+        CQV700txtPgmFileRW whole(path);
+        return whole.ReadPgmFile() ? whole.GetRecordCount() : -1;
+    };
+    if (!file.FindRecord1(head.c_str()))
+        return size <= head.size() ? -1 : loaded();
+    const unsigned long end = SearchString(head.c_str() + file.m_dataOffset, "\r\n");
+    if (end == kNotFound)
+        return size <= head.size() ? 0 : loaded();
+    const uint32_t length = static_cast<uint32_t>(end) + 2;
+    file.m_recordCount = static_cast<int>((size - static_cast<uint32_t>(file.m_dataOffset)) / length);
+    if (file.m_recordCount < 1)
+        return loaded();
+    char last[8] = {};
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(file.m_dataOffset + static_cast<uintmax_t>(file.m_recordCount - 1) * length));
+    in.read(last, 6);
+    if (!file.IsLastRecord(last))
+        --file.m_recordCount;
+    return file.m_recordCount;
 }
 
 int CQV700txtPgmFileRW::WritePgmFile()

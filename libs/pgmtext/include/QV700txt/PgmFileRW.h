@@ -27,6 +27,9 @@ public:
     int ReadPgmFile();
     // Replaces the file at the path with the buffer (atomically).
     int WritePgmFile();
+    // The record count ReadPgmFile would measure, from the file's first lines
+    // and its last record, without loading the file; -1 when it cannot be read.
+    static int CountRecords(const char* path);
 
     uint32_t GetFileSize() const { return m_fileSize; }
     int GetHeaderLineCount() const { return m_headerLineCount; }
@@ -46,6 +49,12 @@ private:
     // Index of the first occurrence of `pattern` in the zero-terminated text,
     // or all bits set when there is none.
     static unsigned long SearchString(const char* text, const char* pattern);
+    // Moves the data offset past the header lines of the zero-terminated
+    // text to record 1 and notes the record-number width; 0 when no line
+    // begins like record 1.
+    int FindRecord1(const char* text);
+    // 1 when `record` (6 bytes at least) carries the record count's number.
+    int IsLastRecord(const char* record) const;
 
     uint32_t m_fileSize = 0;
     int m_headerLineCount = 0;
