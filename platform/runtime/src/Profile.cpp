@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -42,14 +43,36 @@ std::string_view trim(std::string_view s)
     return s.substr(b, e - b);
 }
 
-std::string foldCase(std::string_view s)
+char foldChar(char c)
 {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// Names match without regard to the case of ASCII letters: the maps of a
+// parsed file hash and compare their names folded, without copying them.
+struct FoldedHash {
+    size_t operator()(std::string_view s) const
+    {
+        size_t h = 14695981039346656037ull;
+        for (char c : s)
+            h = (h ^ static_cast<unsigned char>(foldChar(c))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (foldChar(a[i]) != foldChar(b[i]))
+                return false;
+        return true;
+    }
+};
+
+using NameIndex = std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual>;
 
 // One pair of surrounding quotes goes, so that quoted values keep their blanks.
 std::string_view unquote(std::string_view v)
@@ -60,42 +83,49 @@ std::string_view unquote(std::string_view v)
 }
 
 // ---------------------------------------------------------------------------
-// A parsed file. The lines are kept as they were read (without their line
-// break), so that a write changes only the line it concerns.
+// A parsed file: its bytes, and views into them. The lines are kept as they
+// were read (without their line break), so that a write changes only the line
+// it concerns. A document is made in place and never copied or moved (the
+// views point into its own text); once made it is only read.
 
 struct Entry {
-    std::string key;    // trimmed, spelled as in the file
-    std::string value;  // trimmed and unquoted
+    std::string_view key;    // trimmed, spelled as in the file
+    std::string_view value;  // trimmed and unquoted
     size_t line = 0;
 };
 
 struct Section {
-    std::string name;                              // trimmed, spelled as in the file
-    size_t header = 0;                             // line of "[name]"
-    size_t end = 0;                                // first line after the section
-    size_t lastKeyLine = 0;                        // last key line, or the header when there is none
-    std::vector<Entry> entries;                    // every key line, in file order
-    std::vector<size_t> listed;                    // entries whose key is the first of its name
-    std::unordered_map<std::string, size_t> keys;  // folded key -> first entry
+    std::string_view name;       // trimmed, spelled as in the file
+    size_t header = 0;           // line of "[name]"
+    size_t end = 0;              // first line after the section
+    size_t lastKeyLine = 0;      // last key line, or the header when there is none
+    std::vector<Entry> entries;  // every key line, in file order
+    std::vector<size_t> listed;  // entries whose key is the first of its name
+    NameIndex keys;              // key -> first entry
 };
 
 struct Document {
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    std::string text;  // the file's bytes after a byte-order mark
     bool bom = false;
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::vector<Section> sections;
-    std::vector<size_t> listed;                     // sections whose name is the first of its name
-    std::unordered_map<std::string, size_t> index;  // folded name -> first section
+    std::vector<size_t> listed;  // sections whose name is the first of its name
+    NameIndex index;             // name -> first section
 
     const Section* find(std::string_view name) const
     {
-        const auto it = index.find(foldCase(trim(name)));
+        const auto it = index.find(trim(name));
         return it == index.end() ? nullptr : &sections[it->second];
     }
 };
 
 const Entry* findKey(const Section& section, std::string_view key)
 {
-    const auto it = section.keys.find(foldCase(trim(key)));
+    const auto it = section.keys.find(trim(key));
     return it == section.keys.end() ? nullptr : &section.entries[it->second];
 }
 
@@ -143,12 +173,12 @@ void indexLines(Document& doc)
             current->name = name;
             current->header = i;
             current->lastKeyLine = i;
-            if (doc.index.emplace(foldCase(name), doc.sections.size() - 1).second)
+            if (doc.index.emplace(name, doc.sections.size() - 1).second)
                 doc.listed.push_back(doc.sections.size() - 1);
         } else if (current && parseKey(line, key, value)) {
-            current->entries.push_back(Entry{std::string(key), std::string(value), i});
+            current->entries.push_back(Entry{key, value, i});
             current->lastKeyLine = i;
-            if (current->keys.emplace(foldCase(key), current->entries.size() - 1).second)
+            if (current->keys.emplace(key, current->entries.size() - 1).second)
                 current->listed.push_back(current->entries.size() - 1);
         }
         // Lines before the first section, comments and lines without '=' are
@@ -158,41 +188,43 @@ void indexLines(Document& doc)
         current->end = doc.lines.size();
 }
 
-std::shared_ptr<Document> parse(std::string_view bytes)
+std::shared_ptr<Document> parse(std::string bytes)
 {
     auto doc = std::make_shared<Document>();
     if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
         doc->bom = true;
-        bytes.remove_prefix(3);
+        bytes.erase(0, 3);
     }
+    doc->text = std::move(bytes);
+    const std::string_view text = doc->text;
     // Lines end at LF; where no LF follows any more, at CR, so files with CR
     // line ends read as the platform reads them. A CR before the LF goes.
     size_t start = 0;
-    while (start < bytes.size()) {
-        size_t nl = bytes.find('\n', start);
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
         if (nl == std::string_view::npos)
-            nl = bytes.find('\r', start);
-        const size_t stop = nl == std::string_view::npos ? bytes.size() : nl;
+            nl = text.find('\r', start);
+        const size_t stop = nl == std::string_view::npos ? text.size() : nl;
         size_t end = stop;
-        if (end > start && bytes[end - 1] == '\r')
+        if (end > start && text[end - 1] == '\r')
             --end;
-        doc->lines.emplace_back(bytes.substr(start, end - start));
+        doc->lines.push_back(text.substr(start, end - start));
         start = stop + 1;
     }
     indexLines(*doc);
     return doc;
 }
 
-std::string serialize(const Document& doc)
+std::string serialize(bool bom, const std::vector<std::string_view>& lines)
 {
-    size_t total = doc.bom ? 3 : 0;
-    for (const auto& line : doc.lines)
+    size_t total = bom ? 3 : 0;
+    for (const auto& line : lines)
         total += line.size() + 2;
     std::string out;
     out.reserve(total);
-    if (doc.bom)
+    if (bom)
         out += "\xEF\xBB\xBF";
-    for (const auto& line : doc.lines) {
+    for (const auto& line : lines) {
         out += line;
         out += "\r\n";
     }
@@ -288,10 +320,11 @@ std::shared_ptr<const Document> load(const fs::path& path, const std::string& ke
             *unreadable = true;
         return emptyDocument();
     }
-    std::shared_ptr<const Document> doc = parse(bytes);
+    const size_t read = bytes.size();
+    std::shared_ptr<const Document> doc = parse(std::move(bytes));
     // A file that changed while it was read is used once but not kept.
     FileStamp after;
-    if (fileStamp(path, after) && after == before && after.size == bytes.size())
+    if (fileStamp(path, after) && after == before && after.size == read)
         store(key, after, doc);
     else
         forget(key);
@@ -311,7 +344,7 @@ bool hasLineBreak(const char* s)
 // last name that does not fit is cut, followed by two zeros, and the answer is
 // size - 2 (so a list that fills the buffer exactly also answers size - 2).
 // The unused rest of the buffer is cleared so that every byte is defined.
-int copyNameList(const std::vector<const std::string*>& names, char* out, int size)
+int copyNameList(const std::vector<std::string_view>& names, char* out, int size)
 {
     const size_t cap = static_cast<size_t>(size);
     if (cap == 1) {
@@ -320,17 +353,17 @@ int copyNameList(const std::vector<const std::string*>& names, char* out, int si
     }
     size_t room = cap - 1;  // the final zero is always kept
     size_t pos = 0;
-    for (const std::string* name : names) {
-        const size_t need = name->size() + 1;
+    for (const std::string_view name : names) {
+        const size_t need = name.size() + 1;
         if (need >= room) {
             const size_t kept = room - 1;
-            std::memcpy(out + pos, name->data(), kept);
+            std::memcpy(out + pos, name.data(), kept);
             pos += kept;
             std::memset(out + pos, 0, cap - pos);
             return size - 2;
         }
-        std::memcpy(out + pos, name->data(), name->size());
-        out[pos + name->size()] = '\0';
+        std::memcpy(out + pos, name.data(), name.size());
+        out[pos + name.size()] = '\0';
         pos += need;
         room -= need;
     }
@@ -350,7 +383,7 @@ int copyValue(std::string_view value, char* out, int size)
 }
 
 // The first matching value, or nullptr when the section or key is missing.
-const std::string* findValue(const Document& doc, const char* section, const char* key)
+const std::string_view* findValue(const Document& doc, const char* section, const char* key)
 {
     const Section* s = doc.find(section);
     const Entry* e = s ? findKey(*s, key) : nullptr;
@@ -359,12 +392,12 @@ const std::string* findValue(const Document& doc, const char* section, const cha
 
 // Replacing a value keeps the line's text up to the value, so the key keeps its
 // spelling and the blanks around '=' stay.
-std::string replacedValueLine(const std::string& line, const char* value)
+std::string replacedValueLine(std::string_view line, const char* value)
 {
     size_t pos = line.find('=') + 1;
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
         ++pos;
-    return line.substr(0, pos) + value;
+    return std::string(line.substr(0, pos)) + value;
 }
 
 }  // namespace
@@ -388,20 +421,20 @@ int QV700GetPrivateProfileString(const char* section, const char* key, const cha
         doc = load(path, cacheKey(path));
 
     if (!section) {
-        std::vector<const std::string*> names;
+        std::vector<std::string_view> names;
         for (size_t i : doc->listed)
             if (!doc->sections[i].name.empty())  // "[]" names no section the platform lists
-                names.push_back(&doc->sections[i].name);
+                names.push_back(doc->sections[i].name);
         return copyNameList(names, out, size);
     }
     if (!key) {
-        std::vector<const std::string*> names;
+        std::vector<std::string_view> names;
         if (const Section* s = doc->find(section))
             for (size_t i : s->listed)
-                names.push_back(&s->entries[i].key);
+                names.push_back(s->entries[i].key);
         return copyNameList(names, out, size);
     }
-    if (const std::string* value = findValue(*doc, section, key))
+    if (const std::string_view* value = findValue(*doc, section, key))
         return copyValue(*value, out, size);
     // Trailing blanks of the default go, as on the platform; its first
     // character always stays.
@@ -416,14 +449,14 @@ int QV700GetPrivateProfileInt(const char* section, const char* key, int def, con
     if (!section || !key || !path || !*path)
         return def;
     const std::shared_ptr<const Document> doc = load(path, cacheKey(path));
-    const std::string* value = findValue(*doc, section, key);
+    const std::string_view* value = findValue(*doc, section, key);
     // An empty value counts as missing, as on the platform.
     if (!value || value->empty())
         return def;
     // As the platform does: the value as a 30-character buffer holds it, blanks
     // and control characters skipped, an optional sign, then decimal digits
     // added up modulo 2^32.
-    const std::string_view v = std::string_view(*value).substr(0, kIntValueChars);
+    const std::string_view v = value->substr(0, kIntValueChars);
     size_t i = 0;
     while (i < v.size() && static_cast<unsigned char>(v[i]) <= ' ')
         ++i;
@@ -442,12 +475,26 @@ namespace {
 
 enum class Edit { Refused, Nothing, Changed };
 
+// The lines of a file after a write: the unchanged ones still point into the
+// parsed document, new ones into `made`.
+struct EditedLines {
+    bool bom = false;
+    std::vector<std::string_view> lines;
+    std::deque<std::string> made;
+
+    std::string_view Make(std::string line)
+    {
+        made.push_back(std::move(line));
+        return made.back();
+    }
+};
+
 // `current` with one write applied into `next`, as QV700WritePrivateProfileString
 // describes it. Refused when the names or the value would not read back as
 // written (a line break would split the line, ']' would end the section name
 // early and '=' would end the key early); Nothing when a deletion finds
 // nothing to delete (`next` is then not filled).
-Edit applyWrite(const Document& current, const char* section, const char* key, const char* value, Document& next)
+Edit applyWrite(const Document& current, const char* section, const char* key, const char* value, EditedLines& next)
 {
     if (!section)
         return Edit::Refused;
@@ -473,14 +520,14 @@ Edit applyWrite(const Document& current, const char* section, const char* key, c
     } else if (!value) {
         lines.erase(at(e->line));
     } else if (e) {
-        lines[e->line] = replacedValueLine(lines[e->line], value);
+        lines[e->line] = next.Make(replacedValueLine(lines[e->line], value));
     } else if (s) {
-        lines.insert(at(s->lastKeyLine + 1), std::string(keyName) + "=" + value);
+        lines.insert(at(s->lastKeyLine + 1), next.Make(std::string(keyName) + "=" + value));
     } else {
         // A new section goes right after the last line, as the platform
         // writes it.
-        lines.push_back("[" + std::string(name) + "]");
-        lines.push_back(std::string(keyName) + "=" + value);
+        lines.push_back(next.Make("[" + std::string(name) + "]"));
+        lines.push_back(next.Make(std::string(keyName) + "=" + value));
     }
     return Edit::Changed;
 }
@@ -498,18 +545,18 @@ int QV700WritePrivateProfileString(const char* section, const char* key, const c
     const std::shared_ptr<const Document> current = load(file, ckey, &unreadable);
     if (unreadable)
         return 0;
-    Document next;
+    EditedLines next;
     const Edit edit = applyWrite(*current, section, key, value, next);
     if (edit != Edit::Changed)
         return edit == Edit::Nothing ? 1 : 0;
 
-    const std::string bytes = serialize(next);
+    std::string bytes = serialize(next.bom, next.lines);
     FileStamp stamp;
     if (!writeFileAtomic(file, bytes, &stamp)) {
         forget(ckey);
         return 0;
     }
-    store(ckey, stamp, parse(bytes));
+    store(ckey, stamp, parse(std::move(bytes)));
     return 1;
 }
 
@@ -531,12 +578,12 @@ int QV700CopyPrivateProfileWithString(const char* from, const char* section, con
     const std::shared_ptr<const Document> current = load(source, cacheKey(source), &unreadable);
     if (unreadable)
         return 0;
-    Document next;
+    EditedLines next;
     const Edit edit = applyWrite(*current, section, key, value, next);
     if (edit == Edit::Refused)
         return 0;
-    if (edit == Edit::Nothing)
-        next = *current;
     forget(targetKey);
-    return writeFileAtomic(target, serialize(next)) ? 1 : 0;
+    const std::string bytes =
+        edit == Edit::Nothing ? serialize(current->bom, current->lines) : serialize(next.bom, next.lines);
+    return writeFileAtomic(target, bytes) ? 1 : 0;
 }
