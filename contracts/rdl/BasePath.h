@@ -101,6 +101,11 @@ QV700RDL_API int AecrbsMakeDirectoryEx(const char* path);
 QV700RDL_API int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size);
 // Copies `from` over `to` the same way. 1 on success.
 QV700RDL_API int AecrbsCopyFileAtomic(const char* from, const char* to);
+// Makes `to` a backup of `from` as it is now, which later replacements of
+// `from` (every write of the suite replaces files whole, by a rename) leave
+// alone: a second name of the same file where the file system has them (no
+// bytes copied), else a copy as AecrbsCopyFileAtomic makes it. 1 on success.
+QV700RDL_API int AecrbsKeepFileAs(const char* from, const char* to);
 
 // Local date and time as 12 characters "YYYYMMDDhhmm"; `out` holds 13 bytes.
 QV700RDL_API int AecrbsGetNowDateTime(char* out);

@@ -10,6 +10,7 @@
 #include "QV700brc/EdbStore.h"
 #include "QV700txt/PgmFile.h"
 #include "QV700txt/TextImport.h"
+#include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
 #include "rdl/UserNo.h"
 #include "support/ScriptedInteraction.h"
@@ -417,7 +418,8 @@ TEST_F(TextImportTest, BackupIsMadeDeletedAndRecovered)
     writeFile(backup, "an older backup");
     ASSERT_EQ(import.ImportCreateBkup(), 1);
     EXPECT_EQ(readFile(backup), before);
-    writeFile(target, "changed");
+    // Replaced whole, as every write of the suite replaces a program file.
+    ASSERT_EQ(AecrbsWriteFileAtomic(target.string().c_str(), "changed", 7), 1);
     ASSERT_EQ(import.ImportRecoverBkup(), 1);
     EXPECT_EQ(readFile(target), before);
     EXPECT_FALSE(fs::exists(backup));

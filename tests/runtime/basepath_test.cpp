@@ -178,6 +178,31 @@ TEST_F(DataRootTest, AtomicWritesReplaceWholeFilesOrNothing)
     EXPECT_EQ(files, 2u);  // FILE001P.TXT and copy.txt: no temporary file left behind
 }
 
+// A kept file holds the content of the moment it was kept, whatever the
+// replacements of the original do afterwards; an old backup is replaced.
+TEST_F(DataRootTest, AKeptFileStaysAsItWasWhenTheOriginalIsReplaced)
+{
+    const fs::path target = dataRoot() / "FILE002P.TXT";
+    const fs::path backup = dataRoot() / "FILE002P.BAK";
+    qv700test::writeFile(target, "first");
+    qv700test::writeFile(backup, "stale backup");
+    ASSERT_EQ(AecrbsKeepFileAs(target.string().c_str(), backup.string().c_str()), 1);
+    EXPECT_EQ(qv700test::readFile(backup), "first");
+    ASSERT_EQ(AecrbsWriteFileAtomic(target.string().c_str(), "second", 6), 1);
+    ASSERT_EQ(AecrbsCopyFileAtomic(backup.string().c_str(), target.string().c_str()), 1);
+    ASSERT_EQ(AecrbsWriteFileAtomic(target.string().c_str(), "third", 5), 1);
+    EXPECT_EQ(qv700test::readFile(backup), "first");
+    EXPECT_EQ(qv700test::readFile(target), "third");
+
+    const fs::path other = dataRoot() / "other.bak";
+    EXPECT_EQ(AecrbsKeepFileAs((dataRoot() / "missing").string().c_str(), other.string().c_str()), 0);
+    EXPECT_FALSE(fs::exists(other));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataRoot()))
+        ++files;
+    EXPECT_EQ(files, 2u);  // no temporary file left behind
+}
+
 TEST(TempDataRoot, ANestedRootGivesTheOuterRootBack)
 {
     qv700test::ScopedEnv outside("QV700_DATA_DIR", "/outer/root");

@@ -303,7 +303,9 @@ int CQV700txtImport::ImportCreateBkup()
     const std::string backup = backupPath(m_target);
     if (backup.empty())
         return 0;
-    return AecrbsCopyFileAtomic(m_target, backup.c_str()) ? 1 : 0;
+    // The import replaces the target whole, so the backup can be the old
+    // file itself under a second name.
+    return AecrbsKeepFileAs(m_target, backup.c_str()) ? 1 : 0;
 }
 
 int CQV700txtImport::ImportDeleteBkup()
@@ -315,6 +317,23 @@ int CQV700txtImport::ImportDeleteBkup()
     return fs::remove(backup, ec) && !ec ? 1 : 0;
 }
 
+namespace {
+
+// Puts a backup back over its target with one rename. A backup that still is
+// the target under a second name (nothing replaced the target) only loses
+// that name: a rename between two names of one file changes nothing.
+bool putBackupBack(const fs::path& backup, const fs::path& target)
+{
+    std::error_code ec;
+    if (fs::equivalent(backup, target, ec))
+        return fs::remove(backup, ec) && !ec;
+    ec.clear();
+    fs::rename(backup, target, ec);
+    return !ec;
+}
+
+}  // namespace
+
 int CQV700txtImport::ImportRecoverBkup()
 {
     const std::string backup = backupPath(m_target);
@@ -325,8 +344,7 @@ int CQV700txtImport::ImportRecoverBkup()
     // at all when the rename then failed.
     if (!AecrbsTestPoint("text import: put the backup back"))
         return 0;
-    fs::rename(backup, m_target, ec);
-    return ec ? 0 : 1;
+    return putBackupBack(backup, m_target) ? 1 : 0;
 }
 
 int CQV700txtImport::RecoverInterruptedImport(const char* target)
@@ -350,10 +368,8 @@ int CQV700txtImport::RecoverInterruptedImport(const char* target)
     const bool unchanged = !fs::exists(target, ec) ||
                            fs::last_write_time(target, ec) == fs::last_write_time(backupFile, ec) ||
                            (readWhole(backup, &old) && readWhole(target, &current) && old == current);
-    if (unchanged) {
-        fs::rename(backupFile, target, ec);
-        return ec ? 0 : 1;
-    }
+    if (unchanged)
+        return putBackupBack(backupFile, target) ? 1 : 0;
     return fs::remove(backupFile, ec) && !ec ? 1 : 0;
 }
 

@@ -12,6 +12,7 @@
 #endif
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -190,6 +191,41 @@ bool copyFileAtomic(const fs::path& from, const fs::path& target)
     if (!ok)
         fs::remove(temp, ec);
     return ok;
+}
+
+bool keepFileAs(const fs::path& from, const fs::path& target)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec))
+        return false;
+    fs::path temp;
+    std::FILE* f = createTemp(target, temp);
+    if (!f)
+        return false;
+    std::fclose(f);
+    fs::remove(temp, ec);
+    // The name is taken afresh for the link: a file that appeared there in
+    // between is never linked over.
+    fs::create_hard_link(from, temp, ec);
+    if (!ec)
+        fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return copyFileAtomic(from, target);
+    }
+#if !defined(_WIN32)
+    // The new name itself must reach the disk before the caller replaces
+    // `from`.
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool synced = fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+#else
+    return true;
+#endif
 }
 
 }  // namespace qv700::rdl

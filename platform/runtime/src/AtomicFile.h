@@ -36,5 +36,11 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, FileStamp* stamp = nullptr);
 // Replaces `target` with a copy of the file `from` the same way.
 bool copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& target);
+// Makes `target` hold what `from` holds now, for good: every write of the suite
+// replaces a file by renaming a new one over it, so a second name of the same
+// file (a hard link) keeps the old content whatever later writes do; where the
+// file system has no hard links, a copy as copyFileAtomic makes it. The new
+// name is in place (and on the disk) before this answers true.
+bool keepFileAs(const std::filesystem::path& from, const std::filesystem::path& target);
 
 }  // namespace qv700::rdl

@@ -393,6 +393,13 @@ int AecrbsCopyFileAtomic(const char* from, const char* to)
     return copyFileAtomic(from, to) ? 1 : 0;
 }
 
+int AecrbsKeepFileAs(const char* from, const char* to)
+{
+    if (!from || !*from || !to || !*to)
+        return 0;
+    return keepFileAs(from, to) ? 1 : 0;
+}
+
 int AecrbsGetNowDateTime(char* out)
 {
     if (!out)
