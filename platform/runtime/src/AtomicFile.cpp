@@ -55,6 +55,17 @@ std::FILE* createTemp(const fs::path& target, fs::path& temp)
     return nullptr;
 }
 
+// A new, empty temporary file beside `target`, closed; false when none could
+// be made.
+bool reserveTemp(const fs::path& target, fs::path& temp)
+{
+    std::FILE* f = createTemp(target, temp);
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
 // Device and file number of the file at `path`; false when they cannot be had.
 bool fileIdentity(const fs::path& path, std::uint64_t& device, std::uint64_t& file)
 {
@@ -167,15 +178,13 @@ bool copyFileAtomic(const fs::path& from, const fs::path& target)
     if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
         return false;
     fs::path temp;
-    std::FILE* f = createTemp(target, temp);
-    if (!f)
+    if (!reserveTemp(target, temp))
         return false;
-    std::fclose(f);
     // The system copies the bytes itself (no pass through this process's
     // memory), then they are pushed to the disk before the rename.
     bool ok = fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) && !ec;
     if (ok) {
-        f = std::fopen(temp.string().c_str(), "rb+");
+        std::FILE* f = std::fopen(temp.string().c_str(), "rb+");
         ok = f && flushToDisk(f);
         if (f)
             ok = std::fclose(f) == 0 && ok;
@@ -199,10 +208,8 @@ bool keepFileAs(const fs::path& from, const fs::path& target)
     if (!fs::is_regular_file(from, ec))
         return false;
     fs::path temp;
-    std::FILE* f = createTemp(target, temp);
-    if (!f)
+    if (!reserveTemp(target, temp))
         return false;
-    std::fclose(f);
     fs::remove(temp, ec);
     // The name is taken afresh for the link: a file that appeared there in
     // between is never linked over.
