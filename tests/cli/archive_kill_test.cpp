@@ -93,8 +93,10 @@ protected:
         const fs::path database = root / "DATABASE";
         for (const auto& entry : fs::recursive_directory_iterator(database)) {
             const std::string rel = fs::relative(entry.path(), database).generic_string();
+            // The converter's log (and the temporary file of a log write cut
+            // short) is the converter's by-product, not the store's state.
             if (!entry.is_regular_file() || rel.rfind("QV700.db", 0) == 0 || rel == ".qv700-open.lock" ||
-                rel == "ECR.LOG")
+                rel.rfind("ECR.LOG", 0) == 0)
                 continue;
             s.files[rel] = qv700test::readFile(entry.path());
         }
