@@ -200,6 +200,13 @@ std::vector<FailCase> failCases()
         {"FileLineNoClosingQuote", 5, "file line", pack({c, kH, "\"F\",\"FILE002P.TXT\",\"1\",\"4"})},
         {"FileLineIsHeader", 5, "file line", pack({c, kH, kH, kF2})},
         {"RecordTooShort", 5, "characters", pack({c, kH, kF1, r1, rec1(2, "TEA    ", "0120", "00")})},
+        // A line longer than the reader's first buffer still arrives whole
+        // (refused by the record check, not the reader); one past the longest
+        // line the reader takes is refused by it.
+        {"RecordLongerThanFirstBuffer", 5, "its length 200019 does not fit",
+         pack({c, kH, kF1, rec1(1, std::string(200000, 'A'), "0350", "01")})},
+        {"LineLongerThanAllowed", 5, "pack line 4 is longer than 1048576 characters",
+         pack({c, kH, kF1, rec1(1, std::string(1048576, 'A'), "0350", "01")})},
         {"RecordWithoutComma", 5, "field 2 of the record", pack({c, kH, kF1, "0001,\"COFFEE  \";\"0350\",\"01\""})},
         {"RecordWithoutQuote", 5, "field 3 of the record", pack({c, kH, kF1, "0001,\"COFFEE  \",\"0350\",\"01 "})},
         {"NotHexadecimal", 5, "holds 'G', not an upper-case hexadecimal digit",

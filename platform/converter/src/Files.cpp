@@ -20,8 +20,11 @@ namespace plinkw {
 
 namespace {
 
+// The reader starts small and grows (up to room for two longest lines) only
+// when a line does not fit; most pack files have short lines.
+constexpr size_t kFirstReadBuffer = size_t{64} << 10;
 constexpr size_t kReadBuffer = 2 * kMaxLine;
-constexpr size_t kWriteBuffer = size_t{1} << 20;
+constexpr size_t kWriteBuffer = size_t{64} << 10;
 
 std::FILE* openToRead(const std::string& path)
 {
@@ -59,7 +62,12 @@ std::string nativePath(std::string path)
 
 // ---------------------------------------------------------------------------
 
-LineReader::LineReader(const std::string& path) : m_file(openToRead(path)), m_buffer(kReadBuffer) {}
+LineReader::LineReader(const std::string& path)
+    : m_file(openToRead(path)),
+      m_buffer(std::make_unique_for_overwrite<char[]>(kFirstReadBuffer)),
+      m_capacity(kFirstReadBuffer)
+{
+}
 
 LineReader::~LineReader()
 {
@@ -69,7 +77,7 @@ LineReader::~LineReader()
 bool LineReader::next(std::string_view& line)
 {
     for (;;) {
-        const char* start = m_buffer.data() + m_pos;
+        const char* start = m_buffer.get() + m_pos;
         if (const void* lf = std::memchr(start, '\n', m_end - m_pos)) {
             const size_t length = static_cast<const char*>(lf) - start;
             ++m_lineNo;
@@ -91,10 +99,17 @@ bool LineReader::next(std::string_view& line)
             fail(kPackFormat, "pack line " + std::to_string(m_lineNo + 1) + " is longer than " +
                                   std::to_string(kMaxLine) + " characters");
         // Move the unfinished line to the front and read behind it.
-        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
+        std::memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
         m_end -= m_pos;
         m_pos = 0;
-        const size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+        if (m_end == m_capacity) {
+            const size_t grown = std::min(2 * m_capacity, kReadBuffer);
+            auto buffer = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(buffer.get(), m_buffer.get(), m_end);
+            m_buffer = std::move(buffer);
+            m_capacity = grown;
+        }
+        const size_t got = std::fread(m_buffer.get() + m_end, 1, m_capacity - m_end, m_file);
         if (got == 0) {
             if (std::ferror(m_file))
                 fail(kInput, "the pack text file cannot be read");
@@ -133,7 +148,8 @@ bool InputFile::read(void* data, size_t size)
 
 // ---------------------------------------------------------------------------
 
-OutputFile::OutputFile(const std::string& target) : m_target(target), m_buffer(kWriteBuffer)
+OutputFile::OutputFile(const std::string& target)
+    : m_target(target), m_buffer(std::make_unique_for_overwrite<char[]>(kWriteBuffer))
 {
     const fs::path path(target);
     std::error_code ec;
@@ -171,7 +187,7 @@ void OutputFile::writeFailed()
 
 void OutputFile::flushBuffer()
 {
-    if (m_used && std::fwrite(m_buffer.data(), 1, m_used, m_file) != m_used)
+    if (m_used && std::fwrite(m_buffer.get(), 1, m_used, m_file) != m_used)
         writeFailed();
     m_used = 0;
 }
@@ -181,16 +197,16 @@ void OutputFile::write(const void* data, size_t size)
     if (size == 0)
         return;
     const auto* p = static_cast<const char*>(data);
-    if (size > m_buffer.size() - m_used) {
+    if (size > kWriteBuffer - m_used) {
         flushBuffer();
-        if (size >= m_buffer.size()) {
+        if (size >= kWriteBuffer) {
             if (std::fwrite(p, 1, size, m_file) != size)
                 writeFailed();
             m_size += size;
             return;
         }
     }
-    std::memcpy(m_buffer.data() + m_used, p, size);
+    std::memcpy(m_buffer.get() + m_used, p, size);
     m_used += size;
     m_size += size;
 }

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plinkw {
 
@@ -36,7 +36,10 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
-    std::vector<char> m_buffer;
+    // Not zeroed: only what was read is looked at (a fresh megabyte per file
+    // would cost more than converting a small one).
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_eof = false;
@@ -84,7 +87,7 @@ private:
     std::string m_target;
     std::string m_temp;
     std::FILE* m_file = nullptr;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;  // not zeroed, as the reader's
     size_t m_used = 0;
     uint64_t m_size = 0;
     bool m_committed = false;
