@@ -11,6 +11,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+
+#include <cstdint>
+#endif
 
 #include "Commands.h"
 #include "QV700crp/Crp.h"
@@ -26,6 +31,24 @@ int main(int argc, char** argv)
     // mapped fresh and faulted in page by page each time.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#if defined(__linux__)
+    // Touching fresh memory costs a page fault per 4 KiB page, and on some
+    // machines (virtual ones above all) the faults of those passes cost more
+    // than the passes themselves. The heap's first 128 MiB are made at once
+    // (untouched, so nothing is used yet) and the system is asked to back
+    // them with huge pages where it offers them on request; freed, they stay
+    // the heap's (trim threshold above) for the buffers that follow.
+    constexpr size_t kHeap = size_t{128} << 20;
+    constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+    if (void* block = std::malloc(kHeap)) {
+        const auto at = reinterpret_cast<uintptr_t>(block);
+        const uintptr_t start = (at + kHugePage - 1) & ~(kHugePage - 1);
+        const uintptr_t end = (at + kHeap) & ~(kHugePage - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // a hint: failure changes nothing
+        std::free(block);
+    }
+#endif
 #endif
     CLI::App app{"QV700 suite: stores, branches, models and the store database"};
     app.require_subcommand(1);

@@ -59,6 +59,21 @@ TEST_P(PgmFileRWTest, Measures)
     EXPECT_EQ(file.GetRecordCount(), m.count);
     // Counted without loading the file, the same.
     EXPECT_EQ(CQV700txtPgmFileRW::CountRecords(path.string().c_str()), m.count);
+
+    // The same text handed over in memory measures the same, and is written
+    // to the object's path.
+    PgmTextBuffer text{std::make_unique<char[]>(m.content.size() + 1), m.content.size()};
+    std::memcpy(text.bytes.get(), m.content.data(), m.content.size());
+    const auto copy = dataRoot() / "FILE008P.TXT";
+    CQV700txtPgmFileRW inMemory(copy.string().c_str());
+    ASSERT_EQ(inMemory.ReadPgmText(std::move(text)), 1);
+    EXPECT_EQ(inMemory.GetHeaderLineCount(), m.headers);
+    EXPECT_EQ(inMemory.GetRecordLength(), static_cast<uint32_t>(m.recordLength));
+    EXPECT_EQ(inMemory.GetRecordCount(), m.count);
+    EXPECT_EQ(inMemory.GetFieldCount(), static_cast<uint32_t>(m.fields));
+    EXPECT_EQ(inMemory.ReadPgmFile(), 0);
+    ASSERT_EQ(inMemory.WritePgmFile(), 1);
+    EXPECT_EQ(qv700test::readFile(copy), m.content);
 }
 
 // Header lines beyond the part read first: the count loads the file.

@@ -134,24 +134,22 @@ int CQV700csvImport::ImportExecute()
         return 0;
     const int dataFile = isDataFile(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo);
 
-    const std::string normalised = newTempFile("CSV");
-    const int converted = ConvertCsvFile(source, normalised);
+    PgmTextBuffer normalised;
+    const int converted = ConvertCsvFile(source, &normalised);
     if (!converted && m_refused) {
         // Reading the file as it is would put the very bytes the register
         // cannot show, or the rows that do not match, into the program file:
         // the import ends here, after the conversion's message, with nothing
         // touched.
-        removeFile(normalised);
         return 0;
     }
-    // After any other failed conversion the chosen file itself is imported;
-    // the text import decides whether it fits.
-    const std::string importSource = converted ? normalised : std::string(source);
-
-    CQV700txtImport import(m_fileNo, dataFile, m_storeNo, m_model.ModelIndentName, importSource.c_str(), m_target,
-                           m_oes);
+    // The normalised records go to the text import in memory. After any
+    // other failed conversion the chosen file itself is imported; the text
+    // import decides whether it fits.
+    CQV700txtImport import(m_fileNo, dataFile, m_storeNo, m_model.ModelIndentName, source, m_target, m_oes);
+    if (converted)
+        import.SetSourceText(std::move(normalised));
     if (!import.ImportCreateBkup()) {
-        removeFile(normalised);
         readDataError();
         return 0;
     }
@@ -173,15 +171,12 @@ int CQV700csvImport::ImportExecute()
         if (checked) {
             AecrbsTestPoint("csv import: checked");
             import.ImportDeleteBkup();
-            removeFile(normalised);
             return 1;
         }
     } else if (import.GetDetailResult() == CQV700txtImport::DetailCancelled) {
         import.ImportDeleteBkup();
-        removeFile(normalised);
         return 0;
     }
-    removeFile(normalised);
     if (!import.ImportRecoverBkup()) {
         restoreError(import.GetBackupPath(), m_target);
         return 0;
@@ -223,7 +218,7 @@ int CQV700csvImport::SelectSourceFile(char* path)
     return 1;
 }
 
-int CQV700csvImport::ConvertCsvFile(const std::string& source, const std::string& dest)
+int CQV700csvImport::ConvertCsvFile(const char* source, PgmTextBuffer* records)
 {
     m_refused = false;
     CsvLayout layout;
@@ -234,7 +229,7 @@ int CQV700csvImport::ConvertCsvFile(const std::string& source, const std::string
         qv700::csv::MessageBox("CRDS_ERR_READDATAERR", nullptr, ECR_ICON_EXCLAMATION, false);
         return 0;
     }
-    if (CCsvLayout::Normalise(source.c_str(), dest.c_str(), layout, &problem))
+    if (CCsvLayout::Normalise(source, records, layout, &problem))
         return 1;
     // A file that cannot be read as CSV is tried as a program text file; a
     // value that does not fit ends the import.

@@ -295,49 +295,72 @@ bool isHexDigit(char c)
 
 // --------------------------------------------------------- normalising
 
-// The normalised file, written a piece at a time through one buffer: it is a
-// temporary file of the import, so memory stays that of a piece whatever the
-// size of the program file, and nothing of it is kept when the file fails.
-class Output {
+// The normalised records, built in one buffer that grows only when the
+// estimate made from the CSV file falls short. The text import takes the
+// buffer as it is: the records are never written to a file and read again.
+class Records {
 public:
-    static constexpr size_t kPiece = 1 << 20;
+    explicit Records(size_t capacity) : m_data(new char[capacity + 1]), m_capacity(capacity) {}
 
-    bool Open(const char* path)
+    void append(const char* bytes, size_t n)
     {
-        m_path = path ? path : "";
-        m_file.open(fs::path(m_path), std::ios::binary | std::ios::trunc);
-        m_buffer.clear();
-        m_buffer.reserve(kPiece + 4096);
-        return m_file.is_open();
+        Room(n);
+        std::memcpy(m_data.get() + m_size, bytes, n);
+        m_size += n;
     }
-    std::string& Buffer() { return m_buffer; }
-    // Writes the buffer once a piece is full (`always`: whatever it holds).
-    bool Flush(bool always = false)
+    void append(std::string_view text) { append(text.data(), text.size()); }
+    void append(size_t n, char c)
     {
-        if (m_buffer.size() < kPiece && !always)
-            return true;
-        m_file.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-        m_buffer.clear();
-        return static_cast<bool>(m_file);
+        Room(n);
+        std::memset(m_data.get() + m_size, c, n);
+        m_size += n;
     }
-    bool Close()
+    void push_back(char c)
     {
-        const bool written = Flush(true);
-        m_file.close();
-        return written && !m_file.fail();
+        Room(1);
+        m_data[m_size++] = c;
     }
-    // Starts the file again, empty.
-    bool Restart()
+    void clear() { m_size = 0; }
+    // The records with their terminating zero; the object is empty afterwards.
+    PgmTextBuffer Take()
     {
-        m_file.close();
-        return Open(m_path.c_str());
+        m_data[m_size] = '\0';  // the capacity keeps room for it
+        PgmTextBuffer text{std::move(m_data), m_size};
+        m_size = m_capacity = 0;
+        return text;
     }
 
 private:
-    std::string m_path;
-    std::ofstream m_file;
-    std::string m_buffer;
+    void Room(size_t n)
+    {
+        if (n <= m_capacity - m_size)
+            return;
+        const size_t capacity = std::max(2 * m_capacity, m_size + n);
+        std::unique_ptr<char[]> grown(new char[capacity + 1]);
+        std::memcpy(grown.get(), m_data.get(), m_size);
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    size_t m_capacity = 0;
+    size_t m_size = 0;
 };
+
+// Room for the normalised records of `text`: a full record per line, but no
+// more than twice the CSV file (a spreadsheet's file is shorter than the
+// records it holds, never by much more than half).
+size_t estimateRecords(std::string_view text, const CsvLayout& layout)
+{
+    size_t lines = 1;
+    for (const char* p = text.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p)
+        ++lines;
+    size_t record = static_cast<size_t>(layout.numberWidth) + 2;
+    for (const CsvField& field : layout.fields)
+        record += static_cast<size_t>(field.width) + 3;
+    return std::min(lines * record, 2 * text.size() + (size_t{64} << 10));
+}
 
 class Normaliser {
 public:
@@ -348,9 +371,8 @@ public:
 
     // Normalises with `separator`. 0 with the problem; `m_countAtFirstRecord`
     // tells whether the first record row already had a wrong count.
-    int Run(char separator, Output& output, CsvProblem* problem)
+    int Run(char separator, Records* out, CsvProblem* problem)
     {
-        std::string* out = &output.Buffer();
         RowSplitter rows(m_text, separator);
         std::vector<std::string_view> values;
         std::string scratch;
@@ -408,8 +430,6 @@ public:
                 out->push_back('"');
             }
             out->append("\r\n", 2);
-            if (!output.Flush())
-                return Fail(problem, "CRDS_ERR_CANNOTWRITE", row);
         }
         return 1;
     }
@@ -489,7 +509,7 @@ private:
         return 0;
     }
 
-    bool AppendNumber(std::string_view value, int record, int row, std::string* out, CsvProblem* problem)
+    bool AppendNumber(std::string_view value, int record, int row, Records* out, CsvProblem* problem)
     {
         const size_t width = static_cast<size_t>(m_layout.numberWidth);
         std::string_view digits = value;
@@ -517,7 +537,7 @@ private:
     }
 
     bool AppendValue(std::string_view value, const CsvField& field, int row, int column, std::string* scratch,
-                     std::string* out, CsvProblem* problem)
+                     Records* out, CsvProblem* problem)
     {
         const size_t width = static_cast<size_t>(field.width);
         if (value.find('"') != std::string_view::npos)
@@ -563,13 +583,6 @@ private:
     bool m_baseOnly = false;
 };
 
-void removeFile(const char* path)
-{
-    std::error_code ec;
-    if (path && path[0])
-        fs::remove(path, ec);
-}
-
 }  // namespace
 
 int CCsvLayout::Load(const char* modelIndentName, int storeNo, int oes, int fileNo, const char* target,
@@ -609,20 +622,17 @@ int CCsvLayout::Load(const char* modelIndentName, int storeNo, int oes, int file
     return 1;
 }
 
-int CCsvLayout::Normalise(const char* source, const char* dest, const CsvLayout& layout, CsvProblem* problem)
+int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvLayout& layout, CsvProblem* problem)
 {
     *problem = CsvProblem{};
+    *records = PgmTextBuffer{};
     auto fail = [&](const char* key) {
         problem->key = key;
-        removeFile(dest);
         return 0;
     };
     std::unique_ptr<char[]> file;
     size_t size = 0;
     if (!qv700::csv::ReadFile(source, &file, &size))
-        return fail("CRDS_ERR_CANNOTOPEN");
-    Output output;
-    if (!output.Open(dest))
         return fail("CRDS_ERR_CANNOTOPEN");
 
     // The encoding is decided once for the whole file: a byte-order mark, else
@@ -648,20 +658,19 @@ int CCsvLayout::Normalise(const char* source, const char* dest, const CsvLayout&
     // Commas, or semicolons as spreadsheets write them in many locales: the
     // file is read with semicolons when its first record does not split into
     // a record's values at commas but does at semicolons.
+    Records out(estimateRecords(text, layout));
     Normaliser normaliser(text, encoding, layout);
-    if (!normaliser.Run(',', output, problem)) {
+    if (!normaliser.Run(',', &out, problem)) {
         const bool tryOther = normaliser.CountAtFirstRecord();
         const CsvProblem commaProblem = *problem;
-        if (!tryOther || !output.Restart() || !normaliser.Run(';', output, problem)) {
+        out.clear();
+        if (!tryOther || !normaliser.Run(';', &out, problem)) {
             if (tryOther && normaliser.CountAtFirstRecord())
                 *problem = commaProblem;
-            output.Close();
-            removeFile(dest);
             return 0;
         }
     }
-    if (!output.Close())
-        return fail("CRDS_ERR_CANNOTWRITE");
+    *records = out.Take();
     return 1;
 }
 

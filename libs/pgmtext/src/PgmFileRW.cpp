@@ -73,6 +73,18 @@ int CQV700txtPgmFileRW::ReadPgmFile()
     }
     if (in.bad())
         return 0;
+    return Measure(std::move(bytes), size);
+}
+
+int CQV700txtPgmFileRW::ReadPgmText(PgmTextBuffer text)
+{
+    if (m_buffer || !text.bytes || text.size > kMaxFileSize)
+        return 0;
+    return Measure(std::move(text.bytes), text.size);
+}
+
+int CQV700txtPgmFileRW::Measure(std::unique_ptr<char[]> bytes, size_t size)
+{
     bytes[size] = '\0';
     m_buffer = std::move(bytes);
     m_fileSize = static_cast<uint32_t>(size);

@@ -143,19 +143,32 @@ int CQV700txtImport::ImportFile(int allRecords, const char* source, const char* 
     return allRecords ? ReadAllRange(source, target) : ReadBaseRange(source, target);
 }
 
+int CQV700txtImport::ReadSource(CQV700txtPgmFileRW& from)
+{
+    if (m_sourceText.bytes)
+        return from.ReadPgmText(std::move(m_sourceText));
+    return from.ReadPgmFile();
+}
+
 int CQV700txtImport::CopyWholeFile(const char* source, const char* target)
 {
     // A source made of records alone (a CSV file without its header lines)
     // keeps the target's header lines, as an all-records import does: the
     // pack and the converter rely on them, and a file exported and imported
     // again stays the same.
+    const bool inMemory = m_sourceText.bytes != nullptr;
     CQV700txtPgmFileRW from(source);
     CQV700txtPgmFileRW to(target);
-    if (from.ReadPgmFile() && from.GetHeaderLineCount() == 0 && to.ReadPgmFile() && to.GetHeaderLineCount() > 0) {
+    const int read = ReadSource(from);
+    if (read && from.GetHeaderLineCount() == 0 && to.ReadPgmFile() && to.GetHeaderLineCount() > 0) {
         std::string bytes(to.GetBuffer(), static_cast<size_t>(to.GetDataOffset()));
         bytes.append(from.GetBuffer(), from.GetFileSize());
         return AecrbsWriteFileAtomic(target, bytes.data(), bytes.size()) ? 1 : 0;
     }
+    // Text in memory that did not measure as a program file is still written
+    // as it is, as a file would have been copied.
+    if (inMemory)
+        return from.GetBuffer() && AecrbsWriteFileAtomic(target, from.GetBuffer(), from.GetFileSize()) ? 1 : 0;
     return AecrbsCopyFileAtomic(source, target) ? 1 : 0;
 }
 
@@ -163,7 +176,7 @@ int CQV700txtImport::ReadAllRange(const char* source, const char* target)
 {
     CQV700txtPgmFileRW from(source);
     CQV700txtPgmFileRW to(target);
-    if (!from.ReadPgmFile() || !to.ReadPgmFile() || !measured(from) || !measured(to))
+    if (!ReadSource(from) || !to.ReadPgmFile() || !measured(from) || !measured(to))
         return 0;
     if (from.GetFieldCount() != to.GetFieldCount() || from.GetRecordLength() != to.GetRecordLength()) {
         m_detailResult = DetailLayoutMismatch;
@@ -217,7 +230,7 @@ int CQV700txtImport::ReadBaseRange(const char* source, const char* target)
 {
     CQV700txtPgmFileRW from(source);
     CQV700txtPgmFileRW to(target);
-    if (!from.ReadPgmFile() || !to.ReadPgmFile() || !measured(from) || !measured(to))
+    if (!ReadSource(from) || !to.ReadPgmFile() || !measured(from) || !measured(to))
         return 0;
     if (!CreateBaseFieldInfo(to.GetRecordNoWidth()))
         return 0;

@@ -17,6 +17,7 @@
 
 #include "QV700brc/Records.h"
 #include "QV700csv/Export.h"
+#include "QV700txt/PgmFileRW.h"
 #include "rdl/Export.h"
 
 class CQV700csvArchiveBase;
@@ -48,7 +49,7 @@ public:
 private:
     int SelectSourceFile(char* path);
     // CCsvLayout::Normalise with the file's layout, and its message.
-    int ConvertCsvFile(const std::string& source, const std::string& dest);
+    int ConvertCsvFile(const char* source, PgmTextBuffer* records);
 
     int m_fileNo = -1;
     int m_storeNo = -1;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QV700csv/Export.h"
+#include "QV700txt/PgmFileRW.h"
 
 // One value of a record.
 struct CsvField {
@@ -59,11 +60,12 @@ public:
     static int Load(const char* modelIndentName, int storeNo, int oes, int fileNo, const char* target,
                     CsvLayout* layout);
 
-    // Normalises the CSV file `source` into `dest`: record lines only (header
-    // lines, a row of field titles and blank lines are left out), every value
-    // in its field's width, 8-bit text of the layout's code page. 1 on
-    // success; else 0, `dest` deleted (or never made) and *problem set.
-    static int Normalise(const char* source, const char* dest, const CsvLayout& layout, CsvProblem* problem);
+    // Normalises the CSV file `source` into `records`, program text in
+    // memory: record lines only (header lines, a row of field titles and
+    // blank lines are left out), every value in its field's width, 8-bit text
+    // of the layout's code page. 1 on success; else 0, `records` empty and
+    // *problem set.
+    static int Normalise(const char* source, PgmTextBuffer* records, const CsvLayout& layout, CsvProblem* problem);
 
     // The row of field titles an export writes first for spreadsheet users,
     // CR LF included: the record-number title, then every field's title, each

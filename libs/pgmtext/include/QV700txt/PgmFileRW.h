@@ -8,11 +8,19 @@
 // and write the file back; the size written is the size read, so edits must
 // keep every record's length.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "QV700txt/Export.h"
 #include "rdl/Export.h"
+
+// Program text held in memory (records, or a whole file): `size` bytes
+// followed by a terminating zero.
+struct PgmTextBuffer {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
 
 class QV700TXT_API CQV700txtPgmFileRW {
 public:
@@ -25,6 +33,10 @@ public:
     // Loads and measures the file; an object is read once (a second call
     // answers 0 and keeps the first result).
     int ReadPgmFile();
+    // Takes program text already in memory instead of reading the path, and
+    // measures it as ReadPgmFile does (the same once-only rule). The path
+    // still names where WritePgmFile writes.
+    int ReadPgmText(PgmTextBuffer text);
     // Replaces the file at the path with the buffer (atomically).
     int WritePgmFile();
     // The record count ReadPgmFile would measure, from the file's first lines
@@ -55,6 +67,8 @@ private:
     int FindRecord1(const char* text);
     // 1 when `record` (6 bytes at least) carries the record count's number.
     int IsLastRecord(const char* record) const;
+    // Takes the loaded bytes and measures them.
+    int Measure(std::unique_ptr<char[]> bytes, size_t size);
 
     uint32_t m_fileSize = 0;
     int m_headerLineCount = 0;

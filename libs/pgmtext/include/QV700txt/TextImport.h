@@ -33,6 +33,7 @@
 
 #include "QV700brc/Records.h"
 #include "QV700txt/Export.h"
+#include "QV700txt/PgmFileRW.h"
 #include "rdl/Export.h"
 
 class QV700TXT_API CQV700txtImport {
@@ -50,6 +51,11 @@ public:
     // import then fails.
     CQV700txtImport(int fileNo, int wholeFile, int storeNo, const char* modelIndentName, const char* source,
                     const char* target, int oes);
+
+    // The source is this program text in memory (the CSV import's normalised
+    // records), not the file at the source path, which then only names where
+    // the text came from. One ImportExecute uses it up.
+    void SetSourceText(PgmTextBuffer text) { m_sourceText = std::move(text); }
 
     // Asks for the range and copies. 1 on success, else 0 (GetDetailResult
     // tells why). The target is unchanged unless the answer is 1.
@@ -111,6 +117,8 @@ private:
     // digits wide; 1 when the file has at least one base field. Also notes the
     // record length the file's layout gives.
     int CreateBaseFieldInfo(unsigned long recordNumberWidth);
+    // Loads the source into `from`: the text set, else the file.
+    int ReadSource(CQV700txtPgmFileRW& from);
 
     int m_fileNo = 0;
     int m_wholeFile = 0;
@@ -121,6 +129,7 @@ private:
     char m_source[QV700_PATH_BUF] = {};
     char m_target[QV700_PATH_BUF] = {};
     std::vector<BaseField> m_baseFields;
+    PgmTextBuffer m_sourceText;
     int m_oes = 0;
     // Record length of the layout in the definitions, for the record-number
     // width CreateBaseFieldInfo was given (0 when unknown).
