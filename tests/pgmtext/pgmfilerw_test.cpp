@@ -57,8 +57,20 @@ TEST_P(PgmFileRWTest, Measures)
     // Reading twice answers 0 and keeps the first result.
     EXPECT_EQ(file.ReadPgmFile(), 0);
     EXPECT_EQ(file.GetRecordCount(), m.count);
-    // Counted without loading the file, the same.
+    // Counted without loading the file, the same; so are the other measures.
     EXPECT_EQ(CQV700txtPgmFileRW::CountRecords(path.string().c_str()), m.count);
+    // (A record 1 without its line end is measured by a full read only.)
+    PgmFileHead head;
+    const bool measured = file.GetRecordLength() != CQV700txtPgmFileRW::NotMeasured;
+    ASSERT_EQ(CQV700txtPgmFileRW::MeasureHead(path.string().c_str(), &head), measured ? 1 : 0);
+    if (measured) {
+        EXPECT_EQ(head.header, m.content.substr(0, static_cast<size_t>(file.GetDataOffset())));
+        EXPECT_EQ(head.recordLength, file.GetRecordLength());
+        EXPECT_EQ(head.recordCount, m.count);
+        EXPECT_EQ(head.fieldCount, file.GetFieldCount());
+        EXPECT_EQ(head.recordNoWidth, file.GetRecordNoWidth());
+        EXPECT_EQ(head.fileSize, file.GetFileSize());
+    }
 
     // The same text handed over in memory measures the same, and is written
     // to the object's path.
@@ -82,6 +94,8 @@ TEST_F(DataRootTest, CountRecordsOfAFileWithLongHeaders)
     const auto path = dataRoot() / "FILE007P.TXT";
     qv700test::writeFile(path, "\"C\"," + std::string(70000, 'x') + "\r\n" + records(4, 5));
     EXPECT_EQ(CQV700txtPgmFileRW::CountRecords(path.string().c_str()), 4);
+    PgmFileHead head;
+    EXPECT_EQ(CQV700txtPgmFileRW::MeasureHead(path.string().c_str(), &head), 0);
     EXPECT_EQ(CQV700txtPgmFileRW::CountRecords((dataRoot() / "none.txt").string().c_str()), -1);
 }
 

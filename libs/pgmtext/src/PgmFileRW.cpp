@@ -144,42 +144,60 @@ int CQV700txtPgmFileRW::IsLastRecord(const char* record) const
            std::strncmp(record, four, 4) == 0;
 }
 
-int CQV700txtPgmFileRW::CountRecords(const char* path)
+int CQV700txtPgmFileRW::MeasureHead(const char* path, PgmFileHead* head)
 {
     // The header lines and record 1 are near the start; the count follows
     // from the size; the last record is read where it must be.
+    *head = PgmFileHead{};
     CQV700txtPgmFileRW file(path);
     std::ifstream in(file.m_path, std::ios::binary);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file.m_path, ec);
     if (!in || ec || size > kMaxFileSize)
         return -1;
-    std::string head(static_cast<size_t>(std::min<std::uintmax_t>(size, 65536)), '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    if (head.size() != std::min<std::uintmax_t>(size, 65536))
+    std::string part(static_cast<size_t>(std::min<std::uintmax_t>(size, 65536)), '\0');
+    in.read(part.data(), static_cast<std::streamsize>(part.size()));
+    part.resize(static_cast<size_t>(in.gcount()));
+    if (part.size() != std::min<std::uintmax_t>(size, 65536))
         return -1;
-    // Header lines or record 1 beyond the start: the file is loaded after all.
-    auto loaded = [path]() {
-        CQV700txtPgmFileRW whole(path);
-        return whole.ReadPgmFile() ? whole.GetRecordCount() : -1;
-    };
-    if (!file.FindRecord1(head.c_str()))
-        return size <= head.size() ? -1 : loaded();
-    const unsigned long end = SearchString(head.c_str() + file.m_dataOffset, "\r\n");
+    // Header lines or record 1 beyond the start need the whole file.
+    if (!file.FindRecord1(part.c_str()))
+        return size <= part.size() ? -1 : 0;
+    const unsigned long end = SearchString(part.c_str() + file.m_dataOffset, "\r\n");
     if (end == kNotFound)
-        return size <= head.size() ? 0 : loaded();
+        return 0;
     const uint32_t length = static_cast<uint32_t>(end) + 2;
     file.m_recordCount = static_cast<int>((size - static_cast<uint32_t>(file.m_dataOffset)) / length);
     if (file.m_recordCount < 1)
-        return loaded();
+        return 0;
     char last[8] = {};
     in.clear();
     in.seekg(static_cast<std::streamoff>(file.m_dataOffset + static_cast<uintmax_t>(file.m_recordCount - 1) * length));
     in.read(last, 6);
     if (!file.IsLastRecord(last))
         --file.m_recordCount;
-    return file.m_recordCount;
+    head->header.assign(part.data(), static_cast<size_t>(file.m_dataOffset));
+    head->fileSize = static_cast<uint32_t>(size);
+    head->recordLength = length;
+    head->recordCount = file.m_recordCount;
+    head->recordNoWidth = file.m_recordNoWidth;
+    const std::string record1(part.data() + file.m_dataOffset,
+                              std::min<size_t>(length, part.size() - file.m_dataOffset));
+    head->fieldCount = static_cast<uint32_t>(CSplitStringData(record1.c_str(), ",").GetCount());
+    return 1;
+}
+
+int CQV700txtPgmFileRW::CountRecords(const char* path)
+{
+    PgmFileHead head;
+    const int measured = MeasureHead(path, &head);
+    if (measured == 1)
+        return head.recordCount;
+    if (measured < 0)
+        return -1;
+    // What the first part cannot tell, the whole file does.
+    CQV700txtPgmFileRW whole(path);
+    return whole.ReadPgmFile() ? whole.GetRecordCount() : -1;
 }
 
 int CQV700txtPgmFileRW::WritePgmFile()

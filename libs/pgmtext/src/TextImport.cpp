@@ -175,8 +175,24 @@ int CQV700txtImport::CopyWholeFile(const char* source, const char* target)
 int CQV700txtImport::ReadAllRange(const char* source, const char* target)
 {
     CQV700txtPgmFileRW from(source);
+    if (!ReadSource(from) || !measured(from))
+        return 0;
+    // The usual case, a whole file's records in the target's layout: the
+    // new file is the target's header lines and the source's records, and
+    // the target's old records need not be read at all.
+    PgmFileHead head;
+    const size_t data = from.GetFileSize() - static_cast<uint32_t>(from.GetDataOffset());
+    if (CQV700txtPgmFileRW::MeasureHead(target, &head) == 1 && head.fieldCount == from.GetFieldCount() &&
+        head.recordLength == from.GetRecordLength() && head.recordCount == from.GetRecordCount() &&
+        head.fileSize - head.header.size() == data) {
+        std::string bytes;
+        bytes.reserve(head.header.size() + data);
+        bytes.append(head.header);
+        bytes.append(from.GetBuffer() + from.GetDataOffset(), data);
+        return AecrbsWriteFileAtomic(target, bytes.data(), bytes.size()) ? 1 : 0;
+    }
     CQV700txtPgmFileRW to(target);
-    if (!ReadSource(from) || !to.ReadPgmFile() || !measured(from) || !measured(to))
+    if (!to.ReadPgmFile() || !measured(to))
         return 0;
     if (from.GetFieldCount() != to.GetFieldCount() || from.GetRecordLength() != to.GetRecordLength()) {
         m_detailResult = DetailLayoutMismatch;

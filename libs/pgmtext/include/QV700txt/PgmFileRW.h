@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "QV700txt/Export.h"
 #include "rdl/Export.h"
@@ -20,6 +21,16 @@
 struct PgmTextBuffer {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
+};
+
+// What ReadPgmFile measures, taken from a file's start and its last record.
+struct PgmFileHead {
+    std::string header;  // the header lines, as the file holds them
+    uint32_t fileSize = 0;
+    uint32_t recordLength = 0;
+    uint32_t fieldCount = 0;
+    uint32_t recordNoWidth = 0;
+    int recordCount = 0;
 };
 
 class QV700TXT_API CQV700txtPgmFileRW {
@@ -42,6 +53,12 @@ public:
     // The record count ReadPgmFile would measure, from the file's first lines
     // and its last record, without loading the file; -1 when it cannot be read.
     static int CountRecords(const char* path);
+    // The measures ReadPgmFile would take and the header lines, from the
+    // file's first 64 KiB and its last record, without loading the file.
+    // 1 measured; 0 when that part does not hold the header lines and a whole
+    // record 1 (only a full read can tell); -1 when the file cannot be read
+    // or holds no record.
+    static int MeasureHead(const char* path, PgmFileHead* head);
 
     uint32_t GetFileSize() const { return m_fileSize; }
     int GetHeaderLineCount() const { return m_headerLineCount; }
