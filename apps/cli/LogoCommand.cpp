@@ -13,11 +13,12 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "GLogoMgr.h"
-#include "MonoPicture.h"
+#include "PictureModule.h"
 #include "basekit/TextCode.h"
 #include "rdl/BasePath.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/Module.h"
 
 namespace qv700::cli {
 
@@ -51,6 +52,32 @@ bool parseAt(const std::string& text, int* x, int* y)
     }
 }
 
+// The picture readers, loaded only for a command that reads a picture: they
+// bring Qt's image classes, which no other command needs.
+class PictureFiles {
+public:
+    PictureFiles() : m_module(AecrbsLoadModule(QV700GP_PICTURE_MODULE))
+    {
+        m_load = reinterpret_cast<PFN_QV700GPLoadMonoPicture>(AecrbsGetModuleProc(m_module, QV700GP_PICTURE_LOAD));
+        m_save = reinterpret_cast<PFN_QV700GPSaveMonoPicture>(AecrbsGetModuleProc(m_module, QV700GP_PICTURE_SAVE));
+    }
+    ~PictureFiles() { AecrbsFreeModule(m_module); }
+    PictureFiles(const PictureFiles&) = delete;
+    PictureFiles& operator=(const PictureFiles&) = delete;
+
+    bool IsLoaded() const { return m_load && m_save; }
+    bool Load(const std::string& path, CMonoPicture* picture) const { return m_load(path.c_str(), picture) != 0; }
+    bool Save(const CMonoPicture& picture, const std::string& path) const
+    {
+        return m_save(&picture, path.c_str()) != 0;
+    }
+
+private:
+    HAECRBSMODULE m_module = nullptr;
+    PFN_QV700GPLoadMonoPicture m_load = nullptr;
+    PFN_QV700GPSaveMonoPicture m_save = nullptr;
+};
+
 // The picture placed and scaled in the logo as the picture dialog does it,
 // written to a temporary picture of the logo's size; "" when it cannot be.
 std::string placedPicture(const LogoRequest& request, const CGLogoInfo& logo, std::ostream& err)
@@ -61,8 +88,13 @@ std::string placedPicture(const LogoRequest& request, const CGLogoInfo& logo, st
         fail(err, "CRDS_CLI_LOGO_BAD_PLACE", {request.at});
         return {};
     }
+    const PictureFiles pictures;
+    if (!pictures.IsLoaded()) {
+        fail(err, "CRDS_CLI_LOGO_NO_PICTURE_READER", {QV700GP_PICTURE_MODULE});
+        return {};
+    }
     CMonoPicture picture;
-    if (!LoadMonoPicture(QString::fromStdString(absolute(request.path)), &picture)) {
+    if (!pictures.Load(absolute(request.path), &picture)) {
         fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {absolute(request.path)});
         return {};
     }
@@ -72,7 +104,7 @@ std::string placedPicture(const LogoRequest& request, const CGLogoInfo& logo, st
     place.MoveBy(x, y);
     char folder[QV700_PATH_BUF] = {}, path[QV700_PATH_BUF] = {};
     if (!CBasePath::GetLocalTemporaryPath(folder) || !CBasePath::CreateTempFileName(folder, "LGI", ".bmp", path) ||
-        !SaveMonoPicture(ComposeLogo(picture, place, logo.m_nWidth, logo.m_nHeight), QString::fromLocal8Bit(path))) {
+        !pictures.Save(ComposeLogo(picture, place, logo.m_nWidth, logo.m_nHeight), path)) {
         if (*path)
             std::remove(path);
         fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {absolute(request.path)});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +90,16 @@ TEST_F(LogoCliTest, APictureIsScaledAndPlacedAsTheDialogDoes)
         EXPECT_NE(Run(args).status, 0) << bad[0] << " " << bad[1];
         EXPECT_EQ(readFile(Mainte(71)), before);
     }
+
+    // The picture readers are a module of their own: without it the command
+    // says so and changes nothing.
+    fs::create_directories(dataRoot() / "no modules");
+    setenv("QV700_MODULE_DIR", (dataRoot() / "no modules").c_str(), 1);
+    const Result missing = Run({"logo", "import", "71", (dataRoot() / "small.bmp").string(), "--scale", "200"});
+    unsetenv("QV700_MODULE_DIR");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("picture reader"), std::string::npos) << missing.err;
+    EXPECT_EQ(readFile(Mainte(71)), before);
 }
 
 TEST_F(LogoCliTest, FailuresSayWhyAndChangeNothing)

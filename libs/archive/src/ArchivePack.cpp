@@ -145,14 +145,19 @@ int CQV700crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, 
             if (ok) {
                 pack.WriteLine(header);
                 pack.WriteLine(fileLine);
-                const bool none = ranged && (firstRecord == 0 || lastRecord == 0);
-                for (int k = 1; !none && in.Next(line); ++k) {
-                    if (ranged && k > lastRecord)
-                        break;
-                    if (!ranged || k >= firstRecord)
-                        pack.WriteLine(line);
+                if (!ranged) {
+                    // Every record as it is: copied in blocks.
+                    ok = in.CopyRestAsLines(pack);
+                } else {
+                    const bool none = firstRecord == 0 || lastRecord == 0;
+                    for (int k = 1; !none && in.Next(line); ++k) {
+                        if (k > lastRecord)
+                            break;
+                        if (k >= firstRecord)
+                            pack.WriteLine(line);
+                    }
+                    ok = !in.Failed();
                 }
-                ok = !in.Failed();
             }
         }
         if (convert)

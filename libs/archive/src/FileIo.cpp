@@ -144,6 +144,39 @@ void AtomicWriter::Discard()
     m_temp.clear();
 }
 
+bool LineReader::CopyRestAsLines(AtomicWriter& out)
+{
+    // The file's bytes go out as they are, except that a LF without its CR
+    // gets one and a last line without LF gets its line end.
+    char previous = '\n';  // Next stopped after a line end
+    for (;;) {
+        if (m_pos == m_end && !Fill())
+            break;
+        const char* const block = m_buffer.get() + m_pos;
+        const char* const end = m_buffer.get() + m_end;
+        const char* from = block;
+        for (const char* at = block; at < end;) {
+            const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            if (!lf)
+                break;
+            if ((lf == block ? previous : lf[-1]) != '\r') {
+                out.Write(std::string_view(from, lf - from));
+                out.Write("\r\n");
+                from = lf + 1;
+            }
+            at = lf + 1;
+        }
+        out.Write(std::string_view(from, end - from));
+        previous = end[-1];
+        m_pos = m_end;
+    }
+    if (m_failed)
+        return false;
+    if (previous != '\n')
+        out.Write(previous == '\r' ? "\n" : "\r\n");
+    return true;
+}
+
 void AtomicWriter::Write(std::string_view bytes)
 {
     if (m_file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())

@@ -9,6 +9,8 @@
 
 namespace qv700::crp {
 
+class AtomicWriter;
+
 // Lines of an 8-bit text file. A line ends at LF; a CR before the LF is not
 // part of the line. A last line without LF is a line too.
 class LineReader {
@@ -23,6 +25,10 @@ public:
     bool Next(std::string& line);
     // True when reading stopped on an error rather than at the end.
     bool Failed() const { return m_failed; }
+    // Writes the lines Next would still give to `out`, each ending in CR LF,
+    // as WriteLine would, but in blocks of the file rather than line by line.
+    // Call it right after Next gave a line. False on a read error.
+    bool CopyRestAsLines(AtomicWriter& out);
 
 private:
     bool Fill();

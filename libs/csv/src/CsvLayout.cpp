@@ -17,6 +17,7 @@
 #include "QV700ini/FileSections.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/RawBuffer.h"
 
 namespace fs = std::filesystem;
 
@@ -300,51 +301,22 @@ bool isHexDigit(char c)
 // buffer as it is: the records are never written to a file and read again.
 class Records {
 public:
-    explicit Records(size_t capacity) : m_data(new char[capacity + 1]), m_capacity(capacity) {}
+    // Room for the terminating zero too.
+    explicit Records(size_t capacity) : m_bytes(capacity + 1) {}
 
-    void append(const char* bytes, size_t n)
-    {
-        Room(n);
-        std::memcpy(m_data.get() + m_size, bytes, n);
-        m_size += n;
-    }
-    void append(std::string_view text) { append(text.data(), text.size()); }
-    void append(size_t n, char c)
-    {
-        Room(n);
-        std::memset(m_data.get() + m_size, c, n);
-        m_size += n;
-    }
-    void push_back(char c)
-    {
-        Room(1);
-        m_data[m_size++] = c;
-    }
-    void clear() { m_size = 0; }
+    // Room for n more bytes, taken: the caller writes all n of them.
+    char* Extend(size_t n) { return m_bytes.Extend(n); }
+    void clear() { m_bytes.Clear(); }
     // The records with their terminating zero; the object is empty afterwards.
     PgmTextBuffer Take()
     {
-        m_data[m_size] = '\0';  // the capacity keeps room for it
-        PgmTextBuffer text{std::move(m_data), m_size};
-        m_size = m_capacity = 0;
-        return text;
+        const size_t size = m_bytes.Size();
+        *m_bytes.Extend(1) = '\0';
+        return PgmTextBuffer{m_bytes.Release(), size};
     }
 
 private:
-    void Room(size_t n)
-    {
-        if (n <= m_capacity - m_size)
-            return;
-        const size_t capacity = std::max(2 * m_capacity, m_size + n);
-        std::unique_ptr<char[]> grown(new char[capacity + 1]);
-        std::memcpy(grown.get(), m_data.get(), m_size);
-        m_data = std::move(grown);
-        m_capacity = capacity;
-    }
-
-    std::unique_ptr<char[]> m_data;
-    size_t m_capacity = 0;
-    size_t m_size = 0;
+    qv700::rdl::RawBuffer<char> m_bytes;
 };
 
 // Room for the normalised records of `text`: a full record per line, but no
@@ -362,6 +334,13 @@ size_t estimateRecords(std::string_view text, const CsvLayout& layout)
     return std::min(lines * record, 2 * text.size() + (size_t{64} << 10));
 }
 
+// What a column's values must fit, and where they go in a record line.
+struct Column {
+    size_t width = 0;   // characters in a record line
+    bool text = false;  // a character field; otherwise hexadecimal digits
+    size_t at = 0;      // first character of the field in the record line
+};
+
 class Normaliser {
 public:
     Normaliser(std::string_view text, Encoding encoding, const CsvLayout& layout)
@@ -375,6 +354,8 @@ public:
     {
         RowSplitter rows(m_text, separator);
         std::vector<std::string_view> values;
+        std::vector<Column> columns;
+        std::string empty;  // a record line without values
         std::string scratch;
         int row = 0;
         int headers = 0;
@@ -413,23 +394,34 @@ public:
                     m_countAtFirstRecord = true;
                     return CountProblem(problem, row, values.size(), full);
                 }
-                // Room for the records still to come, estimated from this one.
                 m_baseOnly = baseOnly;
+                // The fields of the rows' columns, looked up once.
+                // Every value fills its field exactly, so every record line
+                // has one length: each starts as an empty one (zeros and
+                // blanks in quotes), and the values are copied into it.
+                columns.clear();
+                empty.assign(static_cast<size_t>(m_layout.numberWidth), '0');
+                for (size_t i = 1; i < expected; ++i) {
+                    const CsvField& field = m_layout.fields[baseOnly ? m_layout.baseFields[i - 1] : i - 1];
+                    const Column column{static_cast<size_t>(field.width), field.text, empty.size() + 2};
+                    empty += ",\"";
+                    empty.append(column.width, column.text ? ' ' : '0');
+                    empty += '"';
+                    columns.push_back(column);
+                }
+                empty += "\r\n";
             } else if (values.size() != expected) {
                 return CountProblem(problem, row, values.size(), expected);
             }
             ++records;
-            if (!AppendNumber(values[0], records, row, out, problem))
+            char* line = out->Extend(empty.size());
+            std::memcpy(line, empty.data(), empty.size());
+            if (!AppendNumber(values[0], records, row, line, problem))
                 return 0;
             for (size_t i = 1; i < values.size(); ++i) {
-                const size_t index = baseOnly ? m_layout.baseFields[i - 1] : i - 1;
-                out->append(",\"", 2);
-                if (!AppendValue(values[i], m_layout.fields[index], row, static_cast<int>(i + 1), &scratch, out,
-                                 problem))
+                if (!AppendValue(values[i], columns[i - 1], row, static_cast<int>(i + 1), &scratch, line, problem))
                     return 0;
-                out->push_back('"');
             }
-            out->append("\r\n", 2);
         }
         return 1;
     }
@@ -509,7 +501,8 @@ private:
         return 0;
     }
 
-    bool AppendNumber(std::string_view value, int record, int row, Records* out, CsvProblem* problem)
+    // The record number, right-aligned in the empty line's zeros.
+    bool AppendNumber(std::string_view value, int record, int row, char* line, CsvProblem* problem)
     {
         const size_t width = static_cast<size_t>(m_layout.numberWidth);
         std::string_view digits = value;
@@ -531,18 +524,17 @@ private:
             return Fail(problem, "CRDS_ERR_CSV_RECORDNO", row, 1, value, record);
         if (digits.size() > width)
             return Fail(problem, "CRDS_ERR_CSV_TOOLONG", row, 1, value, static_cast<int>(width));
-        out->append(width - digits.size(), '0');
-        out->append(digits);
+        std::memcpy(line + width - digits.size(), digits.data(), digits.size());
         return true;
     }
 
-    bool AppendValue(std::string_view value, const CsvField& field, int row, int column, std::string* scratch,
-                     Records* out, CsvProblem* problem)
+    // A value into its field of the empty line: numbers right-aligned after
+    // its zeros, texts left-aligned before its blanks.
+    bool AppendValue(std::string_view value, const Column& column, int row, int columnNo, std::string* scratch,
+                     char* line, CsvProblem* problem)
     {
-        const size_t width = static_cast<size_t>(field.width);
-        if (value.find('"') != std::string_view::npos)
-            return Fail(problem, "CRDS_ERR_CSV_QUOTE", row, column, value);
-        if (!field.text) {
+        const size_t width = column.width;
+        if (!column.text) {
             // Numbers: hexadecimal digits, as the program file holds them,
             // right-aligned with leading zeros; zeros beyond the width are no
             // part of the number.
@@ -550,29 +542,42 @@ private:
             while (digits.size() > width && digits[0] == '0')
                 digits.remove_prefix(1);
             if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isHexDigit))
-                return Fail(problem, "CRDS_ERR_CSV_NOTNUMBER", row, column, value);
+                return Fail(problem,
+                            value.find('"') != std::string_view::npos ? "CRDS_ERR_CSV_QUOTE" : "CRDS_ERR_CSV_NOTNUMBER",
+                            row, columnNo, value);
             if (digits.size() > width)
-                return Fail(problem, "CRDS_ERR_CSV_TOOLONG", row, column, value, field.width);
-            out->append(width - digits.size(), '0');
-            out->append(digits);
+                return Fail(problem, "CRDS_ERR_CSV_TOOLONG", row, columnNo, value, static_cast<int>(width));
+            std::memcpy(line + column.at + width - digits.size(), digits.data(), digits.size());
             return true;
         }
+        // One look at every byte: a quote, a control character, a byte
+        // beyond ASCII.
+        unsigned char high = 0;
+        bool control = false;
+        bool quote = false;
+        for (const char c : value) {
+            const auto u = static_cast<unsigned char>(c);
+            high |= u;
+            control |= u < 0x20;
+            quote |= u == '"';
+        }
+        if (quote)
+            return Fail(problem, "CRDS_ERR_CSV_QUOTE", row, columnNo, value);
         std::string_view bytes = value;
-        if (m_encoding == Encoding::Utf8 && !isAscii(value)) {
+        if ((high & 0x80) && m_encoding == Encoding::Utf8) {
             if (!qv700::csv::FromUtf8(std::string(value), m_layout.codePage.c_str(), scratch))
-                return Fail(problem, "CRDS_ERR_CSV_CHARACTER", row, column, value);
+                return Fail(problem, "CRDS_ERR_CSV_CHARACTER", row, columnNo, value);
             bytes = *scratch;
+            for (const char c : bytes)
+                control |= static_cast<unsigned char>(c) < 0x20;
         }
-        for (char c : bytes) {
-            if (static_cast<unsigned char>(c) < 0x20)
-                return Fail(problem, "CRDS_ERR_CSV_CHARACTER", row, column, value);
-        }
+        if (control)
+            return Fail(problem, "CRDS_ERR_CSV_CHARACTER", row, columnNo, value);
         // A spreadsheet drops the blanks that fill a text; they come back.
         bytes = trimTrailingBlanks(bytes);
         if (bytes.size() > width)
-            return Fail(problem, "CRDS_ERR_CSV_TOOLONG", row, column, value, field.width);
-        out->append(bytes);
-        out->append(width - bytes.size(), ' ');
+            return Fail(problem, "CRDS_ERR_CSV_TOOLONG", row, columnNo, value, static_cast<int>(width));
+        std::memcpy(line + column.at, bytes.data(), bytes.size());
         return true;
     }
 

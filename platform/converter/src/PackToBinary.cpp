@@ -12,6 +12,7 @@
 #include "Converter.h"
 #include "Definitions.h"
 #include "Files.h"
+#include "rdl/RawBuffer.h"
 
 namespace plinkw {
 
@@ -206,11 +207,11 @@ private:
         m_layout = &m_defs.layout(m_block.fileNo);
         m_block.recordLength = m_layout->recordLength;
         m_block.layoutCrc = m_layout->crc;
-        m_data.clear();
+        m_data.Clear();
         // Room for the records the file line announces, within reason: the
         // vector grows when there are more.
         constexpr uint64_t kReserveMax = uint64_t{64} << 20;
-        m_data.reserve(static_cast<size_t>(
+        m_data.Reserve(static_cast<size_t>(
             std::min<uint64_t>(uint64_t{m_block.declaredCount} * m_block.recordLength, kReserveMax)));
         m_open = true;
     }
@@ -220,18 +221,19 @@ private:
         if (!m_open)
             fail(kPackFormat, at() + "a data line before the first header line");
         const Layout& layout = *m_layout;
-        const std::string file = "file " + std::to_string(m_block.fileNo);
+        // Named in messages only: not made for every record.
+        const auto file = [this] { return "file " + std::to_string(m_block.fileNo); };
         if (m_block.recordCount == 0) {
             // The first record tells the record-number width.
             if (line.size() <= layout.fieldsText || line.size() - layout.fieldsText > 9)
-                fail(kPackFormat, at() + "the line is not a record of " + file + " (its length " +
+                fail(kPackFormat, at() + "the line is not a record of " + file() + " (its length " +
                                       std::to_string(line.size()) +
                                       " does not fit the layout: a record number of 1 to " + "9 digits and " +
                                       std::to_string(layout.fieldsText) + " characters of fields)");
             m_block.width = static_cast<uint8_t>(line.size() - layout.fieldsText);
         } else if (line.size() != m_block.width + layout.fieldsText) {
             fail(kPackFormat, at() + "the record has " + std::to_string(line.size()) + " characters, the records of " +
-                                  file + " have " + std::to_string(m_block.width + layout.fieldsText));
+                                  file() + " have " + std::to_string(m_block.width + layout.fieldsText));
         }
 
         uint64_t number = 0;
@@ -250,17 +252,15 @@ private:
                                   " follows (records are numbered without gaps)");
         }
         if (uint64_t{m_block.recordLength} * (m_block.recordCount + 1ull) > std::numeric_limits<uint32_t>::max())
-            fail(kPackFormat, at() + file + " is larger than 4 GiB");
+            fail(kPackFormat, at() + file() + " is larger than 4 GiB");
 
-        const size_t base = m_data.size();
-        m_data.resize(base + layout.recordLength);
-        uint8_t* out = m_data.data() + base;
+        uint8_t* out = m_data.Extend(layout.recordLength);
         const char* p = line.data() + m_block.width;
         for (size_t k = 0; k < layout.fields.size(); ++k) {
             const Field& f = layout.fields[k];
             if (p[0] != ',' || p[1] != '"' || p[2 + f.width] != '"')
                 fail(kPackFormat, at() + "field " + std::to_string(k + 1) + " of the record is not ,\"<" +
-                                      std::to_string(f.width) + " characters>\" as the layout of " + file + " says");
+                                      std::to_string(f.width) + " characters>\" as the layout of " + file() + " says");
             const auto* v = reinterpret_cast<const unsigned char*>(p + 2);
             if (f.isChar) {
                 std::memcpy(out, v, f.byteLength);
@@ -271,7 +271,7 @@ private:
                     if (hi < 0 || lo < 0) {
                         const char bad = static_cast<char>(hi < 0 ? v[2 * b] : v[2 * b + 1]);
                         fail(kPackFormat, at() + "field " + std::to_string(k + 1) + " of record " +
-                                              std::to_string(number) + " of " + file + " holds '" +
+                                              std::to_string(number) + " of " + file() + " holds '" +
                                               printable(std::string(1, bad)) +
                                               "', not an upper-case hexadecimal digit");
                     }
@@ -289,18 +289,18 @@ private:
         if (!m_open)
             return;
         m_open = false;
-        m_block.dataLength = static_cast<uint32_t>(m_data.size());
+        m_block.dataLength = static_cast<uint32_t>(m_data.Size());
         auto bytes = encodeBlockHeader(m_block);
-        put32(&bytes[36], blockCrc(bytes.data(), m_data.data(), m_data.size()));
-        checkedSize(m_out.size() + bytes.size() + m_data.size());
+        put32(&bytes[36], blockCrc(bytes.data(), m_data.Data(), m_data.Size()));
+        checkedSize(m_out.size() + bytes.size() + m_data.Size());
         m_out.write(bytes.data(), bytes.size());
-        m_out.write(m_data.data(), m_data.size());
+        m_out.write(m_data.Data(), m_data.Size());
         m_content.update(bytes.data(), bytes.size());
-        m_content.update(m_data.data(), m_data.size());
+        m_content.update(m_data.Data(), m_data.Size());
         ++m_header.fileCount;
         m_notes.push_back("file " + std::to_string(m_block.fileNo) + ": " + std::to_string(m_block.recordCount) +
                           " records of " + std::to_string(m_block.recordLength) + " bytes");
-        std::vector<uint8_t>().swap(m_data);
+        m_data.Release();
     }
 
     LineReader m_in;
@@ -313,7 +313,9 @@ private:
     bool m_open = false;       // a file is being packed
     BlockHeader m_block;
     const Layout* m_layout = nullptr;
-    std::vector<uint8_t> m_data;
+    // Written over whole by addRecord (a record's length is the sum of its
+    // fields'), so never cleared.
+    qv700::rdl::RawBuffer<uint8_t> m_data;
 };
 
 }  // namespace

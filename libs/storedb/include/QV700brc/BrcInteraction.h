@@ -8,7 +8,7 @@
 #include "QV700brc/Export.h"
 #include "basekit/widgets/QtInteraction.h"
 
-class QV700BRC_API CQV700brcInteraction : public CQtInteraction {
+class QV700BRCW_API CQV700brcInteraction : public CQtInteraction {
 public:
     explicit CQV700brcInteraction(QWidget* parent = nullptr) : CQtInteraction(parent), m_parent(parent) {}
 

@@ -1,5 +1,6 @@
 #pragma once
-// Export macro of the store database library QV700brc.
+// Export macros of the store database library QV700brc (QV700BRC_API) and of
+// its windows, QV700brcWidgets (QV700BRCW_API).
 
 #if defined(_WIN32)
 #if defined(QV700BRC_BUILD)
@@ -7,6 +8,12 @@
 #else
 #define QV700BRC_API __declspec(dllimport)
 #endif
+#if defined(QV700BRCW_BUILD)
+#define QV700BRCW_API __declspec(dllexport)
+#else
+#define QV700BRCW_API __declspec(dllimport)
+#endif
 #else
 #define QV700BRC_API __attribute__((visibility("default")))
+#define QV700BRCW_API __attribute__((visibility("default")))
 #endif

@@ -17,7 +17,7 @@ class QWidget;
 // program-file manual.
 inline constexpr int QV700HLP_TOOL_MANUAL = -1;
 
-class QV700BRC_API CQV700hlp {
+class QV700BRCW_API CQV700hlp {
 public:
     // `owner` is the window asking for help (may be null). It only stands for
     // the message's parent: the message goes through the interaction seam.

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-class QV700BRC_API CSelectModel {
+class QV700BRCW_API CSelectModel {
 public:
     // The dialog runs over `parent`, else over the application's active window.
     explicit CSelectModel(QWidget* parent = nullptr) : m_parent(parent) {}

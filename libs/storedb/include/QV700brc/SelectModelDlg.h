@@ -11,7 +11,7 @@
 
 class QComboBox;
 
-class QV700BRC_API CSelectModelDlg : public QDialog {
+class QV700BRCW_API CSelectModelDlg : public QDialog {
 public:
     // mode 0: new data, 1: new store (title and message).
     explicit CSelectModelDlg(int mode, QWidget* parent = nullptr);

@@ -16,7 +16,7 @@
 class QWidget;
 
 // State record of the selected store.
-class QV700BRC_API CSelectStoreBarBase {
+class QV700BRCW_API CSelectStoreBarBase {
 public:
     explicit CSelectStoreBarBase(int value);
     virtual ~CSelectStoreBarBase();
@@ -41,7 +41,7 @@ public:
     char m_szOesModelName[QV700EDB_MODEL_INDENT_SIZE] = {};  // stays ""
 };
 
-class QV700BRC_API CSelectStore {
+class QV700BRCW_API CSelectStore {
 public:
     // Dialogs run over `parent`, else over the application's active window.
     explicit CSelectStore(QWidget* parent = nullptr);
@@ -93,7 +93,7 @@ private:
 
 // A store configuration entry: the suite configures stores in the launcher's
 // own dialogs, so both operations answer 0 and do nothing.
-class QV700BRC_API CConfigStore {
+class QV700BRCW_API CConfigStore {
 public:
     int CreateStore();
     int EditStore(int storeNo);

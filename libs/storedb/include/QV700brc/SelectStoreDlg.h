@@ -14,7 +14,7 @@
 class QComboBox;
 class QLabel;
 
-class QV700BRC_API CSelectStoreDlg : public QDialog {
+class QV700BRCW_API CSelectStoreDlg : public QDialog {
 public:
     // msgIndex: 0 choose the store to work on, 1 source store of a program
     // file import, 2 source store of other data. oesFlag not 0: stores are

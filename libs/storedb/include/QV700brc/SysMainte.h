@@ -12,7 +12,7 @@
 
 class QWidget;
 
-class QV700BRC_API CQV700mntSysMainte {
+class QV700BRCW_API CQV700mntSysMainte {
 public:
     // The dialogs run over `parent`, else over the application's active window.
     explicit CQV700mntSysMainte(QWidget* parent = nullptr) : m_parent(parent) {}
