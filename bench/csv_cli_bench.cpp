@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "BenchStore.h"
 
 using namespace qv700bench;
@@ -156,8 +159,11 @@ int main()
     std::vector<Run> runs[3];
     for (int round = 0; round < 7; ++round) {
         for (int step = 0; step < 3; ++step) {
-            // Every import starts from the same program file.
+            // Every import starts from the same program file, on the disk
+            // as a user's file is: without the flush, the import's first
+            // flush would write this copy (and the previous step's files).
             fs::copy_file(original, plus, fs::copy_options::overwrite_existing);
+            sync();
             runs[step].push_back(run(commands[step]));
         }
     }

@@ -99,6 +99,10 @@ QV700RDL_API int AecrbsMakeDirectoryEx(const char* path);
 // crash or a full disk leaves the old or the new file, never half of one. The
 // folder must exist. 1 on success; on failure the old file is untouched.
 QV700RDL_API int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size);
+// The same with the new file made of `headSize` bytes of `head` followed by
+// `size` bytes of `data`: no joined copy of the two is needed. 1 on success.
+QV700RDL_API int AecrbsWriteFileAtomicAfter(const char* path, const void* head, size_t headSize, const void* data,
+                                            size_t size);
 // Copies `from` over `to` the same way. 1 on success.
 QV700RDL_API int AecrbsCopyFileAtomic(const char* from, const char* to);
 // Makes `to` a backup of `from` as it is now, which later replacements of

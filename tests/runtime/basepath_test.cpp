@@ -164,6 +164,14 @@ TEST_F(DataRootTest, AtomicWritesReplaceWholeFilesOrNothing)
     EXPECT_NE(after.st_ino, before.st_ino);
     fs::remove(oldFile);
 
+    // Written from two pieces, the file is the one after the other.
+    ASSERT_EQ(AecrbsWriteFileAtomicAfter(target.string().c_str(), "head,", 5, "body", 4), 1);
+    EXPECT_EQ(qv700test::readFile(target), "head,body");
+    ASSERT_EQ(AecrbsWriteFileAtomicAfter(target.string().c_str(), nullptr, 0, "new content", 11), 1);
+    EXPECT_EQ(qv700test::readFile(target), "new content");
+    EXPECT_EQ(AecrbsWriteFileAtomicAfter(target.string().c_str(), nullptr, 3, "x", 1), 0);
+    EXPECT_EQ(qv700test::readFile(target), "new content");
+
     const fs::path copy = dataRoot() / "copy.txt";
     ASSERT_EQ(AecrbsCopyFileAtomic(target.string().c_str(), copy.string().c_str()), 1);
     EXPECT_EQ(qv700test::readFile(copy), "new content");

@@ -161,9 +161,10 @@ int CQV700txtImport::CopyWholeFile(const char* source, const char* target)
     CQV700txtPgmFileRW to(target);
     const int read = ReadSource(from);
     if (read && from.GetHeaderLineCount() == 0 && to.ReadPgmFile() && to.GetHeaderLineCount() > 0) {
-        std::string bytes(to.GetBuffer(), static_cast<size_t>(to.GetDataOffset()));
-        bytes.append(from.GetBuffer(), from.GetFileSize());
-        return AecrbsWriteFileAtomic(target, bytes.data(), bytes.size()) ? 1 : 0;
+        return AecrbsWriteFileAtomicAfter(target, to.GetBuffer(), static_cast<size_t>(to.GetDataOffset()),
+                                          from.GetBuffer(), from.GetFileSize())
+                   ? 1
+                   : 0;
     }
     // Text in memory that did not measure as a program file is still written
     // as it is, as a file would have been copied.
@@ -185,11 +186,10 @@ int CQV700txtImport::ReadAllRange(const char* source, const char* target)
     if (CQV700txtPgmFileRW::MeasureHead(target, &head) == 1 && head.fieldCount == from.GetFieldCount() &&
         head.recordLength == from.GetRecordLength() && head.recordCount == from.GetRecordCount() &&
         head.fileSize - head.header.size() == data) {
-        std::string bytes;
-        bytes.reserve(head.header.size() + data);
-        bytes.append(head.header);
-        bytes.append(from.GetBuffer() + from.GetDataOffset(), data);
-        return AecrbsWriteFileAtomic(target, bytes.data(), bytes.size()) ? 1 : 0;
+        return AecrbsWriteFileAtomicAfter(target, head.header.data(), head.header.size(),
+                                          from.GetBuffer() + from.GetDataOffset(), data)
+                   ? 1
+                   : 0;
     }
     CQV700txtPgmFileRW to(target);
     if (!to.ReadPgmFile() || !measured(to))

@@ -139,6 +139,11 @@ bool readWholeFile(const fs::path& path, std::string& bytes)
 
 bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* stamp)
 {
+    return writeFileAtomic(target, bytes, {}, stamp);
+}
+
+bool writeFileAtomic(const fs::path& target, std::string_view head, std::string_view body, FileStamp* stamp)
+{
     std::error_code ec;
     const fs::file_status old = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(old);
@@ -148,7 +153,9 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* 
     std::FILE* f = createTemp(target, temp);
     if (!f)
         return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = true;
+    for (const std::string_view bytes : {head, body})
+        ok = ok && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     ok = flushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok && replacing) {

@@ -34,6 +34,10 @@ bool readWholeFile(const std::filesystem::path& path, std::string& bytes);
 // given) receives the stamp of the new file. On failure the old file is
 // untouched and no temporary file is left behind.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes, FileStamp* stamp = nullptr);
+// The same with the new file made of two pieces, `head` then `body`, so that a
+// caller need not join them into one buffer first.
+bool writeFileAtomic(const std::filesystem::path& target, std::string_view head, std::string_view body,
+                     FileStamp* stamp = nullptr);
 // Replaces `target` with a copy of the file `from` the same way.
 bool copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& target);
 // Makes `target` hold what `from` holds now, for good: every write of the suite

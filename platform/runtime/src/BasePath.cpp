@@ -380,10 +380,17 @@ int AecrbsMakeDirectoryEx(const char* path)
 
 int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size)
 {
-    if (!path || !*path || (!data && size))
+    return AecrbsWriteFileAtomicAfter(path, nullptr, 0, data, size);
+}
+
+int AecrbsWriteFileAtomicAfter(const char* path, const void* head, size_t headSize, const void* data, size_t size)
+{
+    if (!path || !*path || (!head && headSize) || (!data && size))
         return 0;
-    const std::string_view bytes(static_cast<const char*>(data), size);
-    return writeFileAtomic(path, bytes) ? 1 : 0;
+    return writeFileAtomic(path, std::string_view(static_cast<const char*>(head), headSize),
+                           std::string_view(static_cast<const char*>(data), size))
+               ? 1
+               : 0;
 }
 
 int AecrbsCopyFileAtomic(const char* from, const char* to)
