@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "QV700csv/CsvImport.h"
 #include "QV700csv/CsvLayout.h"
 #include "QV700ini/FileSections.h"
+#include "QV700txt/PgmFileRW.h"
 #include "TwoStoresFixture.h"
 #include "rdl/BasePath.h"
 #include "support/ScriptedInteraction.h"
@@ -343,4 +346,64 @@ TEST_F(SpreadsheetImportTest, SaveDialogOffersTheTitlesRow)
     const std::string text = readFile(csv);
     EXPECT_EQ(text.substr(0, 20), "\"No.\",\"Name\",\"Unit p");
     EXPECT_EQ(text.substr(text.find("\r\n") + 2), before);
+}
+
+// A file of a megabyte and more is normalised in two halves at once: the
+// halves join into what one pass gives, and a problem in either half or on
+// the border between them is reported with its row as one pass reports it.
+TEST_F(SpreadsheetImportTest, LargeFilesInTwoHalves)
+{
+    CsvLayout layout;
+    ASSERT_EQ(CCsvLayout::Load("QV710", 1, 0, 2, Mainte(1, 2).string().c_str(), &layout), 1);
+    const std::vector<std::string> lines = Lines(readFile(Mainte(1, 2)));
+    const std::string after = lines.at(3).substr(lines.at(3).find("\",\"") + 1);  // the values after the name
+    constexpr int kRecords = 30000;
+    std::string records;
+    for (int k = 1; k <= kRecords; ++k) {
+        char head[40];
+        std::snprintf(head, sizeof head, "%05d,\"Item %-11d\"", k, k);
+        records += head + after + "\r\n";
+    }
+    const std::string program = lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + records;
+    auto normalise = [&](const std::string& csv, CsvProblem* problem) {
+        writeFile(m_in / "large.csv", csv);
+        PgmTextBuffer out;
+        if (!CCsvLayout::Normalise((m_in / "large.csv").string().c_str(), &out, layout, problem))
+            return std::string();
+        return std::string(out.bytes.get(), out.size);
+    };
+    for (const Shape& shape : {Shape{"large"}, Shape{"large, semicolons", false, "\n", true, ';'}}) {
+        const std::string csv = AsSpreadsheet(program, shape);
+        ASSERT_GT(csv.size(), size_t{1} << 20);
+        CsvProblem problem;
+        EXPECT_TRUE(normalise(csv, &problem) == records) << shape.name << ": " << problem.key << " row " << problem.row;
+    }
+
+    // The rows around the middle line end, where the file is cut, and rows
+    // at its start and end (rows 1 to 3 are the header lines).
+    const std::string csv = AsSpreadsheet(program, Shape{"large"});
+    const size_t cut = csv.find('\n', 3 + (csv.size() - 3) / 2) + 1;
+    const int border = 1 + static_cast<int>(std::count(csv.begin(), csv.begin() + static_cast<ptrdiff_t>(cut), '\n'));
+    const std::vector<std::string> rows = Lines(csv);
+    for (const int row : {4, 5, border - 1, border, border + 1, kRecords + 3}) {
+        const std::string& line = rows.at(static_cast<size_t>(row - 1));
+        const int record = row - 3;
+        const std::string name = "\"Item " + std::to_string(record) + "\"";
+        const struct {
+            std::string line;
+            const char* key;
+        } cases[] = {
+            {std::to_string(record - 1) + line.substr(line.find(',')), "CRDS_ERR_CSV_RECORDNO"},
+            {line.substr(0, line.find(name)) + "\"Item " + std::to_string(record) + " and much more\"" +
+                 line.substr(line.find(name) + name.size()),
+             "CRDS_ERR_CSV_TOOLONG"},
+            {line.substr(0, line.rfind(',')), "CRDS_ERR_CSV_FEWER"},
+        };
+        for (const auto& c : cases) {
+            CsvProblem problem;
+            EXPECT_EQ(normalise(EditRow(csv, row, c.line), &problem), "") << row << " " << c.key;
+            EXPECT_EQ(problem.key, c.key) << row;
+            EXPECT_EQ(problem.row, row) << c.key;
+        }
+    }
 }

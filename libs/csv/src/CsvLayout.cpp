@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "CodePage.h"
@@ -307,6 +308,10 @@ public:
     // Room for n more bytes, taken: the caller writes all n of them.
     char* Extend(size_t n) { return m_bytes.Extend(n); }
     void clear() { m_bytes.Clear(); }
+    void Append(const Records& more)
+    {
+        std::memcpy(Extend(more.m_bytes.Size()), more.m_bytes.Data(), more.m_bytes.Size());
+    }
     // The records with their terminating zero; the object is empty afterwards.
     PgmTextBuffer Take()
     {
@@ -341,6 +346,21 @@ struct Column {
     size_t at = 0;      // first character of the field in the record line
 };
 
+// The decimal number a record-number value holds, as AppendNumber reads
+// it; 0 when it holds none.
+int leadingNumber(std::string_view value)
+{
+    int number = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + (c - '0');
+        if (number > 9999999)
+            return 0;
+    }
+    return number;
+}
+
 class Normaliser {
 public:
     Normaliser(std::string_view text, Encoding encoding, const CsvLayout& layout)
@@ -363,6 +383,8 @@ public:
         size_t expected = 0;  // values of a record row, from the first one
         bool baseOnly = false;
         m_baseOnly = false;
+        m_records = 0;
+        m_expected = 0;
         const size_t full = m_layout.fields.size() + 1;
         const size_t base = m_layout.baseFields.empty() ? 0 : m_layout.baseFields.size() + 1;
         m_countAtFirstRecord = false;
@@ -376,7 +398,7 @@ public:
             // A blank line holds nothing to import.
             if (values.size() == 1 && values[0].empty())
                 continue;
-            if (records == 0) {
+            if (records == 0 && !m_continuation) {
                 if (row == 1 && IsTitlesRow(values))
                     continue;
                 if (headers < 3 && isHeaderLine(rows.RowStart())) {
@@ -395,7 +417,10 @@ public:
                     return CountProblem(problem, row, values.size(), full);
                 }
                 m_baseOnly = baseOnly;
-                // The fields of the rows' columns, looked up once.
+                m_expected = expected;
+                // A continuation's records are numbered on from its first.
+                if (m_continuation)
+                    m_numberBase = leadingNumber(values[0]) - 1;
                 // Every value fills its field exactly, so every record line
                 // has one length: each starts as an empty one (zeros and
                 // blanks in quotes), and the values are copied into it.
@@ -414,9 +439,10 @@ public:
                 return CountProblem(problem, row, values.size(), expected);
             }
             ++records;
+            m_records = records;
             char* line = out->Extend(empty.size());
             std::memcpy(line, empty.data(), empty.size());
-            if (!AppendNumber(values[0], records, row, line, problem))
+            if (!AppendNumber(values[0], m_numberBase + records, row, line, problem))
                 return 0;
             for (size_t i = 1; i < values.size(); ++i) {
                 if (!AppendValue(values[i], columns[i - 1], row, static_cast<int>(i + 1), &scratch, line, problem))
@@ -427,6 +453,17 @@ public:
     }
 
     bool CountAtFirstRecord() const { return m_countAtFirstRecord; }
+
+    // The text is the rest of a file whose first part holds a record: no
+    // titles row or header line can come, and the first record's number is
+    // taken as it is (the caller checks that it follows the first part's).
+    void SetContinuation() { m_continuation = true; }
+    // After a successful Run: the records normalised, the number of the
+    // first, the values of a row and whether they are the base fields alone.
+    int RecordCount() const { return m_records; }
+    int FirstNumber() const { return m_numberBase + 1; }
+    size_t Expected() const { return m_expected; }
+    bool BaseOnly() const { return m_baseOnly; }
 
 private:
     // The first row of a file may be the titles an export writes for
@@ -586,7 +623,82 @@ private:
     const CsvLayout& m_layout;
     bool m_countAtFirstRecord = false;
     bool m_baseOnly = false;
+    bool m_continuation = false;
+    int m_numberBase = 0;  // the number before the first record's
+    int m_records = 0;
+    size_t m_expected = 0;
 };
+
+// Where a large file may be cut in two for two threads: after the line end
+// nearest its middle that is outside quotes (an even number of quotes before
+// it). 0 when the file is small or no such line end is found soon.
+size_t twoParts(std::string_view text)
+{
+    constexpr size_t kLarge = size_t{1} << 20;
+    if (text.size() < kLarge)
+        return 0;
+    size_t at = text.size() / 2;
+    size_t quotes = static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(at), '"'));
+    for (int line = 0; line < 64; ++line) {
+        const size_t lf = text.find('\n', at);
+        if (lf == std::string_view::npos || lf + 1 >= text.size())
+            return 0;
+        quotes += static_cast<size_t>(
+            std::count(text.begin() + static_cast<ptrdiff_t>(at), text.begin() + static_cast<ptrdiff_t>(lf), '"'));
+        if (quotes % 2 == 0)
+            return lf + 1;
+        at = lf + 1;
+    }
+    return 0;
+}
+
+// Normalises a large file in two halves at once, the second on a thread of
+// its own. True with `out` filled when both halves went through and join into
+// what one pass gives; false otherwise (any problem, a small file), and the
+// caller runs the one pass, which reports the problem as it is.
+// *firstRecordCount tells whether the first half's first record did not split
+// into a record's values.
+bool normaliseInTwo(std::string_view text, Encoding encoding, const CsvLayout& layout, char separator, Records* out,
+                    bool* firstRecordCount)
+{
+    *firstRecordCount = false;
+    const size_t cut = twoParts(text);
+    if (cut == 0)
+        return false;
+    Normaliser first(text.substr(0, cut), encoding, layout);
+    Normaliser second(text.substr(cut), encoding, layout);
+    second.SetContinuation();
+    Records rest(estimateRecords(text.substr(cut), layout));
+    CsvProblem firstProblem, secondProblem;
+    int secondDone = 0;
+    int firstDone = 0;
+    try {
+        std::thread other([&] {
+            try {
+                secondDone = second.Run(separator, &rest, &secondProblem);
+            } catch (...) {
+                secondDone = 0;
+            }
+        });
+        try {
+            firstDone = first.Run(separator, out, &firstProblem);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had
+    }
+    *firstRecordCount = !firstDone && first.CountAtFirstRecord();
+    if (!firstDone || !secondDone || first.RecordCount() == 0)
+        return false;
+    if (second.RecordCount() > 0 && (second.Expected() != first.Expected() || second.BaseOnly() != first.BaseOnly() ||
+                                     second.FirstNumber() != first.RecordCount() + 1))
+        return false;
+    out->Append(rest);
+    return true;
+}
 
 }  // namespace
 
@@ -664,6 +776,17 @@ int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvL
     // file is read with semicolons when its first record does not split into
     // a record's values at commas but does at semicolons.
     Records out(estimateRecords(text, layout));
+    bool commaFirstRecord = false;
+    for (const char separator : {',', ';'}) {
+        if (normaliseInTwo(text, encoding, layout, separator, &out, &commaFirstRecord)) {
+            *records = out.Take();
+            return 1;
+        }
+        out.clear();
+        if (!commaFirstRecord)
+            break;
+    }
+    // One pass over the whole file, which also finds the problem to report.
     Normaliser normaliser(text, encoding, layout);
     if (!normaliser.Run(',', &out, problem)) {
         const bool tryOther = normaliser.CountAtFirstRecord();
