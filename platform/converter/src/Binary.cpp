@@ -7,8 +7,8 @@ namespace plinkw {
 
 namespace {
 
-// Slicing-by-8 tables: the PLU file alone is megabytes, and every byte is
-// summed twice (block and file).
+// Slicing-by-8 tables: the PLU file alone is megabytes. A block's data is
+// summed once; its sum counts for the whole file too (crc32Combine).
 struct CrcTables {
     uint32_t t[8][256];
 };
@@ -90,6 +90,59 @@ uint32_t crc32(const void* data, size_t size)
     Crc32 crc;
     crc.update(data, size);
     return crc.value();
+}
+
+namespace {
+
+// a * b modulo the CRC polynomial, both as the reflected CRC holds them.
+constexpr uint32_t multModP(uint32_t a, uint32_t b)
+{
+    uint32_t m = 1u << 31;
+    uint32_t p = 0;
+    for (;;) {
+        if (a & m) {
+            p ^= b;
+            if ((a & (m - 1)) == 0)
+                break;
+        }
+        m >>= 1;
+        b = (b & 1) ? (b >> 1) ^ 0xEDB88320u : b >> 1;
+    }
+    return p;
+}
+
+// x^(2^k) modulo the polynomial, k = 0..31.
+struct PowerTable {
+    uint32_t x2n[32];
+};
+
+constexpr PowerTable makePowers()
+{
+    PowerTable t{};
+    uint32_t p = 1u << 30;  // x^1
+    t.x2n[0] = p;
+    for (int n = 1; n < 32; ++n)
+        t.x2n[n] = p = multModP(p, p);
+    return t;
+}
+
+constexpr PowerTable kPowers = makePowers();
+
+}  // namespace
+
+uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, size_t sizeB)
+{
+    // crcA shifted over sizeB zero bytes: times x^(8 sizeB).
+    uint32_t shift = 1u << 31;  // x^0
+    for (unsigned k = 3; sizeB; sizeB >>= 1, ++k)
+        if (sizeB & 1)
+            shift = multModP(kPowers.x2n[k & 31], shift);
+    return multModP(shift, crcA) ^ crcB;
+}
+
+void Crc32::append(uint32_t crc, size_t size)
+{
+    m_state = ~crc32Combine(~m_state, crc, size);
 }
 
 bool isValidModelName(const std::string& name)
@@ -175,10 +228,12 @@ std::array<uint8_t, kBlockHeaderSize> encodeBlockHeader(const BlockHeader& h)
 
 uint32_t blockCrc(const uint8_t* headerBytes, const uint8_t* data, size_t size)
 {
-    Crc32 crc;
-    crc.update(headerBytes, kBOffCrc);
-    crc.update(data, size);
-    return crc.value();
+    return blockCrcOf(headerBytes, crc32(data, size), size);
+}
+
+uint32_t blockCrcOf(const uint8_t* headerBytes, uint32_t dataCrc, size_t size)
+{
+    return crc32Combine(crc32(headerBytes, kBOffCrc), dataCrc, size);
 }
 
 bool decodeBlockHeader(const uint8_t* b, BlockHeader& h, std::string& reason)

@@ -55,6 +55,9 @@ std::array<uint8_t, kFileHeaderSize> encodeFileHeader(const FileHeader& h);
 std::array<uint8_t, kBlockHeaderSize> encodeBlockHeader(const BlockHeader& h);
 // CRC of a block: header bytes 0..35, then the data.
 uint32_t blockCrc(const uint8_t* headerBytes, const uint8_t* data, size_t size);
+// The same from the CRC of the data alone (crc32 of `size` bytes), so that a
+// block's data, summed for the block and for the whole file, is read once.
+uint32_t blockCrcOf(const uint8_t* headerBytes, uint32_t dataCrc, size_t size);
 
 // Decode and check everything a header can check by itself; on a fault answer
 // false with a reason.
@@ -69,6 +72,8 @@ bool isValidModelName(const std::string& name);
 class Crc32 {
 public:
     void update(const void* data, size_t size);
+    // As update with `size` bytes whose own CRC (crc32) is `crc`.
+    void append(uint32_t crc, size_t size);
     uint32_t value() const { return ~m_state; }
 
 private:
@@ -76,6 +81,8 @@ private:
 };
 
 uint32_t crc32(const void* data, size_t size);
+// The CRC of A then B from the CRCs of A and B and the length of B.
+uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, size_t sizeB);
 
 inline void put16(uint8_t* p, uint16_t v)
 {

@@ -66,10 +66,11 @@ public:
             m_data.resize(b.dataLength);
             if (!m_in.read(m_data.data(), m_data.size()))
                 bad(block + " (file " + std::to_string(b.fileNo) + ") is cut short (truncated)");
-            if (blockCrc(bytes, m_data.data(), m_data.size()) != b.crc)
+            const uint32_t dataCrc = crc32(m_data.data(), m_data.size());
+            if (blockCrcOf(bytes, dataCrc, m_data.size()) != b.crc)
                 bad("the checksum of " + block + " (file " + std::to_string(b.fileNo) + ") is wrong (damaged file)");
             m_content.update(bytes, sizeof bytes);
-            m_content.update(m_data.data(), m_data.size());
+            m_content.append(dataCrc, m_data.size());
 
             writeFile(out, header.modelName, b, layout);
             groupOpen = (b.flags & kFlagHeaderNew) != 0;

@@ -291,12 +291,13 @@ private:
         m_open = false;
         m_block.dataLength = static_cast<uint32_t>(m_data.Size());
         auto bytes = encodeBlockHeader(m_block);
-        put32(&bytes[36], blockCrc(bytes.data(), m_data.Data(), m_data.Size()));
+        const uint32_t dataCrc = crc32(m_data.Data(), m_data.Size());
+        put32(&bytes[36], blockCrcOf(bytes.data(), dataCrc, m_data.Size()));
         checkedSize(m_out.size() + bytes.size() + m_data.Size());
         m_out.write(bytes.data(), bytes.size());
         m_out.write(m_data.Data(), m_data.Size());
         m_content.update(bytes.data(), bytes.size());
-        m_content.update(m_data.Data(), m_data.Size());
+        m_content.append(dataCrc, m_data.Size());
         ++m_header.fileCount;
         m_notes.push_back("file " + std::to_string(m_block.fileNo) + ": " + std::to_string(m_block.recordCount) +
                           " records of " + std::to_string(m_block.recordLength) + " bytes");
