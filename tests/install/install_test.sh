@@ -18,7 +18,8 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /opt/qv700 >/dev/null
 prefix="$work/root/opt/qv700"
 
 for f in bin/qv700 bin/qv700-launcher lib/qv700/bin/QV700ST lib/qv700/bin/QV700DE lib/qv700/bin/QV700CP \
-         lib/qv700/bin/libP_LINKW.so lib/qv700/resources/models/MODELS.INI lib/qv700/resources/lang/English.xml \
+         lib/qv700/bin/libP_LINKW.so lib/qv700/bin/libQV700GPpicture.so lib/qv700/bin/libQV700brcWidgets.so \
+         lib/qv700/resources/models/MODELS.INI lib/qv700/resources/lang/English.xml \
          lib/qv700/DOCUMENT/QV700MAN.pdf share/applications/qv700.desktop \
          share/icons/hicolor/64x64/apps/qv700.png share/man/man1/qv700.1; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
