@@ -307,7 +307,7 @@ public:
 
     // Room for n more bytes, taken: the caller writes all n of them.
     char* Extend(size_t n) { return m_bytes.Extend(n); }
-    void clear() { m_bytes.Clear(); }
+    void Clear() { m_bytes.Clear(); }
     void Append(const Records& more)
     {
         std::memcpy(Extend(more.m_bytes.Size()), more.m_bytes.Data(), more.m_bytes.Size());
@@ -782,7 +782,7 @@ int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvL
             *records = out.Take();
             return 1;
         }
-        out.clear();
+        out.Clear();
         if (!commaFirstRecord)
             break;
     }
@@ -791,7 +791,7 @@ int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvL
     if (!normaliser.Run(',', &out, problem)) {
         const bool tryOther = normaliser.CountAtFirstRecord();
         const CsvProblem commaProblem = *problem;
-        out.clear();
+        out.Clear();
         if (!tryOther || !normaliser.Run(';', &out, problem)) {
             if (tryOther && normaliser.CountAtFirstRecord())
                 *problem = commaProblem;
