@@ -100,3 +100,38 @@ put("csvreader", "utf16le.csv", "\ufeffa,b\r\n\"c\r\nd\",e\r\n".encode("utf-16-l
 put("csvreader", "cp1252.csv", b"caf\xe9,\x80\r\nlast")
 put("csvreader", "open-quote.csv", '1,"never closed\r\n2,3\r\n')
 put("csvreader", "cr-only.csv", "a,b\rc,d\r\r")
+
+# CSV import: the first byte picks the program file (0 PLUs, 1 scanning PLUs,
+# 2 clerks, 3 settings; +4: the export starts with the titles row).
+def head_lines(no, records):
+    lines = program(no).split(b"\r\n")
+    return b"\r\n".join(lines[:3 + records]) + b"\r\n"
+
+
+def spreadsheet(text, separator=b","):
+    # As a spreadsheet saves an export: numbers without leading zeros, texts
+    # without trailing blanks, only texts quoted.
+    out = []
+    for line in text.split(b"\r\n"):
+        if not line:
+            continue
+        values = []
+        for value in line.split(b","):
+            bare = value.strip(b'"')
+            if bare.isdigit():
+                values.append(str(int(bare)).encode())
+            elif value.startswith(b'"'):
+                values.append(b'"' + bare.rstrip(b" ") + b'"')
+            else:
+                values.append(bare)
+        out.append(separator.join(values))
+    return b"\n".join(out) + b"\n"
+
+
+put("csvimport", "plu-export", b"\x00" + head_lines(2, 6))
+put("csvimport", "plu-sheet-titles", b"\x04" + spreadsheet(head_lines(2, 4)))
+put("csvimport", "scan-semicolons", b"\x01" + spreadsheet(head_lines(4, 4), b";"))
+put("csvimport", "clerks-bom", b"\x02\xef\xbb\xbf" + spreadsheet(program(20)))
+put("csvimport", "settings", b"\x03" + program(3))
+put("csvimport", "nul-in-name", b"\x00" + head_lines(2, 1).replace(b"Whole", b"Who\x00le"))
+put("csvimport", "tab-quote", b"\x00" + head_lines(2, 1).replace(b"Whole", b'Wh\t"ole'))

@@ -299,10 +299,27 @@ const std::string kRead = "CRDS_ERR_READDATAERR";
 
 INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
                          ::testing::Values(
-                             // The conversion fails; the chosen file itself is tried and fails too.
-                             Failure{"MissingFile", "-", 1, 1, false, {"CRDS_ERR_CANNOTOPEN", kRead}},
-                             Failure{
-                                 "UnclosedQuote", "0001,\"2000000000015E\n", 1, 1, false, {"CRDS_ERR_FORMAT", kRead}},
+                             // A file the conversion cannot read is refused, never imported as it is.
+                             Failure{"MissingFile", "-", -2, 1, false, {"CRDS_ERR_CANNOTOPEN"}},
+                             Failure{"UnclosedQuote", "0001,\"2000000000015E\n", -2, 1, false, {"CRDS_ERR_FORMAT_ROW"}},
+                             Failure{"NulInAName",
+                                     std::string("0001,2000000000015E,Mi\0lk,00000109,01,02,0001\n", 46),
+                                     -2,
+                                     1,
+                                     false,
+                                     {"CRDS_ERR_FORMAT_ROW"}},
+                             Failure{"TabAndQuoteInAName",
+                                     "0001,2000000000015E,\"Mi\t\"lk,00000109,01,02,0001\n",
+                                     -2,
+                                     1,
+                                     false,
+                                     {"CRDS_ERR_CSV_CHARACTER"}},
+                             Failure{"ControlBytesInAName",
+                                     "0001,2000000000015E,Mi\xFF\xFE\x01lk,00000109,01,02,0001\n",
+                                     -2,
+                                     1,
+                                     false,
+                                     {"CRDS_ERR_CSV_CHARACTER"}},
                              // A text the register's code page lacks ends the import at once.
                              Failure{"NoCounterpart",
                                      "0001,2000000000015E,\xE6\x97\xA5\xE6\x9C\xAC,00000109,01,02,0001\n",

@@ -138,11 +138,49 @@ TEST_F(DetailDlgTest, ClosingWithChangesAsks)
     EXPECT_NE(readFile(Mainte(20)).find("0001,\"Boss        \""), std::string::npos);
 }
 
+TEST_F(DetailDlgTest, BackWithARefusedValueSaysSoAndAsks)
+{
+    const std::string before = readFile(Mainte(20));
+    auto app = OpenClerks();
+    CDetailDlg* dlg = app->Dialog();
+    // A value typed into a cell, not yet confirmed, that the sheet refuses.
+    auto typeWithoutEnter = [&](const QString& text) {
+        dlg->View()->setCurrentIndex(dlg->Model()->index(0, 1));
+        dlg->View()->setFocus();
+        Key(dlg->View(), Qt::Key_Return);
+        auto* edit = dlg->View()->findChild<QLineEdit*>("cellEditor");
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        edit->insert(text);
+    };
+    typeWithoutEnter("Boss, Big");
+    m_interaction.answer(ECR_ANSWER_NO);
+    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_TRUE(dlg->isVisible());
+    ASSERT_GE(m_interaction.shown.size(), 2u);
+    EXPECT_EQ(m_interaction.shown[m_interaction.shown.size() - 2].key, "CRDS_DE_ERR_COMMA");
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DROP");
+    QApplication::processEvents();  // the refusal is not shown a second time
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DROP");
+
+    typeWithoutEnter("Boss, Big");
+    m_interaction.answer(ECR_ANSWER_YES);
+    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(readFile(Mainte(20)), before);
+}
+
 TEST_F(DetailDlgTest, RestoreAndSearchWorkOnTheCurrentRecord)
 {
     auto app = OpenClerks();
     CDetailDlg* dlg = app->Dialog();
     EditCell(dlg, 1, 1, "Deputy");
+    // Restore asks first: Cancel keeps the typed value, OK puts the default back.
+    m_interaction.answer(ECR_ANSWER_CANCEL);
+    dlg->findChild<QPushButton*>("restore")->click();
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DEFAULT");
+    EXPECT_EQ(dlg->Model()->index(1, 1).data().toString(), "Deputy");
+    m_interaction.answer(ECR_ANSWER_OK);
     dlg->findChild<QPushButton*>("restore")->click();
     EXPECT_EQ(dlg->Model()->index(1, 1).data().toString(), "Supervisor");
     EXPECT_FALSE(dlg->Sheet().Modified());

@@ -98,13 +98,14 @@ TEST_F(ItemStoreTest, CellTexts)
     EXPECT_EQ(list.CellText(row, 8), "12345.67");
     EXPECT_EQ(list.CellText(row, 9), "Frozen");
 
-    // Links: 0 and beyond the group file's 30 records mean no link.
+    // Links: 0 means no link; one beyond the group file's 30 records is shown
+    // as it is stored.
     set(7, 0);
     ASSERT_EQ(list.Refresh({7}), 1);
     EXPECT_EQ(list.CellText(row, 9), CItemData::Text("CRDS_ITEM_NOLINK"));
     set(7, 31);
     ASSERT_EQ(list.Refresh({7}), 1);
-    EXPECT_EQ(list.CellText(row, 9), CItemData::Text("CRDS_ITEM_NOLINK"));
+    EXPECT_EQ(list.CellText(row, 9), "(31)");
 }
 
 TEST_F(ItemStoreTest, GroupLinkWithoutGroupFile)

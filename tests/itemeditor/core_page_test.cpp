@@ -211,3 +211,65 @@ TEST_F(ItemStoreTest, TypedValues)
     ASSERT_TRUE(page.SetTyped(*page.FieldOfColumn(9), "chilled"));
     EXPECT_EQ(page.FieldOfColumn(9)->position, 2);
 }
+
+TEST_F(ItemStoreTest, ValuesOutsideTheirChoicesAreKeptUntilPicked)
+{
+    // Department 3 holds a tax status, a digit limit and a yes/no value that
+    // none of their choices stand for.
+    struct Outside {
+        const ItemKindDef& kind;
+        int record, itemNo;
+        uint32_t value;
+        const char* shown;
+    };
+    const Outside cases[] = {
+        {DepartmentKind(), 3, 3, 32, "Tax code 32"},
+        {DepartmentKind(), 3, 4, 32, "(32)"},
+        {DepartmentKind(), 3, 5, 2, "(2)"},
+    };
+    for (const Outside& c : cases) {
+        auto data = Data(c.kind);
+        tagPGMITEMFINDDATA find{};
+        ASSERT_EQ(m_handle.GetPGMItemFindData(&find, c.kind.fileNo, c.itemNo, c.record), 1);
+        // As another program may have written it: the model's allowed values
+        // are not asked for the bytes themselves.
+        const auto byte = static_cast<uint8_t>(c.value / 10 * 16 + c.value % 10);  // two decimal digits
+        ASSERT_EQ(m_handle.SetPGMItem(&find, c.record, &byte, 1), 1) << c.itemNo;
+        const int column = data->ColumnOfItem(c.itemNo);
+        ASSERT_TRUE(data->OutsideChoices(column, c.value)) << c.itemNo;
+        EXPECT_EQ(data->CellText(column, c.value, PGMITEM_FORM_NUMBER, {}), c.shown);
+    }
+    for (const ItemKindDef* kind : {&DepartmentKind()}) {
+        auto data = Data(*kind);
+        const int record = 3;
+        CItemPage page(*data, record, true);
+        ASSERT_EQ(page.Load(false), ITEMPAGE_OK);
+        for (const Outside& c : cases) {
+            if (&c.kind == kind) {
+                EXPECT_TRUE(page.FieldOfColumn(data->ColumnOfItem(c.itemNo))->keep) << c.itemNo;
+            }
+        }
+        // Another cell saved: the values outside stay as they are.
+        page.FieldOfColumn(1)->text = "Changed";
+        EXPECT_TRUE(page.Changed(1));
+        EXPECT_FALSE(page.Changed(data->ColumnOfItem(3)));
+        ASSERT_EQ(page.Validate(), -1);
+        ASSERT_EQ(page.Save(localTime(2026, 12, 18)), ITEMPAGE_OK);
+        EXPECT_EQ(text(m_handle, kind->fileNo, 1, record), "Changed");
+        for (const Outside& c : cases) {
+            if (&c.kind == kind) {
+                EXPECT_EQ(item(m_handle, kind->fileNo, c.itemNo, record), c.value) << c.itemNo;
+            }
+        }
+    }
+    // Picking a choice writes it.
+    auto data = Data(DepartmentKind());
+    CItemPage page(*data, 3, true);
+    ASSERT_EQ(page.Load(false), ITEMPAGE_OK);
+    ASSERT_TRUE(page.SetTyped(*page.FieldOfColumn(5), "yes"));
+    ASSERT_TRUE(page.SetTyped(*page.FieldOfColumn(3), "0"));
+    ASSERT_EQ(page.Save(localTime(2026, 12, 18)), ITEMPAGE_OK);
+    EXPECT_EQ(item(m_handle, 1, 5, 3), 1u);
+    EXPECT_NE(item(m_handle, 1, 3, 3), 32u);
+    EXPECT_EQ(item(m_handle, 1, 4, 3), 32u);
+}

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
 
 #include "ItemApp.h"
 #include "ItemStoreFixture.h"
@@ -306,4 +307,111 @@ TEST_F(ListDlgTest, MissingDefinitionsAreReported)
     CListDlg list(data);
     EXPECT_FALSE(list.Start());
     EXPECT_EQ(m_interaction.keys(), std::vector<std::string>{"CRDS_ERR_INI_NOTFOUND"});
+}
+
+TEST_F(ListDlgTest, AClickOnTheListGivesUpTheYesNoPopup)
+{
+    auto list = Open(DepartmentKind());
+    QTableView* view = list->View();
+    const int single = 5;  // single item sale
+    // An earlier in-place edit of a name, confirmed with Enter.
+    list->StartEdit(0, 1);
+    auto* name = dynamic_cast<QLineEdit*>(list->EditControl());
+    ASSERT_NE(name, nullptr);
+    name->setText("Milk");
+    Key(name, Qt::Key_Return);
+    QApplication::processEvents();
+    Key(list->EditControl(), Qt::Key_Escape);  // the edit that Enter opened on the next row
+    const std::string before = readFile(Mainte(1));
+
+    // The pop-up on row 1, then a click on row 3: nothing is written anywhere.
+    list->StartEdit(0, single);
+    ASSERT_NE(list->RadioPopup(), nullptr);
+    list->RadioPopup()->Radios().back()->setChecked(true);  // a choice not confirmed
+    const QRect row3 = view->visualRect(view->model()->index(2, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row3.center());
+    QApplication::processEvents();
+    EXPECT_EQ(list->RadioPopup(), nullptr);
+    EXPECT_EQ(readFile(Mainte(1)), before);
+
+    // Back, Change and a search with the pop-up open write nothing either.
+    for (const char* ending : {"change", "search", "back"}) {
+        list->StartEdit(0, single);
+        ASSERT_NE(list->RadioPopup(), nullptr) << ending;
+        if (std::string(ending) == "change") {
+            WhenModal("tabDialog", [&](QWidget* dialog) { Child<QPushButton>(dialog, "cancel")->click(); });
+            list->OnChange();
+        } else if (std::string(ending) == "search") {
+            list->OnSearch();
+            list->SearchDialog()->SelectSearchMode(SEARCH_MODE_TEXT);
+            list->SearchDialog()->GetSearchEdit(SEARCH_MODE_TEXT)->setText("bakery");
+            list->RunSearch(true);
+            EXPECT_EQ(list->RadioPopup(), nullptr);
+        } else {
+            list->findChild<QPushButton*>("back")->click();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(readFile(Mainte(1)), before) << ending;
+    }
+}
+
+TEST_F(ListDlgTest, ValuesOutsideTheirChoicesShowAndStay)
+{
+    // Department 3: tax status 32 and a yes/no value 2, none of their choices.
+    Bind();
+    for (const auto& [itemNo, value] : {std::pair{3, 0x32u}, std::pair{5, 0x02u}}) {  // two decimal digits
+        tagPGMITEMFINDDATA find{};
+        ASSERT_EQ(m_handle.GetPGMItemFindData(&find, 1, itemNo, 3), 1);
+        const auto byte = static_cast<uint8_t>(value);
+        ASSERT_EQ(m_handle.SetPGMItem(&find, 3, &byte, 1), 1);
+    }
+    auto list = Open(DepartmentKind());
+    QTableView* view = list->View();
+    EXPECT_EQ(view->model()->index(2, 5).data().toString(), "(2)");
+
+    // The yes/no pop-up shows neither choice; Enter without a pick keeps the value.
+    list->StartEdit(2, 5);
+    ASSERT_NE(list->RadioPopup(), nullptr);
+    for (QRadioButton* radio : list->RadioPopup()->Radios())
+        EXPECT_FALSE(radio->isChecked());
+    Key(list->RadioPopup(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Value(1, 5, 3), 2u);
+
+    // The tax cell's drop-down list holds the stored value as an entry of its
+    // own; a price saved in the same record leaves it.
+    list->StartEdit(2, 3);
+    auto* box = dynamic_cast<QComboBox*>(list->EditControl());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "Tax code 32");
+    Key(box, Qt::Key_Escape);
+    list->StartEdit(2, 2);
+    auto* price = dynamic_cast<QLineEdit*>(list->EditControl());
+    ASSERT_NE(price, nullptr);
+    price->setText("7.77");
+    Key(price, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Value(1, 2, 3), 777u);
+    EXPECT_EQ(Value(1, 3, 3), 32u);
+    EXPECT_EQ(Value(1, 5, 3), 2u);
+}
+
+TEST_F(ListDlgTest, ARecordGoneInTheDialogReadsTheListAgain)
+{
+    auto list = Open(PluKind());
+    list->View()->selectRow(699);
+    // Another program cuts the file to 500 records while the dialog is open.
+    std::string cutFile = readFile(Mainte(2));
+    cutFile.erase(cutFile.find("\r\n00501,") + 2);
+    cutFile.replace(cutFile.find("\"1000\""), 6, "\"0500\"");
+    WhenModal("tabDialog", [&](QWidget* dialog) {
+        writeFile(Mainte(2), cutFile);
+        Child<QLineEdit>(dialog, "name")->setText("Gone");
+        m_interaction.answer(ECR_ANSWER_OK);
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    list->OnChange();
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_RECORD_GONE");
+    EXPECT_EQ(list->View()->model()->rowCount(), 500);
+    EXPECT_EQ(readFile(Mainte(2)), cutFile);
 }

@@ -244,23 +244,30 @@ int CDetailDlg::Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons)
 void CDetailDlg::Refused(const std::string& key, int row, int column)
 {
     const DetailCell cell = m_sheet.CellAt(row, column);
-    long long limit = 0;
+    m_refusal = Refusal{key, row, column, 0};
     if (cell.field >= 0)
-        limit = m_sheet.Fields()[static_cast<size_t>(cell.field)].find.nDigits;
+        m_refusal.limit = m_sheet.Fields()[static_cast<size_t>(cell.field)].find.nDigits;
     // After the editor has closed: a message box while the editor is taking
     // its value would end the edit a second time.
-    QTimer::singleShot(0, this, [this, key, row, column, limit] {
-        ::EcrMessage message;
-        message.module = DETAILEDITOR_MODULE;
-        message.key = key;
-        message.text = replaceNumber(CDetailSheet::Text(key.c_str()), limit);
-        message.icon = ECR_ICON_EXCLAMATION;
-        setEnabled(false);
-        GetEcrInteraction().MessageBox(message);
-        setEnabled(true);
-        SelectCell(row, column);
-        m_view->setFocus();
-    });
+    QTimer::singleShot(0, this, [this] { ShowRefusal(); });
+}
+
+void CDetailDlg::ShowRefusal()
+{
+    if (m_refusal.key.empty())
+        return;
+    const Refusal refusal = m_refusal;
+    m_refusal = Refusal{};
+    ::EcrMessage message;
+    message.module = DETAILEDITOR_MODULE;
+    message.key = refusal.key;
+    message.text = replaceNumber(CDetailSheet::Text(refusal.key.c_str()), refusal.limit);
+    message.icon = ECR_ICON_EXCLAMATION;
+    setEnabled(false);
+    GetEcrInteraction().MessageBox(message);
+    setEnabled(true);
+    SelectCell(refusal.row, refusal.column);
+    m_view->setFocus();
 }
 
 void CDetailDlg::CommitText(int row, int column, const QString& text)
@@ -300,6 +307,10 @@ void CDetailDlg::OnRestore()
     const int record = CurrentRecord();
     if (record < 1)
         return;
+    // Every setting of the record changes (of the whole list, for a file of
+    // one record): the user says so first.
+    if (Message("CRDS_DE_CONFIRM_DEFAULT", ECR_ICON_QUESTION, ECR_BUTTONS_OKCANCEL) != ECR_ANSWER_OK)
+        return;
     std::string key;
     if (!m_sheet.RestoreRecord(record, &key)) {
         Message(key.c_str(), ECR_ICON_STOP);
@@ -313,7 +324,7 @@ void CDetailDlg::OnSave()
 {
     if (!m_sheet.Modified())
         return;
-    m_view->setFocus();  // an open cell editor hands over its value first
+    CommitOpenEditor();
     std::string key;
     int saved = 0;
     {
@@ -364,6 +375,19 @@ void CDetailDlg::RunSearch(bool down)
     SelectCell(row, current.isValid() ? current.column() : 1);
 }
 
+void CDetailDlg::CommitOpenEditor()
+{
+    // The value of a cell still being typed is handed over first, whether or
+    // not the editor ever had the focus that would hand it over on leaving.
+    QWidget* editor = m_view->findChild<QWidget*>(QStringLiteral("cellEditor"));
+    if (editor && editor->isVisible()) {
+        QAbstractItemDelegate* delegate = m_view->itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    m_view->setFocus();
+}
+
 void CDetailDlg::SelectCell(int row, int column)
 {
     if (row < 0 || row >= m_sheet.RowCount() || column < 0 || column >= m_sheet.ColumnCount())
@@ -397,7 +421,14 @@ void CDetailDlg::done(int result)
         CPgmDialog::done(result);
         return;
     }
-    m_view->setFocus();  // an open cell editor hands over its value first
+    CommitOpenEditor();
+    if (!m_refusal.key.empty()) {
+        // The value just typed was refused: say why, and leave only when the
+        // user agrees to lose it.
+        ShowRefusal();
+        if (Message("CRDS_DE_CONFIRM_DROP", ECR_ICON_QUESTION, ECR_BUTTONS_YESNO) != ECR_ANSWER_YES)
+            return;
+    }
     if (m_sheet.Modified()) {
         const int answer = Message("CRDS_DE_CONFIRM_SAVE", ECR_ICON_QUESTION, ECR_BUTTONS_YESNOCANCEL);
         if (answer == ECR_ANSWER_CANCEL)

@@ -59,7 +59,12 @@ private:
     void BuildWindow();
     void SetupColumns();
     void UpdateState();
+    // A typed value the sheet refused: its message is shown once the cell's
+    // editor has closed (or at once by ShowRefusal when the window is asked
+    // to close meanwhile).
     void Refused(const std::string& key, int row, int column);
+    void ShowRefusal();
+    void CommitOpenEditor();
     int Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons = ECR_BUTTONS_OK);
     void SelectCell(int row, int column);
     // The record of the current row (the one record of a file turned on its side).
@@ -77,4 +82,10 @@ private:
     CColorButton* m_back = nullptr;
     CSearchDlg* m_search = nullptr;
     bool m_closing = false;
+    struct Refusal {
+        std::string key;  // empty: none waiting
+        int row = -1, column = -1;
+        long long limit = 0;
+    };
+    Refusal m_refusal;
 };

@@ -45,6 +45,12 @@ const char* const kTaxSingle[] = {"CRDS_ITEM_TAX_SNGNON", "CRDS_ITEM_TAX_SNG1", 
 // Groups beyond the group file's records, when a model has no group file.
 constexpr int kGroupsWithoutFile = 50;
 
+// A stored value that none of a column's choices stands for, as it is.
+std::string outsideText(uint32_t value)
+{
+    return "(" + std::to_string(value) + ")";
+}
+
 int linkIndex(int displayType)
 {
     switch (displayType) {
@@ -89,6 +95,9 @@ CItemData::CItemData(CPgmHandle& handle, const ItemKindDef& kind, std::string co
 
 int CItemData::Init()
 {
+    // Run again when another program changed the file (its record count).
+    for (ItemLinkFile& link : m_links)
+        link = ItemLinkFile{};
     m_finds.assign(m_kind.columns.size(), tagPGMITEMFINDDATA{});
     bool any = false;
     for (size_t c = 0; c < m_kind.columns.size(); ++c) {
@@ -252,6 +261,23 @@ bool CItemData::IsYes(int column, uint32_t value) const
     return m_dataList.GetDataItemIndex(Column(column).valueList, value) == 0;
 }
 
+bool CItemData::OutsideChoices(int column, uint32_t value) const
+{
+    const ItemColumnDef& def = Column(column);
+    switch (ItemControlKindOf(def.displayType)) {
+        case ITEMEDIT_YESNO: {
+            const int position = m_dataList.GetDataItemIndex(def.valueList, value);
+            return position != 0 && position != 1;
+        }
+        case ITEMEDIT_LIST:
+            if (IsLinkType(def.displayType))
+                return value > static_cast<uint32_t>(Link(def.displayType).recordCount);
+            return m_dataList.GetDataItemIndex(def.valueList, value) < 0;
+        default:
+            return false;
+    }
+}
+
 std::string CItemData::CellText(int column, uint32_t value, int kind, std::string_view text) const
 {
     const ItemColumnDef& def = Column(column);
@@ -276,6 +302,8 @@ std::string CItemData::CellText(int column, uint32_t value, int kind, std::strin
         }
         case ITEMDISP_DIGIT_LIMIT: {
             const int position = m_dataList.GetDataItemIndex(ITEM_VALUELIST_DIGIT_LIMIT, value);
+            if (position < 0)
+                return outsideText(value);
             if (position >= 1 && position <= 9 && position < static_cast<int>(m_digitChoices.size()))
                 return m_digitChoices[static_cast<size_t>(position)];
             return m_digitChoices.empty() ? std::string() : m_digitChoices.front();
@@ -284,6 +312,8 @@ std::string CItemData::CellText(int column, uint32_t value, int kind, std::strin
         case ITEMDISP_MINUS_PRICE:
         case ITEMDISP_OPEN_PLU:
         case ITEMDISP_ZERO_PRICE:
+            if (OutsideChoices(column, value))
+                return outsideText(value);
             return IsYes(column, value) ? m_yes : m_no;
         case ITEMDISP_GROUP_LINK:
         case ITEMDISP_SECTION_LINK:
@@ -293,7 +323,7 @@ std::string CItemData::CellText(int column, uint32_t value, int kind, std::strin
                 return ToUtf8(link.names[value - 1]);
             if (!link.defined && def.displayType == ITEMDISP_GROUP_LINK && value >= 1 && value <= kGroupsWithoutFile)
                 return Format("CRDS_ITEM_GROUP_LINK", value);
-            return m_noLink;
+            return value == 0 ? m_noLink : outsideText(value);
         }
         default:
             return ToUtf8(text);

@@ -32,7 +32,8 @@ public:
 
     // Reads the find data of every column and of the stamp items, the decimal
     // places and tax system (file 39), the linked files' names and the value
-    // lists. 0 when the kind's file has no item at all.
+    // lists. 0 when the kind's file has no item at all. Run again to take
+    // up a change of the file by another program.
     int Init();
 
     CPgmHandle& Handle() { return m_handle; }
@@ -78,6 +79,11 @@ public:
     std::string CellText(int column, uint32_t value, int kind, std::string_view text) const;
     // Whether a yes/no item's value means YES (position 0 of its value list).
     bool IsYes(int column, uint32_t value) const;
+    // Whether a value of a drop-down, yes/no or link column is none of the
+    // column's choices: outside its value list, neither YES nor NO, or a link
+    // beyond the linked file's records. Such a value is shown as it is
+    // ("(7)") and kept until the user picks a choice.
+    bool OutsideChoices(int column, uint32_t value) const;
 
     // Between the model's 8-bit text and UTF-8.
     std::string ToUtf8(std::string_view bytes) const;

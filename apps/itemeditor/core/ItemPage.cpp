@@ -100,32 +100,77 @@ int CItemPage::Load(bool fromDefault)
             fromDefault ? handle.GetDefPGMItem(&find, record, &value, 4) : handle.GetPGMItem(&find, record, &value, 4);
         if (!ok)
             return ITEMPAGE_READ_FAILED;
+        field.keep = false;
         switch (field.control) {
             case ITEMEDIT_YESNO:
-                field.yes = m_data.IsYes(field.column, value);
+                field.keep = m_data.OutsideChoices(field.column, value);
+                field.keptValue = value;
+                field.yes = !field.keep && m_data.IsYes(field.column, value);
                 break;
             case ITEMEDIT_PRICE:
                 field.price = value;
                 field.priceReadable = true;
                 break;
             case ITEMEDIT_LIST:
-                if (IsLinkType(column.displayType)) {
-                    const int entries = m_data.Link(column.displayType).recordCount;
-                    field.position = value <= static_cast<uint32_t>(entries) ? static_cast<int>(value) : 0;
-                } else {
+                field.keep = m_data.OutsideChoices(field.column, value);
+                field.keptValue = value;
+                if (field.keep)
+                    field.position = -1;
+                else if (IsLinkType(column.displayType))
+                    field.position = static_cast<int>(value);
+                else
                     field.position = m_data.DataList().GetDataItemIndex(column.valueList, value);
-                }
                 break;
             default:
                 break;
         }
     }
+    if (!fromDefault)
+        m_loaded = m_fields;
     return ITEMPAGE_OK;
+}
+
+namespace {
+
+// Whether two states of one field stand for the same stored value.
+bool sameValue(const ItemPageField& a, const ItemPageField& b)
+{
+    switch (a.control) {
+        case ITEMEDIT_TEXT:
+            return a.text == b.text;
+        case ITEMEDIT_PRICE:
+            return a.priceReadable == b.priceReadable && a.price == b.price;
+        case ITEMEDIT_LIST:
+            return a.keep == b.keep && (a.keep ? a.keptValue == b.keptValue : a.position == b.position);
+        case ITEMEDIT_YESNO:
+            return a.keep == b.keep && (a.keep ? a.keptValue == b.keptValue : a.yes == b.yes);
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+const ItemPageField* CItemPage::LoadedField(int column) const
+{
+    for (const ItemPageField& field : m_loaded)
+        if (field.column == column)
+            return &field;
+    return nullptr;
+}
+
+bool CItemPage::Changed(int column) const
+{
+    const ItemPageField* now = const_cast<CItemPage*>(this)->FieldOfColumn(column);
+    const ItemPageField* loaded = LoadedField(column);
+    return !now || !loaded || !sameValue(*now, *loaded);
 }
 
 uint32_t CItemPage::StoredValue(const ItemPageField& field) const
 {
     const ItemColumnDef& column = m_data.Column(field.column);
+    if (field.keep && (field.control == ITEMEDIT_LIST || field.control == ITEMEDIT_YESNO))
+        return field.keptValue;
     switch (field.control) {
         case ITEMEDIT_PRICE:
             return field.price;
@@ -185,6 +230,8 @@ int CItemPage::Validate() const
                 break;
             }
             case ITEMEDIT_LIST:
+                if (field.keep)
+                    break;  // the stored value, untouched
                 if (IsLinkType(column.displayType)) {
                     const int entries = m_data.Link(column.displayType).recordCount;
                     if (field.position > entries)
@@ -224,10 +271,14 @@ int CItemPage::Save(long long now, int copyColumn, const std::vector<int>& copyR
     for (const ItemPageField& field : m_fields) {
         if (!field.enabled || field.control == ITEMEDIT_NONE)
             continue;
+        const bool changed = Changed(field.column);
+        if (!changed && field.column != copyColumn)
+            continue;
         tagPGMITEMDATA value{};
         if (!ValueOf(field, &value))
             return ITEMPAGE_WRITE_FAILED;
-        add(m_data.Find(field.column), m_record, value);
+        if (changed)
+            add(m_data.Find(field.column), m_record, value);
         if (field.column == copyColumn) {
             copied = value;
             haveCopy = true;
@@ -286,10 +337,12 @@ bool CItemPage::SetTyped(ItemPageField& field, const std::string& typed) const
         case ITEMEDIT_YESNO:
             if (typed == "1" || equalsNoCase(typed, "YES") || equalsNoCase(typed, CItemData::Text("CRDS_ITEM_YES"))) {
                 field.yes = true;
+                field.keep = false;
                 return true;
             }
             if (typed == "0" || equalsNoCase(typed, "NO") || equalsNoCase(typed, CItemData::Text("CRDS_ITEM_NO"))) {
                 field.yes = false;
+                field.keep = false;
                 return true;
             }
             return false;
@@ -306,11 +359,13 @@ bool CItemPage::SetTyped(ItemPageField& field, const std::string& typed) const
                 if (position >= static_cast<int>(choices.size()))
                     return false;
                 field.position = position;
+                field.keep = false;
                 return true;
             }
             for (size_t i = 0; i < choices.size(); ++i) {
                 if (equalsNoCase(choices[i], typed)) {
                     field.position = static_cast<int>(i);
+                    field.keep = false;
                     return true;
                 }
             }

@@ -21,6 +21,12 @@ struct ItemPageField {
     bool priceReadable = true;  // false: the edit's text is no price
     int position = -1;          // drop-down list: selected entry, -1 none
     bool yes = false;           // radio pair: YES checked
+    // The stored value is none of the control's choices (a tax status or a
+    // digit limit outside its list, a yes/no value that is neither, a link
+    // beyond the linked file's records): the control shows it as it is and
+    // the save writes it back unchanged until the user picks a choice.
+    bool keep = false;
+    uint32_t keptValue = 0;
 };
 
 // What went wrong, for the caller's message.
@@ -43,8 +49,13 @@ public:
 
     int Record() const { return m_record; }
     // Fills every field from the record (`fromDefault`: the DEFAULT file).
-    // ITEMPAGE_OK or ITEMPAGE_READ_FAILED.
+    // ITEMPAGE_OK or ITEMPAGE_READ_FAILED. The record's values are what the
+    // save compares with: the DEFAULT file's values are a change like typing.
     int Load(bool fromDefault);
+
+    // Whether the field of `column` holds another value than the record had
+    // when it was loaded (true before any load of the record).
+    bool Changed(int column) const;
 
     std::vector<ItemPageField>& Fields() { return m_fields; }
     const std::vector<ItemPageField>& Fields() const { return m_fields; }
@@ -57,7 +68,8 @@ public:
     // text the model's code page cannot hold or longer than its item.
     int Validate() const;
 
-    // Writes every enabled field, the day stamp into items 11 and 14 where
+    // Writes every enabled field the user changed (a field that still holds
+    // the record's value is never rewritten), the day stamp into items 11 and 14 where
     // the page does not edit them, and (`copyColumn` >= 0) that column's value
     // into each of `copyRecords` as well: one change of the file, all or
     // nothing. After a PLU save the store's menu update stamp follows.
@@ -75,9 +87,11 @@ public:
 
 private:
     bool ValueOf(const ItemPageField& field, tagPGMITEMDATA* value) const;
+    const ItemPageField* LoadedField(int column) const;
 
     CItemData& m_data;
     int m_record;
     bool m_sectionLinkOptional;
     std::vector<ItemPageField> m_fields;
+    std::vector<ItemPageField> m_loaded;  // the record's values at the last load, empty before
 };

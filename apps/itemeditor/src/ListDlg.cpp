@@ -159,12 +159,9 @@ bool CListDlg::Start()
         m_model->Reset();
         SetupColumns();
     }
-    if (m_list.RowCount() > 0) {
+    if (m_list.RowCount() > 0)
         SelectRow(0);
-        m_status->setText(QString::fromStdString(CItemData::Format("CRDS_STATUS_RECORDS", m_list.RowCount())));
-    } else {
-        m_status->setText(LangText("CRDS_STATUS_EMPTY"));
-    }
+    UpdateStatus();
     UpdateButtons();
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     adjustSize();
@@ -227,7 +224,10 @@ void CListDlg::ShowMessage(const char* key, EcrMsgIcon icon)
 
 void CListDlg::OnClicked(const QModelIndex& index)
 {
-    EndEdit(true, true);
+    // The press has already ended (and, when changed, saved) an edit box or
+    // drop-down list; what still runs here is the yes/no pop-up, which a click
+    // on the list gives up.
+    EndEdit(false, false);
     m_doubleClicked = false;
     m_clickIndex = index;
     m_clickTimer.start(QApplication::doubleClickInterval() + 10);
@@ -274,7 +274,6 @@ void CListDlg::StartEdit(int row, int column)
         m_radio->raise();
         m_radio->activateWindow();
     } else {
-        m_editOriginal = ControlText();
         m_editControl->setParent(m_view->viewport());
         m_editControl->setGeometry(cell.adjusted(0, 0, 0, 1));
         m_editControl->setMinimumSize(0, 0);
@@ -289,15 +288,6 @@ void CListDlg::StartEdit(int row, int column)
     m_starting = false;
 }
 
-QString CListDlg::ControlText() const
-{
-    if (auto* box = qobject_cast<QComboBox*>(m_editControl))
-        return QString::number(box->currentIndex());
-    if (auto* edit = qobject_cast<QLineEdit*>(m_editControl))
-        return edit->text();
-    return QString();
-}
-
 void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
 {
     if (!m_editPage)
@@ -307,8 +297,11 @@ void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
         m_editControl->removeEventFilter(this);
     const int row = m_editRow, column = m_editColumn;
     bool saved = false;
-    if (save && !(onlyChanged && ControlText() == m_editOriginal)) {
+    if (save)
         m_editPage->CollectControls();
+    // An ending that is no confirmation (a click elsewhere, Back, Change, a
+    // search) saves only a value the user changed; Enter and Tab confirm.
+    if (save && (!onlyChanged || m_editPage->Page().Changed(m_list.KindColumn(column)))) {
         CItemPage& page = m_editPage->Page();
         if (page.Validate() >= 0) {
             ShowMessage("CRDS_ERR_INPUT", ECR_ICON_EXCLAMATION);
@@ -329,8 +322,8 @@ void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
             } else {
                 ShowMessage(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : "CRDS_ERR_SETWRITE_FAILED",
                             ECR_ICON_STOP);
-                if (result == ITEMPAGE_GONE && m_list.Load())
-                    m_model->Reset();
+                if (result == ITEMPAGE_GONE)
+                    ReloadList();
             }
         }
     }
@@ -419,7 +412,33 @@ void CListDlg::OnChange()
         const int now = m_list.RowOfRecord(record);
         m_model->RowsChanged(now, now);
         SelectRow(now);
+    } else if (dialog.RecordGone()) {
+        ReloadList();
     }
+}
+
+void CListDlg::ReloadList()
+{
+    // Another program changed the file under the list: read it again, its
+    // record count included.
+    CWaitCursor wait;
+    if (!m_data.Init() || !m_list.Load()) {
+        wait.End();
+        ShowMessage("CRDS_ERR_SETREAD_FAILED", ECR_ICON_STOP);
+        return;
+    }
+    m_model->Reset();
+    if (m_list.RowCount() > 0)
+        SelectRow(0);
+    UpdateStatus();
+    UpdateButtons();
+}
+
+void CListDlg::UpdateStatus()
+{
+    m_status->setText(m_list.RowCount() > 0
+                          ? QString::fromStdString(CItemData::Format("CRDS_STATUS_RECORDS", m_list.RowCount()))
+                          : LangText("CRDS_STATUS_EMPTY"));
 }
 
 void CListDlg::OnSearch()

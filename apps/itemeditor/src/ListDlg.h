@@ -69,8 +69,9 @@ private:
     // the control's text changed, for `onlyChanged`); `key` continues it.
     void EndEdit(bool save, bool onlyChanged, int key = 0, bool shift = false);
     void OnRadioClosed(bool cancelled, int key, bool shift);
-    QString ControlText() const;
     void SelectRow(int row);
+    void ReloadList();
+    void UpdateStatus();
     void ShowMessage(const char* key, EcrMsgIcon icon);
     void RestorePlacement();
     void SavePlacement();
@@ -95,7 +96,6 @@ private:
     int m_editColumn = -1;
     CPageDlg* m_editPage = nullptr;
     QWidget* m_editControl = nullptr;
-    QString m_editOriginal;
     CSelectRadioDlg* m_radio = nullptr;
     bool m_placementSaved = false;
 };

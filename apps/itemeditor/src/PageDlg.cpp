@@ -57,6 +57,9 @@ QString text(const char* key)
     return QString::fromStdString(CItemData::Text(key));
 }
 
+// The data of a drop-down list's entry for a stored value outside its choices.
+const QVariant kKeptEntry(QStringLiteral("kept"));
+
 void fill(QComboBox* box, const std::vector<std::string>& choices)
 {
     box->clear();
@@ -197,6 +200,11 @@ QLabel* CPageDlg::LabelOf(int column) const
     return it == m_labels.end() ? nullptr : it->second;
 }
 
+std::string CPageDlg::KeptText(const ItemPageField& field) const
+{
+    return m_data.CellText(field.column, field.keptValue, PGMITEM_FORM_NUMBER, {});
+}
+
 bool CPageDlg::LoadControls(bool fromDefault)
 {
     if (m_page.Load(fromDefault) != ITEMPAGE_OK)
@@ -212,13 +220,32 @@ bool CPageDlg::LoadControls(bool fromDefault)
             case ITEMEDIT_PRICE:
                 static_cast<CPriceEdit*>(control)->SetPrice(field.price);
                 break;
-            case ITEMEDIT_LIST:
-                static_cast<QComboBox*>(control)->setCurrentIndex(field.position);
+            case ITEMEDIT_LIST: {
+                auto* box = static_cast<QComboBox*>(control);
+                // A value none of the choices stands for is an entry of its own, at the end.
+                const int kept = box->findData(kKeptEntry);
+                if (kept >= 0)
+                    box->removeItem(kept);
+                if (field.keep)
+                    box->addItem(QString::fromStdString(KeptText(field)), kKeptEntry);
+                box->setCurrentIndex(field.keep ? box->count() - 1 : field.position);
                 break;
-            case ITEMEDIT_YESNO:
-                static_cast<QRadioButton*>(control)->setChecked(field.yes);
-                NoRadioOf(field.column)->setChecked(!field.yes);
+            }
+            case ITEMEDIT_YESNO: {
+                // Neither YES nor NO checked for a value that is neither.
+                auto* yes = static_cast<QRadioButton*>(control);
+                QRadioButton* no = NoRadioOf(field.column);
+                yes->setAutoExclusive(false);
+                no->setAutoExclusive(false);
+                yes->setChecked(!field.keep && field.yes);
+                no->setChecked(!field.keep && !field.yes);
+                yes->setAutoExclusive(true);
+                no->setAutoExclusive(true);
+                const QString tip = field.keep ? QString::fromStdString(KeptText(field)) : QString();
+                yes->setToolTip(tip);
+                no->setToolTip(tip);
                 break;
+            }
             default:
                 break;
         }
@@ -243,12 +270,20 @@ void CPageDlg::CollectControls()
                     field.price = price;
                 break;
             }
-            case ITEMEDIT_LIST:
-                field.position = static_cast<QComboBox*>(control)->currentIndex();
+            case ITEMEDIT_LIST: {
+                auto* box = static_cast<QComboBox*>(control);
+                field.keep = box->currentData() == kKeptEntry;
+                field.position = field.keep ? -1 : box->currentIndex();
                 break;
-            case ITEMEDIT_YESNO:
-                field.yes = static_cast<QRadioButton*>(control)->isChecked();
+            }
+            case ITEMEDIT_YESNO: {
+                const bool yes = static_cast<QRadioButton*>(control)->isChecked();
+                if (yes || NoRadioOf(field.column)->isChecked()) {
+                    field.yes = yes;
+                    field.keep = false;
+                }
                 break;
+            }
             default:
                 break;
         }
@@ -338,8 +373,10 @@ void CTabDlg::OnOk()
         return;
     }
     EcrMessage(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : "CRDS_ERR_SETWRITE_FAILED", ECR_ICON_STOP);
-    if (result == ITEMPAGE_GONE)
+    if (result == ITEMPAGE_GONE) {
+        m_recordGone = true;
         reject();
+    }
 }
 
 void CTabDlg::OnDefault()

@@ -34,6 +34,8 @@ public:
 
 private:
     void Build();
+    // How a stored value outside its choices is shown, as in the list's cell.
+    std::string KeptText(const ItemPageField& field) const;
 
     CItemData& m_data;
     CItemPage m_page;
@@ -49,6 +51,9 @@ public:
     CPageDlg* Page() const { return m_page; }
     // Runs the dialog; false (and a message shown) when the record cannot be read.
     bool Prepare();
+    // The save found the record taken away by another program: the list the
+    // dialog came from is out of date.
+    bool RecordGone() const { return m_recordGone; }
 
 protected:
     void OnOk();
@@ -62,6 +67,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     CPageDlg* m_page = nullptr;
     CColorButton* m_default = nullptr;
+    bool m_recordGone = false;
 };
 
 // Whether the page's check failed on a column, with the message and focus.

@@ -134,21 +134,16 @@ int CQV700csvImport::ImportExecute()
         return 0;
     const int dataFile = isDataFile(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo);
 
+    // Only values the conversion checked against their fields ever reach the
+    // program file: a file it cannot read is refused like a value that does
+    // not fit, never imported as it is (its bytes could be anything, a NUL or
+    // a line break inside a name among them). Nothing is touched then.
     PgmTextBuffer normalised;
-    const int converted = ConvertCsvFile(source, &normalised);
-    if (!converted && m_refused) {
-        // Reading the file as it is would put the very bytes the register
-        // cannot show, or the rows that do not match, into the program file:
-        // the import ends here, after the conversion's message, with nothing
-        // touched.
+    if (!ConvertCsvFile(source, &normalised))
         return 0;
-    }
-    // The normalised records go to the text import in memory. After any
-    // other failed conversion the chosen file itself is imported; the text
-    // import decides whether it fits.
+    // The normalised records go to the text import in memory.
     CQV700txtImport import(m_fileNo, dataFile, m_storeNo, m_model.ModelIndentName, source, m_target, m_oes);
-    if (converted)
-        import.SetSourceText(std::move(normalised));
+    import.SetSourceText(std::move(normalised));
     if (!import.ImportCreateBkup()) {
         readDataError();
         return 0;
@@ -220,24 +215,17 @@ int CQV700csvImport::SelectSourceFile(char* path)
 
 int CQV700csvImport::ConvertCsvFile(const char* source, PgmTextBuffer* records)
 {
-    m_refused = false;
     CsvLayout layout;
     CsvProblem problem;
     if (!CCsvLayout::Load(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo, m_target, &layout)) {
         // Without the file's layout no value can be put in its place.
-        m_refused = true;
         qv700::csv::MessageBox("CRDS_ERR_READDATAERR", nullptr, ECR_ICON_EXCLAMATION, false);
         return 0;
     }
     if (CCsvLayout::Normalise(source, records, layout, &problem))
         return 1;
-    // A file that cannot be read as CSV is tried as a program text file; a
-    // value that does not fit ends the import.
-    m_refused = problem.key.rfind("CRDS_ERR_CSV_", 0) == 0;
-    if (!m_refused) {
-        qv700::csv::MessageBox(problem.key.c_str(), nullptr, ECR_ICON_EXCLAMATION, false);
-        return 0;
-    }
+    if (problem.key == "CRDS_ERR_FORMAT" && problem.row > 0)
+        problem.key = "CRDS_ERR_FORMAT_ROW";
     EcrMessage message;
     message.module = qv700::csv::kModule;
     message.key = problem.key;

@@ -768,9 +768,13 @@ int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvL
     } else if (!validUtf8(text)) {
         encoding = Encoding::CodePage;
     }
-    // Not a text file (UTF-16 without its mark, typically).
-    if (text.find('\0') != std::string_view::npos)
+    // Not a text file (UTF-16 without its mark, typically), or a NUL inside a
+    // value: the row it stands in is told.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        problem->row = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
         return fail("CRDS_ERR_FORMAT");
+    }
 
     // Commas, or semicolons as spreadsheets write them in many locales: the
     // file is read with semicolons when its first record does not split into

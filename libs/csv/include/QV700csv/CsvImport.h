@@ -58,8 +58,4 @@ private:
     MODEL_EDB m_model{};
     CQV700csvArchiveBase* m_archive = nullptr;
     int m_oes = 0;
-    // The last conversion failed on the file's contents (a value that does
-    // not fit its field), not on reading it: the file itself must not be
-    // imported either.
-    bool m_refused = false;
 };
