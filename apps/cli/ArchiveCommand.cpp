@@ -106,7 +106,7 @@ int saveArchive(const std::string& path, const StoreChoice& choice, bool force, 
         return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
     CQV700crpArchive archive(definitions, mainte, 0);
     if (!archive.PackCrpFile(target.c_str(), model.ModelIndentName, -1))
-        return fail(err, "CRDS_CLI_ARCHIVE_SAVE_FAILED", {target});
+        return failChange(err, "CRDS_CLI_ARCHIVE_SAVE_FAILED", {target});
     out << target << '\n';
     return 0;
 }
@@ -119,7 +119,7 @@ int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
     if (CUserNo::GetUserMode() == CUserNo::UserModeMulti && CUserNo::GetActiveStoreNo() == QV700_NO_USER)
         return fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
     if (!CQV700cmnCrp().OpenCrpFile(source))
-        return fail(err, "CRDS_CLI_ARCHIVE_OPEN_FAILED", {source});
+        return failChange(err, "CRDS_CLI_ARCHIVE_OPEN_FAILED", {source});
     // As the launcher does: the store's data now counts as loaded.
     CQV700edbStore stores;
     STORE_EDB store{};

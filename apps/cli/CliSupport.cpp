@@ -9,6 +9,7 @@
 
 #include "QV700brc/QV700brc.h"
 #include "QV700txt/TextImport.h"
+#include "rdl/FileFault.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +75,19 @@ std::string message(const char* key, std::initializer_list<std::string> args)
 int fail(std::ostream& err, const char* key, std::initializer_list<std::string> args)
 {
     err << "qv700: " << message(key, args) << '\n';
+    return 1;
+}
+
+bool writeFailed()
+{
+    return AecrbsFileFaultKey(nullptr) != nullptr;
+}
+
+int failChange(std::ostream& err, const char* key, std::initializer_list<std::string> args)
+{
+    fail(err, key, args);
+    if (const char* cause = AecrbsFileFaultKey(nullptr))
+        fail(err, cause);
     return 1;
 }
 

@@ -64,6 +64,11 @@ struct ItemRef {
 std::string message(const char* key, std::initializer_list<std::string> args = {});
 // Writes the one failure line to `err`; answers the failure status 1.
 int fail(std::ostream& err, const char* key, std::initializer_list<std::string> args = {});
+// A change that could not be written: the key's message, then the cause a
+// failed write recorded (a full disk, no permission, a read-only disk). 1.
+int failChange(std::ostream& err, const char* key, std::initializer_list<std::string> args = {});
+// Whether a write of this command failed (a cause is recorded).
+bool writeFailed();
 // A text for a fixed-width field: it must fit (width includes the terminator)
 // and must not break the one-line-per-record output.
 bool checkText(const std::string& text, int width, const char* fieldKey, std::ostream& err);

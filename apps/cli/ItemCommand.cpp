@@ -98,8 +98,10 @@ int setItem(const ItemRef& ref, const StoreChoice& choice, const std::string& va
         const uint32_t number = static_cast<uint32_t>(std::stoul(value));
         ok = handle.SetPGMItem(&find, find.nKeyRecord, &number, sizeof number);
     }
+    if (!ok && writeFailed())
+        return failChange(err, "CRDS_CLI_ITEMS_WRITE_FAILED", {std::to_string(ref.file)});
     if (!ok) {
-        // A value is only to blame when the file itself could be read.
+        // A value is only to blame when the file itself could be read and written.
         uint8_t probe[PGMITEM_FIELD_MAX + 1] = {};
         int size = sizeof probe;
         if (!handle.GetPGMItem(&find, find.nKeyRecord, probe, &size)) {

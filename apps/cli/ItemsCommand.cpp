@@ -150,7 +150,7 @@ int setItems(const ItemsRequest& request, std::ostream&, std::ostream& err)
             return fail(err, "CRDS_CLI_ITEMS_NO_RECORD",
                         {std::to_string(records.front()), std::to_string(list.RowCount())});
         default:
-            return fail(err, "CRDS_CLI_ITEMS_WRITE_FAILED", {std::to_string(opened.data->Kind().fileNo)});
+            return failChange(err, "CRDS_CLI_ITEMS_WRITE_FAILED", {std::to_string(opened.data->Kind().fileNo)});
     }
 }
 

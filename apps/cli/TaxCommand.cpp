@@ -108,7 +108,7 @@ int setTax(const TaxRequest& request, std::ostream&, std::ostream& err)
     }
     table.CollectControls(row, type, fraction);
     if (!table.Write())
-        return fail(err, "CRDS_CLI_TAX_WRITE_FAILED");
+        return failChange(err, "CRDS_CLI_TAX_WRITE_FAILED");
     return 0;
 }
 

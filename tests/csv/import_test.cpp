@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
                              // A file cut short in its last record is refused, not imported
                              // without that record.
                              Failure{"LastRecordCutShort", "cut", -2, 1, false, {"CRDS_ERR_CSV_FEWER"}},
-                             Failure{"BackupCannotBeMade", "export", -2, 1, true, {kRead}},
+                             Failure{"BackupCannotBeMade", "export", -2, 1, true, {"CRDS_ERR_CAUSE_OTHER"}},
                              Failure{"CheckFails", "export", 1, 0, false, {kRead}},
                              Failure{"InterfaceWithoutConverter", "export", 1, -2, false, {kRead}},
                              // Cancelling the range dialog: nothing shown, backup discarded.

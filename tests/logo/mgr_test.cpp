@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Logo, ExportFailures,
                          ::testing::Values(ExportFailure{"NoProgramFile", "CRDS_ERR_CONVERT", false},
                                            ExportFailure{"NoConverter", "CRDS_ERR_OPEN_P_LINKW", false},
                                            ExportFailure{"ARowMissing", "CRDS_ERR_CONVERT", true},
-                                           ExportFailure{"NoFolder", "CRDS_ERR_CONVERT", true}),
+                                           ExportFailure{"NoFolder", "CRDS_ERR_CAUSE_OTHER", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogoMgrTest, WithoutAnActiveStoreTheListFails)

@@ -5,6 +5,7 @@
 
 #include "QV700txt/MainteBase.h"
 #include "basekit/Helpers.h"
+#include "rdl/FileFault.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ int CItemPage::Validate() const
 
 int CItemPage::Save(long long now, int copyColumn, const std::vector<int>& copyRecords)
 {
+    AecrbsSetFileFault(ECR_FAULT_NONE);  // a failed write records its cause for the message
     std::vector<tagPGMITEMWRITE> writes;
     auto add = [&](const tagPGMITEMFINDDATA& find, int record, const tagPGMITEMDATA& value) {
         tagPGMITEMWRITE write{};

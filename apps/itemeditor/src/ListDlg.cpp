@@ -26,6 +26,7 @@
 #include "basekit/widgets/SearchDlg.h"
 #include "basekit/widgets/WaitCursor.h"
 #include "basekit/widgets/WindowPlacement.h"
+#include "rdl/FileFault.h"
 
 namespace {
 
@@ -320,8 +321,9 @@ void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
                 m_list.Refresh(records);
                 m_model->RowsChanged(0, m_list.RowCount() - 1);
             } else {
-                ShowMessage(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : "CRDS_ERR_SETWRITE_FAILED",
-                            ECR_ICON_STOP);
+                ShowMessage(
+                    result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED"),
+                    ECR_ICON_STOP);
                 if (result == ITEMPAGE_GONE)
                     ReloadList();
             }

@@ -17,6 +17,7 @@
 #include "basekit/widgets/Fonts.h"
 #include "basekit/widgets/PriceEdit.h"
 #include "basekit/widgets/WaitCursor.h"
+#include "rdl/FileFault.h"
 
 namespace {
 
@@ -372,7 +373,8 @@ void CTabDlg::OnOk()
         accept();
         return;
     }
-    EcrMessage(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : "CRDS_ERR_SETWRITE_FAILED", ECR_ICON_STOP);
+    EcrMessage(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED"),
+               ECR_ICON_STOP);
     if (result == ITEMPAGE_GONE) {
         m_recordGone = true;
         reject();

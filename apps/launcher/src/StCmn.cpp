@@ -25,6 +25,7 @@
 #include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/WaitCursor.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
@@ -277,7 +278,7 @@ int QV700STcmn::SaveFile(const QString& path)
         return FlushToCard(path) ? 1 : 0;
     });
     if (!saved) {
-        Message("CRDS_ERR_SAVECRP", ECR_ICON_STOP);
+        Message(AecrbsFileFaultKey("CRDS_ERR_SAVECRP"), ECR_ICON_STOP);
         return 0;
     }
     m_strArchivePath = path;
@@ -430,7 +431,7 @@ int QV700STcmn::OpenArchive(const QString& path)
         // The archive library (or its converter) has said what went wrong:
         // a second, vaguer message would only confuse.
         if (!explained)
-            Message("CRDS_ERR_OPENCRP", ECR_ICON_STOP);
+            Message(AecrbsFileFaultKey("CRDS_ERR_OPENCRP"), ECR_ICON_STOP);
         return 0;
     }
     m_strArchivePath = path;

@@ -8,6 +8,7 @@
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/LangText.h"
 #include "rdl/Profile.h"
 #include "rdl/UserNo.h"
@@ -148,8 +149,10 @@ int CGLogoMgr::ConvertToPgmFile(int index, const std::string& bitmapPath)
     if (!FillImage(index, &image))
         return 0;
     image.SetSourceFiles({bitmapPath});
+    AecrbsSetFileFault(ECR_FAULT_NONE);
+    // A write that failed names its cause (a full disk is no damaged picture).
     if (!image.PgmFromBitmap())
-        return Fail(image.m_strError);
+        return Fail(AecrbsFileFaultKey(image.m_strError.c_str()));
     return 1;
 }
 
@@ -159,7 +162,8 @@ int CGLogoMgr::ConvertToBitmap(int index, const std::string& bitmapPath)
     if (!FillImage(index, &image))
         return 0;
     image.m_strTargetBitmap = bitmapPath;
+    AecrbsSetFileFault(ECR_FAULT_NONE);
     if (!image.BitmapFromPgm())
-        return Fail(image.m_strError);
+        return Fail(AecrbsFileFaultKey(image.m_strError.c_str()));
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basekit/Helpers.h"
+#include "rdl/FileFault.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ void CTaxTable::CollectControls(int row, int typeChoice, int fractionChoice)
 
 int CTaxTable::Write()
 {
+    AecrbsSetFileFault(ECR_FAULT_NONE);  // a failed write records its cause for the message
     std::vector<tagPGMITEMWRITE> writes;
     int counters[TAXFIELD_KINDS] = {};
     for (int i = 0; i < kFieldCount; ++i) {

@@ -16,6 +16,7 @@
 #include "basekit/widgets/MainWndCtrl.h"
 #include "basekit/widgets/PriceEdit.h"
 #include "basekit/widgets/WaitCursor.h"
+#include "rdl/FileFault.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ void CTaxTableDlg::OnUpdate()
     wait.End();
     if (!written) {
         // Nothing was written: the user's values stay, to try again or cancel.
-        Ask("CRDS_ERR_SETWRITE_FAILED", ECR_ICON_STOP, ECR_BUTTONS_OK);
+        Ask(AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED"), ECR_ICON_STOP, ECR_BUTTONS_OK);
         return;
     }
     m_closing = true;

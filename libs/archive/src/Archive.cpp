@@ -16,6 +16,7 @@
 #include "basekit/Interaction.h"
 #include "converter/Plinkw.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/IniReg.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/Module.h"
@@ -319,7 +320,7 @@ int CQV700crpArchive::CallConverterDLL(const char* command)
     if (result == CONVERTER_NOT_LOADED)
         EcrMessageBox(kModule, "CRDS_ERR_LOADCONVDLL", "", ECR_ICON_STOP);
     else if (result == CONVERTER_FAILED)
-        EcrMessageBox(kModule, "CRDS_ERR_CONVPGMFILE", "", ECR_ICON_STOP);
+        EcrMessageBox(kModule, AecrbsFileFaultKey("CRDS_ERR_CONVPGMFILE"), "", ECR_ICON_STOP);
     return result == CONVERTER_DONE ? 1 : 0;
 }
 

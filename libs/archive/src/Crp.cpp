@@ -14,6 +14,7 @@
 #include "QV700txt/PgmFile.h"
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
@@ -89,6 +90,7 @@ void CQV700cmnCrpBase::PrepareSave(char* definitionsPath, char* programFolder)
 
 int CQV700cmnCrp::SaveCrpFile(std::string path)
 {
+    AecrbsSetFileFault(ECR_FAULT_NONE);  // a failed write records its cause for the message
     RecoverInterruptedOpen();
     if (path.empty() && !chooseArchivePath(path))
         return 0;
@@ -115,6 +117,7 @@ int CQV700cmnCrz::SaveCrzFile(const char* path, int firstRecord, int lastRecord)
 
 int CQV700cmnCrpBase::OpenCrpFile(std::string path, unsigned long, int*)
 {
+    AecrbsSetFileFault(ECR_FAULT_NONE);
     RecoverInterruptedOpen();
     if (path.empty() || !PutPath(path, m_szCrpFilePath))
         return 0;

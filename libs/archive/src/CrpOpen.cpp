@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "FileIo.h"
+#include "rdl/FileFault.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/MntSysInit.h"
 #include "QV700crp/Archive.h"
@@ -433,7 +434,7 @@ bool ArchiveOpen::Split(CQV700crpArchive& archive, const std::string& path)
     char name[21] = {};
     CQV700iniReg(archive.m_szIniFilePath, 1).GetModelIndentName(name);
     if (!archive.ConvertPackTextFileToPgmFile() || !holdsModelFiles(folder, name)) {
-        EcrMessageBox(kModule, "CRDS_ERR_CRPFOREIGN", "", ECR_ICON_STOP);
+        EcrMessageBox(kModule, AecrbsFileFaultKey("CRDS_ERR_CRPFOREIGN"), "", ECR_ICON_STOP);
         return false;
     }
     return true;

@@ -1,11 +1,13 @@
 #include "FileIo.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
 #include "rdl/Export.h"
+#include "rdl/FileFault.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -110,18 +112,18 @@ AtomicWriter::AtomicWriter(const std::string& target, bool durable)
     : m_target(target), m_durable(durable && t_scratchWrites == 0)
 {
     static thread_local std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 50 && !m_file; ++attempt) {
+    int error = AecrbsWriteFaultSeam();
+    for (int attempt = 0; attempt < 50 && !m_file && error == 0; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
         m_temp = target + suffix;
         // "x": a name that exists already is never taken over.
         m_file = openFile(m_temp, "wbx");
-        std::error_code ec;
-        const fs::path folder = fs::path(target).parent_path();
-        if (!m_file && !fs::is_directory(folder.empty() ? fs::path(".") : folder, ec))
-            break;
+        if (!m_file && errno != EEXIST)
+            error = errno;
     }
     if (!m_file) {
+        AecrbsNoteWriteError(error);
         m_temp.clear();
         return;
     }
@@ -179,8 +181,10 @@ bool LineReader::CopyRestAsLines(AtomicWriter& out)
 
 void AtomicWriter::Write(std::string_view bytes)
 {
-    if (m_file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+    if (m_file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() && !m_failed) {
         m_failed = true;
+        m_error = errno;
+    }
 }
 
 void AtomicWriter::WriteLine(std::string_view line)
@@ -193,6 +197,7 @@ bool AtomicWriter::Commit()
 {
     if (!m_file)
         return false;
+    int error = m_error;
     bool ok = !m_failed && std::fflush(m_file) == 0;
     if (ok && m_durable) {
 #if defined(_WIN32)
@@ -201,17 +206,22 @@ bool AtomicWriter::Commit()
         ok = fsync(fileno(m_file)) == 0;
 #endif
     }
+    error = ok || error ? error : errno;
     ok = std::fclose(m_file) == 0 && ok;
+    error = ok || error ? error : errno;
     m_file = nullptr;
     if (ok) {
         std::error_code ec;
         fs::rename(m_temp, m_target, ec);
         ok = !ec;
+        error = ok ? error : ec.value();
     }
-    if (ok)
+    if (ok) {
         m_temp.clear();
-    else
+    } else {
+        AecrbsNoteWriteError(error);
         Discard();
+    }
     return ok;
 }
 

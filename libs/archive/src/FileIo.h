@@ -68,6 +68,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     bool m_durable = false;
     bool m_failed = false;
+    int m_error = 0;  // the system error of the first failed write
 };
 
 // While one is alive on a thread, the AtomicWriters made on that thread skip

@@ -21,6 +21,7 @@
 #include "QV700txt/TextImport.h"
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/TestPoint.h"
@@ -56,7 +57,9 @@ void removeFile(const std::string& path)
 
 void readDataError()
 {
-    qv700::csv::MessageBox("CRDS_ERR_READDATAERR", "CRDS_TITLEMSG_DATAREAD", ECR_ICON_EXCLAMATION, true);
+    // A failed write names its cause: a full disk is no file that does not fit.
+    qv700::csv::MessageBox(AecrbsFileFaultKey("CRDS_ERR_READDATAERR"), "CRDS_TITLEMSG_DATAREAD", ECR_ICON_EXCLAMATION,
+                           true);
 }
 
 // The import failed and its old file could not be put back: the user must
@@ -105,6 +108,7 @@ CQV700csvImport::CQV700csvImport(int fileNo, int storeNo, const char* target, in
 
 int CQV700csvImport::ImportExecute()
 {
+    AecrbsSetFileFault(ECR_FAULT_NONE);  // a failed write records its cause for the message
     if (m_fileNo == -1) {
         CFileListDlg list(CFileListDlg::ModeImport, m_storeNo, m_oes);
         if (list.DoModal() != ECR_ANSWER_OK)

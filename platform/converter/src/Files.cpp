@@ -1,12 +1,14 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
 #include "Converter.h"
+#include "rdl/FileFault.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -159,15 +161,21 @@ OutputFile::OutputFile(const std::string& target)
     if (fs::is_directory(path, ec))
         fail(kOutput, "\"" + target + "\" is a folder");
     static thread_local std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 50 && !m_file; ++attempt) {
+    int error = AecrbsWriteFaultSeam();
+    for (int attempt = 0; attempt < 50 && !m_file && error == 0; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
         m_temp = target + suffix;
         // "x": never two writers on one temporary file.
         m_file = std::fopen(m_temp.c_str(), "wbx");
+        if (!m_file && errno != EEXIST)
+            error = errno;
     }
-    if (!m_file)
+    if (!m_file) {
+        // The caller's message names the cause (a full disk is no damaged archive).
+        AecrbsNoteWriteError(error);
         fail(kOutput, "no temporary file can be created beside \"" + target + "\"");
+    }
 }
 
 OutputFile::~OutputFile()
@@ -182,7 +190,9 @@ OutputFile::~OutputFile()
 
 void OutputFile::writeFailed()
 {
-    fail(kOutput, "\"" + m_target + "\" cannot be written (disk full?)");
+    const int error = errno;
+    AecrbsNoteWriteError(error);
+    fail(kOutput, "\"" + m_target + "\" cannot be written: " + std::strerror(error));
 }
 
 void OutputFile::flushBuffer()
@@ -229,8 +239,10 @@ void OutputFile::commit()
         writeFailed();
     std::error_code ec;
     fs::rename(m_temp, m_target, ec);
-    if (ec)
+    if (ec) {
+        AecrbsNoteWriteError(ec.value());
         fail(kOutput, "\"" + m_target + "\" cannot be replaced: " + ec.message());
+    }
     m_committed = true;
 }
 

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "rdl/FileFault.h"
 
 namespace fs = std::filesystem;
 
@@ -36,22 +39,31 @@ bool flushToDisk(std::FILE* f)
 #endif
 }
 
+// A failed write: its cause is recorded for the user's message.
+bool writeFailed(int error)
+{
+    AecrbsNoteWriteError(error);
+    return false;
+}
+
 // Creates a new temporary file beside `target`; the name is unique because the
-// open fails when the file exists.
+// open fails when the file exists. A failure records its cause.
 std::FILE* createTemp(const fs::path& target, fs::path& temp)
 {
     static thread_local std::mt19937 random{std::random_device{}()};
     const fs::path folder = target.parent_path();
+    int error = 0;
     for (int attempt = 0; attempt < 50; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
         temp = folder / (target.filename().string() + suffix);
         if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
             return f;
-        std::error_code ec;
-        if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, ec))
-            return nullptr;
+        error = errno;
+        if (error != EEXIST)
+            break;
     }
+    writeFailed(error);
     return nullptr;
 }
 
@@ -63,6 +75,17 @@ bool reserveTemp(const fs::path& target, fs::path& temp)
     if (!f)
         return false;
     std::fclose(f);
+    return true;
+}
+
+// Whether `target` may be replaced: the test seam, and a file marked
+// read-only is refused as an exclusive create over it would be.
+bool mayReplace(const fs::file_status& old, bool replacing)
+{
+    if (const int error = AecrbsWriteFaultSeam())
+        return writeFailed(error);
+    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return writeFailed(EROFS);
     return true;
 }
 
@@ -147,31 +170,41 @@ bool writeFileAtomic(const fs::path& target, std::string_view head, std::string_
     std::error_code ec;
     const fs::file_status old = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(old);
-    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+    if (!mayReplace(old, replacing))
         return false;
     fs::path temp;
     std::FILE* f = createTemp(target, temp);
     if (!f)
         return false;
+    int error = 0;  // the first failure's system error
+    auto step = [&error](bool done) {
+        if (!done && error == 0)
+            error = errno ? errno : EIO;
+        return done;
+    };
     bool ok = true;
     for (const std::string_view bytes : {head, body})
-        ok = ok && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    ok = flushToDisk(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
+        ok = ok && step(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+    ok = step(flushToDisk(f)) && ok;
+    ok = step(std::fclose(f) == 0) && ok;
     if (ok && replacing) {
         fs::permissions(temp, old.permissions() & fs::perms::mask, ec);
         ok = !ec;
+        error = ok ? error : ec.value();
     }
     // The rename keeps size and time, so the temporary file's stamp is the new
     // file's stamp, taken before anyone else can touch the target.
     if (ok && stamp)
-        ok = fileStamp(temp, *stamp);
+        ok = step(fileStamp(temp, *stamp));
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
+        error = ok ? error : ec.value();
     }
-    if (!ok)
+    if (!ok) {
         fs::remove(temp, ec);
+        writeFailed(error);
+    }
     return ok;
 }
 
@@ -182,7 +215,7 @@ bool copyFileAtomic(const fs::path& from, const fs::path& target)
         return false;
     const fs::file_status old = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(old);
-    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+    if (!mayReplace(old, replacing))
         return false;
     fs::path temp;
     if (!reserveTemp(target, temp))
@@ -190,22 +223,28 @@ bool copyFileAtomic(const fs::path& from, const fs::path& target)
     // The system copies the bytes itself (no pass through this process's
     // memory), then they are pushed to the disk before the rename.
     bool ok = fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) && !ec;
+    int error = ok ? 0 : ec.value();
     if (ok) {
         std::FILE* f = std::fopen(temp.string().c_str(), "rb+");
         ok = f && flushToDisk(f);
         if (f)
             ok = std::fclose(f) == 0 && ok;
+        error = ok ? 0 : errno;
     }
     if (ok && replacing) {
         fs::permissions(temp, old.permissions() & fs::perms::mask, ec);
         ok = !ec;
+        error = ok ? 0 : ec.value();
     }
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
+        error = ok ? 0 : ec.value();
     }
-    if (!ok)
+    if (!ok) {
         fs::remove(temp, ec);
+        writeFailed(error);
+    }
     return ok;
 }
 
@@ -214,6 +253,8 @@ bool keepFileAs(const fs::path& from, const fs::path& target)
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return false;
+    if (const int error = AecrbsWriteFaultSeam())
+        return writeFailed(error);
     fs::path temp;
     if (!reserveTemp(target, temp))
         return false;
@@ -233,10 +274,11 @@ bool keepFileAs(const fs::path& from, const fs::path& target)
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return false;
+        return writeFailed(errno);
     const bool synced = fsync(dir) == 0;
+    const int error = errno;
     ::close(dir);
-    return synced;
+    return synced || writeFailed(error);
 #else
     return true;
 #endif

@@ -20,6 +20,7 @@
 #include "basekit/widgets/AppIcon.h"
 #include "basekit/widgets/WaitCursor.h"
 #include "basekit/widgets/WinLang.h"
+#include "rdl/FileFault.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
     m_dialog = &dialog;
     CWaitCursor wait;
     int result = 0;
+    int fault = ECR_FAULT_NONE;
     std::exception_ptr failure;
     {
         CGuiThreadInteraction seam(dialog);
@@ -197,10 +199,12 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
             try {
                 if (m_hook)
                     m_hook(*this, true);
+                AecrbsSetFileFault(ECR_FAULT_NONE);
                 result = work();
             } catch (...) {
                 failure = std::current_exception();
             }
+            fault = AecrbsGetFileFault();
         }));
         const struct Count {
             Count() { ++g_running; }
@@ -217,6 +221,8 @@ int CProgressRunner::Run(const QString& step, const std::function<int()>& work)
     m_dialog = nullptr;
     dialog.hide();
     m_running = false;
+    // The cause of a failed write comes along, for the caller's message.
+    AecrbsSetFileFault(fault);
     if (failure)
         std::rethrow_exception(failure);
     return result;

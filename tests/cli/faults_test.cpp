@@ -1,0 +1,93 @@
+// Every command that changes a store, made to fail at its writes with each
+// cause a disk gives (the runtime's write fault seam): the command fails, its
+// message names the cause and blames nothing else, and the store is as it was.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/CliRun.h"
+#include "support/TestDataRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Cause {
+    const char* seam;  // QV700_TEST_FILE_FAULT
+    const char* text;  // part of its English message
+};
+
+const Cause kCauses[] = {
+    {"nospace", "because the disk is full"},
+    {"permission", "because this user may not write there"},
+    {"readonly", "can only be read"},
+};
+
+// Words of the messages that blamed the input for a failed write.
+const char* const kWrongBlame[] = {"does not fit", "damaged", "may not match", "different register model"};
+
+class WriteFaultTest : public qv700test::DataRootTest {
+protected:
+    qv700test::CliResult Run(const std::vector<std::string>& args, const char* seam = nullptr)
+    {
+        if (seam)
+            setenv("QV700_TEST_FILE_FAULT", seam, 1);
+        qv700test::CliResult r = qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
+        unsetenv("QV700_TEST_FILE_FAULT");
+        return r;
+    }
+
+    // Every file of the stores, by its path below the database folder (the
+    // converter's log aside).
+    std::map<std::string, std::string> Snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(databasePath())) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.rfind("ECR.LOG", 0) == 0 || entry.path().extension() == ".lock")
+                continue;
+            files[fs::relative(entry.path(), databasePath()).string()] = qv700test::readFile(entry.path());
+        }
+        return files;
+    }
+
+    std::string In(const char* name) const { return (dataRoot() / name).string(); }
+};
+
+}  // namespace
+
+TEST_F(WriteFaultTest, EveryChangeNamesTheCauseAndKeepsTheStore)
+{
+    ASSERT_EQ(Run({"stores", "add", "--name", "Shop"}).status, 0);
+    ASSERT_EQ(Run({"use", "1"}).status, 0);
+    ASSERT_EQ(Run({"archive", "save", In("saved.crp")}).status, 0);
+    ASSERT_EQ(Run({"csv", "export", "2", In("plu.csv")}).status, 0);
+    ASSERT_EQ(Run({"logo", "export", "71", In("logo.bmp")}).status, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"item", "set", "2", "2", "5", "1299"}, {"items", "set", "P", "5", "price", "2.50"},
+        {"tax", "set", "1", "--rate", "1"},     {"logo", "import", "71", In("logo.bmp")},
+        {"csv", "import", "2", In("plu.csv")},  {"archive", "save", In("new.crp")},
+        {"archive", "open", In("saved.crp")},
+    };
+    const auto before = Snapshot();
+    for (const std::vector<std::string>& command : commands) {
+        for (const Cause& cause : kCauses) {
+            const std::string what = command[0] + " " + command[1] + " / " + cause.seam;
+            const qv700test::CliResult r = Run(command, cause.seam);
+            EXPECT_EQ(r.status, 1) << what << "\n" << r.err;
+            EXPECT_NE(r.err.find(cause.text), std::string::npos) << what << "\n" << r.err;
+            for (const char* blame : kWrongBlame)
+                EXPECT_EQ(r.err.find(blame), std::string::npos) << what << "\n" << r.err;
+            EXPECT_TRUE(Snapshot() == before) << what;
+        }
+    }
+    EXPECT_FALSE(fs::exists(In("new.crp")));
+    // Without the seam the same commands go through.
+    for (const std::vector<std::string>& command : commands)
+        EXPECT_EQ(Run(command).status, 0) << command[0] << " " << command[1];
+}
