@@ -1,7 +1,6 @@
 // csv export|import: one program file of a store exchanged with a CSV file,
 // through the desktop's own export and import.
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -105,6 +104,13 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     const std::string source = absolute(path);
     if (!mayRead(source, err))
         return 1;
+    // The working copy the import replaces and this command counts: without
+    // a path for it there is nothing to import into.
+    const std::unique_ptr<CQV700txtRegOesPgmFile> files = programFiles(store.StoreNo, choice.oes);
+    char target[QV700_PATH_BUF] = {};
+    files->CreateMainteFullPath(fileNo, target);
+    if (!target[0])
+        return fail(err, "CRDS_CLI_CSV_IMPORT_NO_PATH", {std::to_string(fileNo), std::to_string(store.StoreNo)});
     // The desktop import asks for the file and the range.
     int ok = 0;
     {
@@ -115,11 +121,11 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     }
     if (!ok)
         return fail(err, "CRDS_CLI_CSV_IMPORT_FAILED", {std::to_string(fileNo)});
-    const std::unique_ptr<CQV700txtRegOesPgmFile> files = programFiles(store.StoreNo, choice.oes);
-    char target[QV700_PATH_BUF] = {};
-    files->CreateMainteFullPath(fileNo, target);
     // Counted without loading the file again.
-    out << fileNo << '\t' << std::max(0, CQV700txtPgmFileRW::CountRecords(target)) << '\n';
+    const int records = CQV700txtPgmFileRW::CountRecords(target);
+    if (records < 0)
+        return fail(err, "CRDS_CLI_CSV_IMPORT_NOT_COUNTED", {std::to_string(fileNo), target});
+    out << fileNo << '\t' << records << '\n';
     return 0;
 }
 

@@ -156,6 +156,11 @@ int listLogos(const LogoRequest& request, std::ostream& out, std::ostream& err)
         std::string title;
         if (!EcrTextToUtf8(logo.m_strTitle, codePage.c_str(), &title))
             title = logo.m_strTitle;
+        // A tab or line break of a title would start a column or a row of
+        // its own; the definitions keep the title as it is.
+        for (char& c : title)
+            if (c == '\t' || c == '\r' || c == '\n')
+                c = ' ';
         out << logo.m_nFileNo << '\t' << title << '\t' << logo.m_nWidth << '\t' << logo.m_nHeight << '\n';
     }
     return 0;

@@ -107,6 +107,18 @@ BASEKIT_API IEcrInteraction& GetEcrInteraction();
 BASEKIT_API int EcrMessageBox(const char* module, const char* key, const char* caption, EcrMsgIcon icon,
                               EcrMsgButtons buttons = ECR_BUTTONS_OK, bool foreground = false);
 
+class CFileLock;
+
+// How long a command waits for a lock another program holds (an import of
+// the same program file, an archive open) before it gives up.
+inline constexpr int ECR_LOCK_WAIT_MS = 5000;
+
+// Takes `lock` when another program holds it right now: says so
+// (CRDS_BASEKIT_LOCK_WAIT, an information) and tries again for up to
+// ECR_LOCK_WAIT_MS. A lock that is free, or a file that cannot be opened at
+// all, is answered at once. 1 when the lock is held.
+BASEKIT_API int EcrWaitForLock(CFileLock& lock);
+
 // Non-interactive form: each message is one line on a stream ("Error: ...",
 // "Warning: ..."); a box with only OK answers OK; a question answers the
 // configured answer (default: No, or Cancel where there is no No); a file

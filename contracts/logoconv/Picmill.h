@@ -19,8 +19,19 @@ typedef int (*PFN_PicmillMultiFile)(const char* const* paths, int count, const c
                                     int reserved, int width, int height, int option);
 }
 
+// Reads the picture at `path` (a plain path, no list) as PicmillMultiFile
+// reads a source, without writing anything: PICMILL_OK when the logo
+// converter takes it, else PICMILL_NO_SOURCE or the picture's code
+// (PICMILL_UNREADABLE, PICMILL_UNSUPPORTED, PICMILL_CORRUPT, PICMILL_INTERNAL).
+// Programs that read pictures with other readers ask it first, so that a
+// picture the converter refuses is not taken in another way.
+extern "C" {
+typedef int (*PFN_PicmillCheckPicture)(const char* path);
+}
+
 inline constexpr const char* PICMILL_MODULE = "Picmill";
 inline constexpr const char* PICMILL_ENTRY = "PicmillMultiFile";
+inline constexpr const char* PICMILL_CHECK_ENTRY = "PicmillCheckPicture";
 
 enum PicmillResult : int {
     PICMILL_OK = 0,

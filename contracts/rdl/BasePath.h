@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "rdl/Export.h"
 
@@ -48,26 +49,46 @@ public:
 // An exclusive lock on the file at `path` (created when missing), held while
 // the object lives. Another holder, in this process or another, cannot take
 // it meanwhile; the system drops it when the holding process dies, however it
-// ends. Programs started by the holder do not inherit it.
+// ends, so a lock never outlives its program. Programs started by the holder
+// do not inherit it.
 class QV700RDL_API CFileLock {
 public:
-    explicit CFileLock(const char* path);
+    enum Mode {
+        CreateWhenMissing,  // the lock file is made when there is none
+        ExistingOnly,       // a probe: a missing file is not made, nothing is locked
+    };
+    explicit CFileLock(const char* path, Mode mode = CreateWhenMissing);
     ~CFileLock();
     CFileLock(const CFileLock&) = delete;
     CFileLock& operator=(const CFileLock&) = delete;
     bool IsLocked() const { return m_handle >= 0; }
+    // Not locked because another holder has the lock (not because the file
+    // cannot be opened or made).
+    bool IsBusy() const { return m_busy; }
+    // Tries again until the lock is taken or `milliseconds` have passed;
+    // answers IsLocked().
+    bool WaitFor(int milliseconds);
     void Unlock();
+    // Removes the lock file, then gives the lock back: a lock that leaves
+    // nothing behind. A program that opened the file meanwhile takes the
+    // name afresh.
+    void UnlockAndRemove();
 
 private:
+    std::string m_path;
+    Mode m_mode = CreateWhenMissing;
     long long m_handle = -1;
+    bool m_busy = false;
 };
 
 // The running process's own scratch folder, <data root>/TEMP/RUN<pid>-<unique>:
 // made when the first object of the process asks for it, shared by every
 // object that holds one and removed when the last one goes. Work files of one
 // program therefore never meet those of another program running at the same
-// time. A folder left by a process that died (its lock is free) is removed
-// when the next process makes its own.
+// time. The folder's lock (.lock inside it) is held from the moment the
+// folder can be found under its name until it is removed. A folder left by a
+// process that died (its lock is free) is removed, under its lock, when the
+// next process makes its own.
 class QV700RDL_API CProcessScratch {
 public:
     CProcessScratch();

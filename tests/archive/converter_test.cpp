@@ -116,6 +116,11 @@ TEST_F(ArchiveTest, ScratchFoldersOfProcessesThatDiedAreRemoved)
         writeFile(folder / "PgmFile.txt", "work");
         writeFile(folder / ".lock", "");
     }
+    // One being made: its lock file is locked under another name and not
+    // yet renamed into place.
+    const fs::path making = TempPath() / "RUN9ABC-ABCDEF";
+    fs::create_directories(making);
+    writeFile(making / ".lock.new39612", "");
     CFileLock held((alive / ".lock").c_str());
     ASSERT_TRUE(held.IsLocked());
     {
@@ -125,29 +130,42 @@ TEST_F(ArchiveTest, ScratchFoldersOfProcessesThatDiedAreRemoved)
     }
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(alive / "PgmFile.txt"));
+    EXPECT_TRUE(fs::exists(making / ".lock.new39612"));
+    fs::remove_all(making);
     held.Unlock();
     CProcessScratch::RemoveLeftOvers();
     EXPECT_FALSE(fs::exists(alive));
 }
 
-TEST_F(ConverterTest, TheConverterRunsInTheDatabaseFolderAndItsLogStaysOnlyAfterAFailure)
+// Each call runs in the program's own scratch folder, where the converter
+// writes its log: a success leaves no log, and leaves alone the log another
+// program's failure kept; a failure's log is kept as ECR.LOG of the database
+// folder.
+TEST_F(ConverterTest, TheConverterRunsInTheProgramsScratchFolderAndItsLogIsKeptOnlyAfterAFailure)
 {
     const fs::path original = fs::current_path();
     fs::create_directories(Bin().parent_path());
+    const fs::path kept = DatabasePath() / "ECR.LOG";
+    writeFile(kept, "another program's failure\n");
     qv700test::ScriptedInteraction ui;
     ASSERT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
-    EXPECT_EQ(FakeLog("cwd"), std::vector<std::string>{DatabasePath().string()});
-    EXPECT_FALSE(fs::exists(DatabasePath() / "ECR.LOG"));
+    const std::vector<std::string> cwd = FakeLog("cwd");
+    ASSERT_EQ(cwd.size(), 1u);
+    EXPECT_EQ(fs::path(cwd[0]).parent_path(), TempPath());
+    EXPECT_EQ(fs::path(cwd[0]).filename().string().rfind("RUN", 0), 0u) << cwd[0];
+    EXPECT_EQ(readFile(kept), "another program's failure\n");
     EXPECT_EQ(fs::current_path(), original);
+    EXPECT_TRUE(fs::is_empty(TempPath()));
 
     setenv("QV700_FAKE_RESULT", "7", 1);
     EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 0);
-    EXPECT_TRUE(fs::exists(DatabasePath() / "ECR.LOG"));  // kept for diagnosis
+    EXPECT_EQ(readFile(kept), "fake converter log\n");  // kept for diagnosis
     EXPECT_EQ(fs::current_path(), original);
+    EXPECT_TRUE(fs::is_empty(TempPath()));
     EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_CONVPGMFILE"});
 }
 
-TEST_F(ArchiveTest, WithoutADatabaseFolderTheConverterRunsInTheTemporaryFolder)
+TEST_F(ArchiveTest, WithoutADatabaseFolderAFailuresLogIsKeptInTheTemporaryFolder)
 {
     // Definitions and program files outside any store: no database folder.
     const fs::path defs = dataRoot() / "loose" / "QV710.INI";
@@ -158,9 +176,15 @@ TEST_F(ArchiveTest, WithoutADatabaseFolderTheConverterRunsInTheTemporaryFolder)
     ASSERT_FALSE(fs::exists(DatabasePath()));
     const fs::path bin = dataRoot() / "loose" / "out.bin";
     ASSERT_EQ(CQV700crpArchive(defs.c_str(), prog.c_str(), 0).PackBinFile(bin.c_str(), "", 4), 1);
-    EXPECT_EQ(FakeLog("cwd"), std::vector<std::string>{TempPath().string()});
+    EXPECT_EQ(fs::path(FakeLog("cwd").at(0)).parent_path(), TempPath());
     EXPECT_FALSE(fs::exists(TempPath() / "ECR.LOG"));
     EXPECT_TRUE(fs::exists(bin));
+
+    setenv("QV700_FAKE_RESULT", "7", 1);
+    qv700test::ScriptedInteraction ui;
+    EXPECT_EQ(CQV700crpArchive(defs.c_str(), prog.c_str(), 0).PackBinFile(bin.c_str(), "", 4), 0);
+    EXPECT_EQ(readFile(TempPath() / "ECR.LOG"), "fake converter log\n");
+    EXPECT_FALSE(fs::exists(DatabasePath()));
 }
 
 TEST_F(ConverterTest, ASecondCallWhileTheConverterRunsIsRefused)

@@ -500,6 +500,30 @@ TEST_F(Qv700Test, CsvImportReplacesTheProgramFileOrNothing)
     EXPECT_EQ(run({"csv", "import", "2", (dataRoot() / "none.csv").string(), "--store", "1"}).status, 1);
 }
 
+// A data folder whose path leaves no room for a program file's name within
+// 260 bytes: the import says so and fails, rather than report a count.
+TEST_F(Qv700Test, CsvImportWithoutAPathForTheProgramFileFailsWithItsReason)
+{
+    addStore("Shop");
+    const fs::path csv = dataRoot() / "clerks.csv";
+    ASSERT_EQ(run({"csv", "export", "20", csv.string(), "--store", "1"}).status, 0);
+    const fs::path file = databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE020P.TXT";
+    const std::string before = qv700test::readFile(file);
+
+    // The same data root under a name of 225 bytes: the store's folders fit,
+    // "/FILE020P.TXT" after them does not.
+    const std::string base = (dataRoot() / "").string();
+    const fs::path longRoot = base + std::string(225 - base.size() - 5, 'x') + "/root";
+    ASSERT_EQ(longRoot.string().size(), 225u);
+    fs::create_directories(longRoot.parent_path());
+    fs::create_directory_symlink(dataRoot(), longRoot);
+    Result r = run({"--data-dir", longRoot.string(), "csv", "import", "20", csv.string(), "--store", "1"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("too long"), std::string::npos) << r.err;
+    EXPECT_TRUE(qv700test::readFile(file) == before);
+}
+
 // For spreadsheet users the export writes a first row of field titles, which
 // the import skips; a value that does not fit is refused naming its row and
 // column, and the program file stays as it was.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QV700brc/EdbStore.h"
@@ -418,7 +419,9 @@ TEST_F(ImportTest, ARunningImportOfTheFileIsLeftAlone)
         ASSERT_TRUE(running.IsLocked());
         CQV700csvImport import(4, 0);
         EXPECT_EQ(import.ImportExecute(), 0);
-        EXPECT_EQ(m_ui.keys(), std::vector<std::string>{"CRDS_ERR_IMPORT_RUNNING"});
+        // It waited for the running import, saying so, and gave up.
+        EXPECT_EQ(m_ui.keys(), (std::vector<std::string>{"CRDS_BASEKIT_LOCK_WAIT", "CRDS_ERR_IMPORT_RUNNING"}));
+        EXPECT_EQ(readFile(target), old);
 
         const std::string imported = old.substr(0, old.size() - 4) + "ZZ\r\n";
         writeFile(target, imported);
@@ -430,6 +433,32 @@ TEST_F(ImportTest, ARunningImportOfTheFileIsLeftAlone)
     // Once that import is gone, its backup is settled.
     EXPECT_EQ(CQV700txtImport::RecoverInterruptedImports(target.parent_path().string().c_str()), 1);
     EXPECT_FALSE(fs::exists(target.string() + ".BAK"));
+}
+
+// An import that meets the lock of another one waits for it, saying so, and
+// goes on once the other one is done.
+TEST_F(ImportTest, AnImportWaitsForAnotherOneToFinish)
+{
+    const fs::path target = Mainte(1, 4);
+    const std::string original = readFile(target);
+    const std::string edited =
+        ReplaceLine(original, 4, "0002,\"2000000000022E\",\"Milk            \",\"00000099\",\"01\",\"02\",\"0002\"");
+    const fs::path csv = m_in / "plu.csv";
+    writeFile(csv, edited);
+    m_ui.chooseOpen(csv.string());
+    m_ui.chooseRange(1);
+
+    auto running = std::make_unique<CFileLock>(CQV700txtImport::ImportLockPath(target.string().c_str()).c_str());
+    ASSERT_TRUE(running->IsLocked());
+    std::thread other([&running]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        running->Unlock();
+    });
+    const int imported = CQV700csvImport(4, 0).ImportExecute();
+    other.join();
+    ASSERT_EQ(imported, 1) << m_ui.keys().back();
+    EXPECT_EQ(m_ui.keys(), std::vector<std::string>{"CRDS_BASEKIT_LOCK_WAIT"});
+    EXPECT_EQ(readFile(target), edited);
 }
 
 TEST_F(ImportTest, CancelledFileDialogChangesNothing)

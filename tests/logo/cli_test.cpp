@@ -38,6 +38,18 @@ TEST_F(LogoCliTest, ListShowsTheLogosOfTheStore)
     EXPECT_EQ(Run({"logo", "list"}).out, r.out);
 }
 
+// A tab in a title is shown as a space, so each logo stays one row of four
+// columns; the definitions keep the title as it was.
+TEST_F(LogoCliTest, ATabInATitleKeepsTheColumns)
+{
+    EditDefinitions("Header logo", "Header\tlogo");
+    const std::string definitions = readFile(m_definitions);
+    const Result r = Run({"logo", "list", "--store", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "70\tHeader logo\t360\t120\n71\tFooter logo\t384\t128\n");
+    EXPECT_EQ(readFile(m_definitions), definitions);
+}
+
 TEST_F(LogoCliTest, ExportAndImportGoRoundWithoutAChange)
 {
     const std::string before = readFile(Mainte(70));
@@ -99,6 +111,20 @@ TEST_F(LogoCliTest, APictureIsScaledAndPlacedAsTheDialogDoes)
     unsetenv("QV700_MODULE_DIR");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("picture reader"), std::string::npos) << missing.err;
+    EXPECT_EQ(readFile(Mainte(71)), before);
+}
+
+// A BMP whose colour masks are all zero would read as all black: the logo
+// converter refuses it.
+TEST_F(LogoCliTest, ABmpWithZeroColourMasksIsRefused)
+{
+    bmptest::Picture p{8, 2, {{255, 255, 255}}, std::vector<uint8_t>(16, 0)};
+    const fs::path zero = dataRoot() / "zero masks.bmp";
+    writeFile(zero, bmptest::writeBmp(p, {"bit fields", 32, bmptest::Packing::BitFields, false, 40, false, {0, 0, 0}}));
+    const std::string before = readFile(Mainte(71));
+    const Result r = Run({"logo", "import", "71", zero.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
     EXPECT_EQ(readFile(Mainte(71)), before);
 }
 

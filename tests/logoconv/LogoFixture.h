@@ -101,6 +101,8 @@ public:
         ASSERT_NE(m_module, nullptr) << "libPicmill not found beside the test program";
         m_entry = reinterpret_cast<PFN_PicmillMultiFile>(AecrbsGetModuleProc(m_module, PICMILL_ENTRY));
         ASSERT_NE(m_entry, nullptr);
+        m_check = reinterpret_cast<PFN_PicmillCheckPicture>(AecrbsGetModuleProc(m_module, PICMILL_CHECK_ENTRY));
+        ASSERT_NE(m_check, nullptr);
         m_binary = m_binFolder / "Logo.bin";
     }
 
@@ -138,6 +140,9 @@ public:
     {
         return m_entry(paths, count, binary, had, 0, width, height, option);
     }
+
+    // The picture check other picture readers ask first.
+    int check(const fs::path& source) { return m_check(source.string().c_str()); }
 
     int convert(const std::vector<std::string>& sources, const fs::path& had, int width, int height)
     {
@@ -187,6 +192,7 @@ public:
 private:
     HAECRBSMODULE m_module = nullptr;
     PFN_PicmillMultiFile m_entry = nullptr;
+    PFN_PicmillCheckPicture m_check = nullptr;
 };
 
 }  // namespace logotest

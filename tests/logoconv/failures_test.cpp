@@ -98,6 +98,8 @@ const Broken kBroken[] = {
     {"PaletteIndexBeyond1", patched(small(1), kColours, 1), PICMILL_CORRUPT},
     {"MaskNotOneRun", small(16, Packing::BitFields, {0x0F0F, 0x00F0, 0x0000}), PICMILL_CORRUPT},
     {"MaskBeyond16Bits", small(16, Packing::BitFields, {0x1F0000, 0x03E0, 0x001F}), PICMILL_CORRUPT},
+    {"MasksAllZero16", small(16, Packing::BitFields, {0, 0, 0}), PICMILL_CORRUPT},
+    {"MasksAllZero32", small(32, Packing::BitFields, {0, 0, 0}), PICMILL_CORRUPT},
     {"MasksCut", small(16, Packing::BitFields, {0xF800, 0x07E0, 0x001F}).substr(0, 14 + 40 + 6), PICMILL_CORRUPT},
     {"Rle8RunBeyondRow", rle(8, 4, bytes({11, 1, 0, 0, 0, 1})), PICMILL_CORRUPT},
     {"Rle8LiteralBeyondRow", rle(8, 4, bytes({5, 1, 0, 6, 1, 1, 1, 1, 1, 1, 0, 1})), PICMILL_CORRUPT},
@@ -129,6 +131,8 @@ TEST_P(BrokenPictures, AnswerTheirCodeAndWriteNothing)
     EXPECT_EQ(convert({source.string()}, shippedDescription("QV710", kLogo70), kLogo70.width, kLogo70.height),
               GetParam().code);
     EXPECT_TRUE(filesIn(m_binFolder).empty());
+    // Readers of other picture forms hear the same answer first.
+    EXPECT_EQ(check(source), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BrokenPictures, ::testing::ValuesIn(kBroken),

@@ -137,6 +137,8 @@ TEST_F(LogoTest, FirstExistingSourceIsRead)
                       kLogo70.width, kLogo70.height),
               PICMILL_OK);
     EXPECT_EQ(receiveText("QV710")[3].substr(6, 90), expectedRows(p, kLogo70)[0]);
+    EXPECT_EQ(check(source), PICMILL_OK);
+    EXPECT_EQ(check(m_work / "Missing.bmp"), PICMILL_NO_SOURCE);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ public:
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    qint64 pid() const { return m_process.processId(); }
     // Ends the child at once, as a crash would: it cleans nothing up.
     void crash()
     {

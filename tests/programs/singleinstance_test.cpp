@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QWidget>
 
 #include <filesystem>
@@ -75,6 +78,76 @@ TEST_F(SingleInstanceTest, TheLockOfACrashedProgramIsTakenOver)
     ASSERT_TRUE(QFileInfo::exists(CEcrSingleInstance::LockFilePath("QV700GP")));
     CEcrSingleInstance next("QV700GP");
     EXPECT_EQ(next.IsFirstInstance(), 1);
+}
+
+// A killed program's lock file may name a process number that a running
+// program has since been given: the lock is free all the same, and the file
+// goes at the next start.
+TEST_F(SingleInstanceTest, AKilledProgramsLockIsFreeWhateverProcessHasItsNumber)
+{
+    ChildProgram killed({"lock", "QV700PR"});
+    ASSERT_EQ(killed.line(), "locked");
+    killed.crash();
+    ChildProgram running({"lock", "QV700TX"});
+    ASSERT_EQ(running.line(), "locked");
+
+    // The file names the running program as its holder, in the form a
+    // process-number lock file has: number, program name, host, boot.
+    const QString file = CEcrSingleInstance::LockFilePath("QV700PR");
+    const QString model = QString::fromStdString((dataRoot() / "model.lock").string());
+    {
+        QLockFile made(model);
+        ASSERT_TRUE(made.tryLock(0));
+        QFile read(model);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = read.readAll().split('\n');
+        ASSERT_GE(lines.size(), 2);
+        lines[0] = QByteArray::number(running.pid());
+        lines[1] = "qv700child";
+        QFile write(file);
+        ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        write.write(lines.join('\n'));
+    }
+
+    EXPECT_EQ(CEcrSingleInstance::IsHeld("QV700PR"), 0);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    auto next = std::make_unique<CEcrSingleInstance>("QV700PR");
+    EXPECT_EQ(next->IsFirstInstance(), 1);
+    EXPECT_EQ(CEcrSingleInstance::IsHeld("QV700PR"), 1);
+    next.reset();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    running.tell();
+    EXPECT_EQ(running.finish(), 0);
+}
+
+// The window socket of a killed program is removed when the next program
+// opens its own; a running program's socket stays.
+TEST_F(SingleInstanceTest, AKilledProgramsWindowSocketIsRemovedAtTheNextStart)
+{
+    const QDir temp(QString::fromStdString((dataRoot() / "TEMP").string()));
+    const auto sockets = [&temp]() {
+        QStringList found;
+        for (const QString& name : temp.entryList({"QV700WND_*"}, QDir::System | QDir::Files))
+            if (name != "QV700WND_MAIN" && name != "QV700WND_CURRENT")
+                found.append(name);
+        return found;
+    };
+    ChildProgram killed({"window"});
+    ASSERT_EQ(killed.line(), "ready 1");
+    const QString killedSocket = "QV700WND_" + QString::number(killed.pid());
+    killed.crash();
+    ASSERT_EQ(sockets(), QStringList{killedSocket});
+    ChildProgram running({"window"});
+    ASSERT_EQ(running.line(), "ready 1");
+    const QString runningSocket = "QV700WND_" + QString::number(running.pid());
+    EXPECT_EQ(sockets(), QStringList{runningSocket});
+
+    QWidget window;
+    ASSERT_EQ(CMainWndCtrl::SetMainWndHandle(&window), 1);
+    EXPECT_TRUE(sockets().contains(runningSocket));
+    CMainWndCtrl::SetMainWndHandle(nullptr);
+    running.tell();
+    EXPECT_EQ(running.finish(), 0);
 }
 
 TEST_F(SingleInstanceTest, ProgramsOfAnotherDataRootDoNotMeet)

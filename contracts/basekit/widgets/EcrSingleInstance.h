@@ -13,8 +13,11 @@
 //         return 0;
 //     }
 //
-// The lock of a program that crashed is taken over: its process no longer
-// runs. The lock is given back when the object is destroyed or released.
+// The lock is the operating system's file lock, which ends with the process
+// that holds it, however it ends: the lock of a program that crashed or was
+// killed is free, whatever process now has its number, and its file is
+// removed at the next start. The lock is given back (and its file removed)
+// when the object is destroyed or released.
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +25,7 @@
 
 #include "basekit/widgets/Export.h"
 
-class QLockFile;
+class CFileLock;
 
 class BASEKITWIDGETS_API CEcrSingleInstance {
 public:
@@ -52,8 +55,8 @@ public:
     static QString LockFilePath(const QString& name);
 
     // 1 when a running program (this one included) holds the lock `name`.
-    // A lock left behind by a program that no longer runs is not held; it is
-    // cleared on the way, as the next start of that program would.
+    // A lock file left behind by a program that no longer runs is not held;
+    // it is removed on the way, as the next start of that program would.
     static int IsHeld(const QString& name);
     // The held locks whose name begins with `prefix` ("QV700DE_3_" finds
     // every detail editor of store 3), by name as their lock files spell it
@@ -64,6 +67,6 @@ private:
     static bool HeldAt(const QString& lockFile);
 
     enum State { kFailed, kHeld, kRunning };
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<CFileLock> m_lock;
     State m_state = kFailed;
 };

@@ -6,6 +6,7 @@
 #include "QV700crp/ConverterCall.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -284,13 +285,13 @@ ConverterCallResult RunConverterCommand(const char* command)
 {
     if (!command)
         return CONVERTER_NO_FOLDER;
-    // The converter writes its log into the current directory: the database
-    // folder, or the temporary folder while there is no database folder.
-    char folder[QV700_PATH_BUF] = {};
-    std::error_code ec;
-    if (AecrbsGetQV700DataBasePath(folder) != 1 || !fs::is_directory(folder, ec))
-        CBasePath::GetLocalTemporaryPath(folder);
-    CurrentDirectory current(folder);
+    // The converter writes its log into the current directory: this
+    // program's own scratch folder, so that two programs converting at the
+    // same time never write, read or delete each other's log.
+    const CProcessScratch scratch;
+    if (!*scratch.GetPath())
+        return CONVERTER_NO_FOLDER;
+    CurrentDirectory current(scratch.GetPath());
     if (!current.Ok())
         return CONVERTER_NO_FOLDER;
 
@@ -299,18 +300,27 @@ ConverterCallResult RunConverterCommand(const char* command)
         return CONVERTER_NOT_LOADED;
     g_converterInUse = 1;
     ConverterCallResult result = CONVERTER_NO_ENTRY;
-    if (auto entry = reinterpret_cast<PFN_InitP_LINKW>(AecrbsGetModuleProc(module, PLINKW_ENTRY))) {
-        result = CONVERTER_FAILED;
-        if (entry(command, 0) == 0) {
-            result = CONVERTER_DONE;
-            char log[QV700_PATH_BUF] = {};
-            std::memcpy(log, folder, sizeof folder);
-            if (folder[0] && AecrbsAddPath(log, "ECR.LOG"))
-                RemoveFile(log);
-        }
-    }
+    if (auto entry = reinterpret_cast<PFN_InitP_LINKW>(AecrbsGetModuleProc(module, PLINKW_ENTRY)))
+        result = entry(command, 0) == 0 ? CONVERTER_DONE : CONVERTER_FAILED;
     AecrbsFreeModule(module);
     g_converterInUse = 0;
+
+    char log[QV700_PATH_BUF] = {};
+    std::snprintf(log, sizeof log, "%s", scratch.GetPath());
+    if (!AecrbsAddPath(log, "ECR.LOG"))
+        return result;
+    if (result == CONVERTER_FAILED) {
+        // Kept for diagnosis where the failure message says: ECR.LOG of the
+        // database folder (the temporary folder while there is none), the
+        // log of the last conversion that failed, replaced whole.
+        char kept[QV700_PATH_BUF] = {};
+        std::error_code ec;
+        if (AecrbsGetQV700DataBasePath(kept) != 1 || !fs::is_directory(kept, ec))
+            CBasePath::GetLocalTemporaryPath(kept);
+        if (kept[0] && AecrbsAddPath(kept, "ECR.LOG") && fs::exists(log, ec))
+            AecrbsCopyFileAtomic(log, kept);
+    }
+    RemoveFile(log);
     return result;
 }
 

@@ -118,6 +118,12 @@ int CQV700csvImport::ImportExecute()
     // Always the store's working copy.
     m_target[0] = '\0';
     qv700::csv::NewPgmFile(m_storeNo, m_oes)->CreateMainteFullPath(m_fileNo, m_target);
+    if (!m_target[0]) {
+        // The store's folder and the file name do not fit in a path: there
+        // is no file to lock, read or replace.
+        EcrMessageBox(qv700::csv::kModule, "CRDS_ERR_IMPORT_NOPATH", nullptr, ECR_ICON_STOP);
+        return 0;
+    }
     STORE_EDB store{};
     qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
     // One import of a file at a time: the lock is held until this import is
@@ -125,7 +131,7 @@ int CQV700csvImport::ImportExecute()
     // leftover of one cut short.
     const std::string lockPath = CQV700txtImport::ImportLockPath(m_target);
     CFileLock importLock(lockPath.c_str());
-    if (lockPath.empty() || !importLock.IsLocked()) {
+    if (lockPath.empty() || !EcrWaitForLock(importLock)) {
         EcrMessageBox(qv700::csv::kModule, "CRDS_ERR_IMPORT_RUNNING", nullptr, ECR_ICON_STOP);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "rdl/BasePath.h"
 #include "rdl/LangText.h"
 
 namespace {
@@ -75,6 +76,16 @@ int EcrMessageBox(const char* module, const char* key, const char* caption, EcrM
     message.buttons = buttons;
     message.foreground = foreground;
     return GetEcrInteraction().MessageBox(message);
+}
+
+int EcrWaitForLock(CFileLock& lock)
+{
+    if (lock.IsLocked())
+        return 1;
+    if (!lock.IsBusy())
+        return 0;
+    EcrMessageBox("Basekit", "CRDS_BASEKIT_LOCK_WAIT", nullptr, ECR_ICON_INFORMATION);
+    return lock.WaitFor(ECR_LOCK_WAIT_MS) ? 1 : 0;
 }
 
 CStreamInteraction::CStreamInteraction(std::ostream& out) : m_out(out) {}

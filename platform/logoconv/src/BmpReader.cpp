@@ -226,6 +226,10 @@ Header readHeader(PictureFile& file)
         out.red = makeChannel(get32(masks), bpp);
         out.green = makeChannel(get32(masks + 4), bpp);
         out.blue = makeChannel(get32(masks + 8), bpp);
+        // No colour in any mask: every pixel would read as black, whatever
+        // the picture holds.
+        if (!out.red.max && !out.green.max && !out.blue.max)
+            corrupt("its colour masks are all zero");
     } else if (bpp == 16) {
         out.red = makeChannel(0x7C00, bpp);
         out.green = makeChannel(0x03E0, bpp);

@@ -162,5 +162,23 @@ extern "C" PICMILL_EXPORT int PicmillMultiFile(const char* const* paths, int cou
     }
 }
 
-// The entry has the type the suite looks it up by.
+extern "C" PICMILL_EXPORT int PicmillCheckPicture(const char* path)
+{
+    using namespace picmill;
+    try {
+        const std::string source = firstSource(&path, 1);
+        if (source.empty())
+            return PICMILL_NO_SOURCE;
+        // The largest logo: the converter never reads more of a picture.
+        readBmp(source, kMaxLogoDots, kMaxLogoDots);
+        return PICMILL_OK;
+    } catch (const Failure& f) {
+        return f.code;
+    } catch (...) {
+        return PICMILL_INTERNAL;
+    }
+}
+
+// The entries have the types the suite looks them up by.
 static_assert(std::is_same_v<decltype(&PicmillMultiFile), PFN_PicmillMultiFile>);
+static_assert(std::is_same_v<decltype(&PicmillCheckPicture), PFN_PicmillCheckPicture>);

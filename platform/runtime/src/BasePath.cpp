@@ -1,5 +1,6 @@
 #include "rdl/BasePath.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "AtomicFile.h"
 #include "Platform.h"
@@ -199,16 +201,37 @@ int CBasePath::CreateTempFileName(const char* folder, const char* prefix, const 
     return 0;
 }
 
-CFileLock::CFileLock(const char* path) : m_handle(path && *path ? lockFile(fs::path(path)) : -1) {}
+CFileLock::CFileLock(const char* path, Mode mode) : m_path(path ? path : ""), m_mode(mode)
+{
+    if (!m_path.empty())
+        m_handle = lockFile(fs::path(m_path), m_mode == CreateWhenMissing, &m_busy);
+}
 
 CFileLock::~CFileLock()
 {
     Unlock();
 }
 
+bool CFileLock::WaitFor(int milliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    while (!IsLocked() && !m_path.empty() && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_handle = lockFile(fs::path(m_path), m_mode == CreateWhenMissing, &m_busy);
+    }
+    return IsLocked();
+}
+
 void CFileLock::Unlock()
 {
     unlockFile(m_handle);
+    m_handle = -1;
+}
+
+void CFileLock::UnlockAndRemove()
+{
+    unlockAndRemove(m_handle, fs::path(m_path));
     m_handle = -1;
 }
 
@@ -222,7 +245,7 @@ struct ProcessScratch {
     std::mutex mutex;
     int holders = 0;
     std::string path;
-    std::unique_ptr<CFileLock> lock;
+    long long lock = -1;
 };
 
 ProcessScratch& processScratch()
@@ -231,9 +254,25 @@ ProcessScratch& processScratch()
     return instance;
 }
 
+// Removes a scratch folder whose lock `handle` is held: its files first, the
+// lock file last, so that the folder never shows an unlocked lock file while
+// anything of it is left.
+void removeLockedScratch(const fs::path& folder, long long handle)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code e;
+        if (entry.path().filename() != kScratchLock)
+            fs::remove_all(entry.path(), e);
+    }
+    unlockAndRemove(handle, folder / kScratchLock);
+    fs::remove(folder, ec);
+}
+
 // Removes the scratch folders of processes that are gone: their lock can be
-// taken. A folder without a lock file is one being made right now, or one
-// whose maker died before it locked it; only the latter is old.
+// taken, and is held while the folder goes. A folder without a lock file is
+// one being made right now, or one whose maker died before it locked it;
+// only the latter is old.
 void sweepDeadScratch(const fs::path& temp, const fs::path& own)
 {
     std::error_code ec;
@@ -248,12 +287,15 @@ void sweepDeadScratch(const fs::path& temp, const fs::path& own)
             const auto made = fs::last_write_time(entry.path(), e);
             if (e || now - made < std::chrono::minutes(10))
                 continue;
-        } else {
-            CFileLock probe(lock.string().c_str());
-            if (!probe.IsLocked())
-                continue;  // its process still runs
+            fs::remove_all(entry.path(), e);
+            continue;
         }
-        fs::remove_all(entry.path(), e);
+        // A probe makes no lock file: one that went meanwhile went with its
+        // folder.
+        const long long probe = lockFile(lock, false, nullptr);
+        if (probe < 0)
+            continue;  // its process still runs
+        removeLockedScratch(entry.path(), probe);
     }
 }
 
@@ -278,13 +320,17 @@ CProcessScratch::CProcessScratch()
                         break;
                     continue;  // taken
                 }
-                auto lock = std::make_unique<CFileLock>((folder / kScratchLock).string().c_str());
-                if (!lock->IsLocked() || folder.string().size() > static_cast<size_t>(QV700_MAX_PATH) - 40) {
-                    lock.reset();
-                    fs::remove_all(folder, ec);
+                // Locked before anyone can see the lock file: until then the
+                // folder is a new one without a lock, which a sweep leaves.
+                const long long lock = createLockedFile(folder / kScratchLock);
+                if (lock < 0 || folder.string().size() > static_cast<size_t>(QV700_MAX_PATH) - 40) {
+                    if (lock >= 0)
+                        removeLockedScratch(folder, lock);
+                    else
+                        fs::remove_all(folder, ec);
                     break;
                 }
-                s.lock = std::move(lock);
+                s.lock = lock;
                 s.path = folder.string();
                 sweepDeadScratch(temp, folder);
             }
@@ -312,12 +358,9 @@ CProcessScratch::~CProcessScratch()
     std::lock_guard guard(s.mutex);
     if (--s.holders > 0)
         return;
-    if (s.lock)
-        s.lock->Unlock();
-    s.lock.reset();
-    std::error_code ec;
-    if (!s.path.empty())
-        fs::remove_all(s.path, ec);
+    if (!s.path.empty() && s.lock >= 0)
+        removeLockedScratch(s.path, s.lock);
+    s.lock = -1;
     s.path.clear();
 }
 

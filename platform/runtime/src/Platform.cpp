@@ -1,6 +1,8 @@
 #include "Platform.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -9,6 +11,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,22 +56,66 @@ unsigned long processId()
 #endif
 }
 
-long long lockFile(const std::filesystem::path& path)
+long long lockFile(const std::filesystem::path& path, bool create, bool* busy)
 {
+    if (busy)
+        *busy = false;
 #if defined(_WIN32)
     // No sharing: a second open, in this process or another, fails until the
     // handle is closed; the handle is not inherited by started programs.
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<long long>(h);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (busy)
+            *busy = GetLastError() == ERROR_SHARING_VIOLATION;
+        return -1;
+    }
+    return reinterpret_cast<long long>(h);
 #else
     // flock belongs to the open file description: two descriptors of one
     // process exclude each other too. Close-on-exec keeps started programs
     // from holding it.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (busy)
+                *busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            return -1;
+        }
+        // A holder may remove the file as it lets go (unlockAndRemove): a
+        // lock on a file that no longer has the name locks nothing, so the
+        // name is opened again.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+#endif
+}
+
+long long createLockedFile(const std::filesystem::path& path)
+{
+#if defined(_WIN32)
+    // The exclusive open is the lock: made and locked in one step.
+    HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<long long>(h);
+#else
+    // open and flock are two steps: the file is locked under a name of its
+    // own and only then given its name, so nobody sees it unlocked.
+    const std::filesystem::path hidden =
+        path.parent_path() / (path.filename().string() + ".new" + std::to_string(static_cast<unsigned long>(getpid())));
+    const int fd = ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(hidden.c_str(), path.c_str()) != 0) {
+        ::unlink(hidden.c_str());
         ::close(fd);
         return -1;
     }
@@ -84,6 +131,24 @@ void unlockFile(long long handle)
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 #else
     ::close(static_cast<int>(handle));
+#endif
+}
+
+void unlockAndRemove(long long handle, const std::filesystem::path& path)
+{
+    if (handle < 0)
+        return;
+    std::error_code ec;
+#if defined(_WIN32)
+    // An open file cannot be removed; another program may open it between
+    // the two steps, and then it stays, held by that program.
+    unlockFile(handle);
+    std::filesystem::remove(path, ec);
+#else
+    // Removed while still held: whoever opened the file meanwhile finds it
+    // gone once it has the lock (see lockFile) and opens the name afresh.
+    std::filesystem::remove(path, ec);
+    unlockFile(handle);
 #endif
 }
 

@@ -65,12 +65,12 @@ public:
     // 'E' characters becomes as many '0' characters.
     int ConvertFILE004InitValue();
 
-    // Runs the converter with `command` in the database folder (the temporary
-    // folder when there is none). Only one call at a time in a process: a
+    // Runs the converter with `command` (RunConverterCommand, in the
+    // program's scratch folder). Only one call at a time in a process: a
     // call made while another runs fails with CRDS_ERR_LOADCONVDLL, as a
     // missing converter does. A failing conversion shows CRDS_ERR_CONVPGMFILE
-    // and leaves the converter's log "ECR.LOG" there; a successful one deletes
-    // it.
+    // and keeps the converter's log as "ECR.LOG" of the database folder; a
+    // successful one deletes it.
     int CallConverterDLL(const char* command);
 
     CRPMODELDATA* GetCrpModelData() { return &m_ModelData; }

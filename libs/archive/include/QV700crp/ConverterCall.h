@@ -1,9 +1,11 @@
 #pragma once
 // One call of the converter P_LINKW, shared by the archive chains and the logo
-// editor: the component loaded by name for the call only, run in the database
-// folder (the temporary folder when there is none), its log "ECR.LOG" deleted
-// after a success and left there after a failure. One call at a time in a
-// process: the converter keeps global state and is not re-entrant.
+// editor: the component loaded by name for the call only, run in the calling
+// program's own scratch folder (CProcessScratch), so that programs converting
+// at the same time never share its log "ECR.LOG". The log is deleted after a
+// success; after a failure it is kept as ECR.LOG of the database folder (the
+// temporary folder when there is none). One call at a time in a process: the
+// converter keeps global state and is not re-entrant.
 
 #include <string>
 
@@ -15,7 +17,7 @@ enum ConverterCallResult : int {
     CONVERTER_NOT_LOADED = 1,  // missing, or another call is running
     CONVERTER_NO_ENTRY = 2,    // loaded, but without its entry
     CONVERTER_FAILED = 3,      // the converter answered non-zero
-    CONVERTER_NO_FOLDER = 4,   // no command, or the folder for the log could not be entered
+    CONVERTER_NO_FOLDER = 4,   // no command, or no scratch folder to run in
 };
 
 QV700CRP_API ConverterCallResult RunConverterCommand(const char* command);

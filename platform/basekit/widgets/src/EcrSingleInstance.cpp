@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include "rdl/BasePath.h"
 
@@ -17,16 +17,13 @@ CEcrSingleInstance::CEcrSingleInstance(const QString& name)
     const QString path = LockFilePath(name);
     if (path.isEmpty())
         return;
-    m_lock = std::make_unique<QLockFile>(path);
-    // A lock lives as long as its program, so its age says nothing; only a
-    // holder that no longer runs makes it stale.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    auto lock = std::make_unique<CFileLock>(QFile::encodeName(path).constData());
+    if (lock->IsLocked()) {
+        m_lock = std::move(lock);
         m_state = kHeld;
         return;
     }
-    m_state = m_lock->error() == QLockFile::LockFailedError ? kRunning : kFailed;
-    m_lock.reset();
+    m_state = lock->IsBusy() ? kRunning : kFailed;
 }
 
 CEcrSingleInstance::~CEcrSingleInstance()
@@ -37,7 +34,7 @@ CEcrSingleInstance::~CEcrSingleInstance()
 void CEcrSingleInstance::Release()
 {
     if (m_lock)
-        m_lock->unlock();
+        m_lock->UnlockAndRemove();
     m_lock.reset();
     if (m_state == kHeld)
         m_state = kFailed;
@@ -65,17 +62,16 @@ QString CEcrSingleInstance::LockFilePath(const QString& name)
 
 bool CEcrSingleInstance::HeldAt(const QString& lockFile)
 {
-    if (lockFile.isEmpty() || !QFileInfo::exists(lockFile))
+    if (lockFile.isEmpty())
         return false;
-    // The lock's own rules decide: a live holder refuses at once; a stale
-    // lock is taken, which clears it, and given back straight away.
-    QLockFile probe(lockFile);
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
+    // Only a running holder keeps the system's lock: a file whose lock can be
+    // taken was left by a program that ended, and goes.
+    CFileLock probe(QFile::encodeName(lockFile).constData(), CFileLock::ExistingOnly);
+    if (probe.IsLocked()) {
+        probe.UnlockAndRemove();
         return false;
     }
-    return probe.error() == QLockFile::LockFailedError;
+    return probe.IsBusy();
 }
 
 int CEcrSingleInstance::IsHeld(const QString& name)

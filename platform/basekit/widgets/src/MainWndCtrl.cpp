@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
+#include <system_error>
+
 #include "rdl/BasePath.h"
 
 #if defined(_WIN32)
@@ -120,6 +123,38 @@ void serve(QLocalSocket* socket)
     answer();
 }
 
+#if !defined(_WIN32)
+// Removes the window sockets (QV700WND_<process id> beside the slots) that
+// nobody listens on: left behind by programs that were killed. A socket of a
+// running program accepts the connection and is left alone.
+void removeDeadSockets(const QString& own)
+{
+    const QFileInfo ownInfo(own);
+    if (!ownInfo.isAbsolute())
+        return;  // a name outside the temporary folder: nothing of ours there
+    const QDir folder = ownInfo.absoluteDir();
+    const QString head = QStringLiteral("QV700WND_");
+    for (const QString& name : folder.entryList({head + QLatin1Char('*')}, QDir::System | QDir::Hidden)) {
+        bool number = false;
+        name.mid(head.size()).toULongLong(&number);
+        if (!number || name == ownInfo.fileName())
+            continue;
+        const QString path = folder.filePath(name);
+        std::error_code ec;
+        if (!std::filesystem::is_socket(QFile::encodeName(path).toStdString(), ec))
+            continue;
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(kConnectMs)) {
+            probe.abort();
+            continue;
+        }
+        if (probe.error() == QLocalSocket::ConnectionRefusedError)
+            QLocalServer::removeServer(path);
+    }
+}
+#endif
+
 bool ensureServer()
 {
     Channel& c = channel();
@@ -132,6 +167,9 @@ bool ensureServer()
     // The data root changed (a test's new root): the old name is no longer
     // looked for.
     delete c.server.data();
+#if !defined(_WIN32)
+    removeDeadSockets(name);
+#endif
     auto* server = new QLocalServer(app);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
