@@ -89,7 +89,8 @@ void AddArchiveCommands(CLI::App& app, Context& ctx)
 
     auto* inspect = archive->add_subcommand("inspect", "Check an archive file and list its program files");
     inspect->add_option("FILE", opts->path, "Archive file")->required();
-    ctx.add(inspect, [opts](std::ostream& out, std::ostream& err) { return inspectArchive(opts->path, out, err); });
+    ctx.addBesideStores(inspect,
+                        [opts](std::ostream& out, std::ostream& err) { return inspectArchive(opts->path, out, err); });
 }
 
 int saveArchive(const std::string& path, const StoreChoice& choice, bool force, std::ostream& out, std::ostream& err)
@@ -118,19 +119,28 @@ int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
         return 1;
     if (CUserNo::GetUserMode() == CUserNo::UserModeMulti && CUserNo::GetActiveStoreNo() == QV700_NO_USER)
         return fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
-    if (!CQV700cmnCrp().OpenCrpFile(source))
+    if (!CQV700cmnCrp().OpenCrpFile(source)) {
+        // A swap that could not be carried through has changed the stores:
+        // "nothing was changed" would send the user the wrong way.
+        if (CQV700cmnCrp::IsOpenInterrupted())
+            return fail(err, "CRDS_CLI_OPEN_INTERRUPTED");
         return failChange(err, "CRDS_CLI_ARCHIVE_OPEN_FAILED", {source});
-    // As the launcher does: the store's data now counts as loaded.
+    }
+    // The archive is in. The store that took it is read back and its data
+    // counts as loaded, as the launcher does.
     CQV700edbStore stores;
     STORE_EDB store{};
-    if (!tableRead(stores.GetReadError(), err))
-        return 1;
-    if (stores.GetStoreFromStoreNo(CUserNo::GetActiveStoreNo(), &store)) {
-        store.ReadedData = '1';
-        if (stores.UpdateStore(store) != 1)
-            return fail(err, "CRDS_CLI_WRITE_FAILED");
-        out << store.StoreNo << '\t' << store.StoreName << '\n';
-    }
+    const int storeNo = CUserNo::GetActiveStoreNo();
+    if (stores.GetReadError()[0])
+        return fail(err, "CRDS_CLI_ARCHIVE_NOT_READ_BACK", {std::string(stores.GetReadError()) + "."});
+    if (!stores.GetStoreFromStoreNo(storeNo, &store))
+        return fail(err, "CRDS_CLI_ARCHIVE_NOT_READ_BACK",
+                    {message("CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)})});
+    store.ReadedData = '1';
+    // Only the mark failed: the open itself stands.
+    if (stores.UpdateStore(store) != 1)
+        err << "qv700: " << message("CRDS_CLI_ARCHIVE_NOT_MARKED", {std::to_string(store.StoreNo)}) << '\n';
+    out << store.StoreNo << '\t' << store.StoreName << '\n';
     return 0;
 }
 

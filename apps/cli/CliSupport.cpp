@@ -24,14 +24,23 @@ constexpr const char* kModule = "qv700";
 
 void Context::add(const CLI::App* command, Action action)
 {
-    m_actions.emplace_back(command, std::move(action));
+    m_actions.push_back({command, std::move(action), true});
 }
 
-int Context::run(std::ostream& out, std::ostream& err) const
+void Context::addBesideStores(const CLI::App* command, Action action)
 {
-    for (const auto& [command, action] : m_actions) {
-        if (command->parsed())
-            return action(out, err);
+    m_actions.push_back({command, std::move(action), false});
+}
+
+int Context::run(std::ostream& out, std::ostream& err, bool storesWait) const
+{
+    for (const Entry& entry : m_actions) {
+        if (!entry.command->parsed())
+            continue;
+        // Its store folders may be aside or half moved: nothing reads them.
+        if (storesWait && entry.onStores)
+            return fail(err, "CRDS_CLI_OPEN_INTERRUPTED");
+        return entry.action(out, err);
     }
     return 2;
 }

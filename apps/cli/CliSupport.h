@@ -31,11 +31,21 @@ public:
     // `action` shares ownership of the values CLI11 parses into, so they live
     // until it has run.
     void add(const CLI::App* command, Action action);
-    // The exit status of the command given; 2 (usage) when none was.
-    int run(std::ostream& out, std::ostream& err) const;
+    // A command that reads no store (the model list, an archive's check, the
+    // recovery itself): it runs while an interrupted archive open waits.
+    void addBesideStores(const CLI::App* command, Action action);
+    // The exit status of the command given; 2 (usage) when none was. While
+    // `storesWait` (an interrupted archive open needs attention) a command
+    // on the stores fails with the way out.
+    int run(std::ostream& out, std::ostream& err, bool storesWait = false) const;
 
 private:
-    std::vector<std::pair<const CLI::App*, Action>> m_actions;
+    struct Entry {
+        const CLI::App* command;
+        Action action;
+        bool onStores;
+    };
+    std::vector<Entry> m_actions;
 };
 
 // Which store's files a command works on: --store N, else the active store;

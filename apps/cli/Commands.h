@@ -79,5 +79,8 @@ void AddDbCommands(CLI::App& app, Context& ctx);
 int clearDatabase(std::ostream& out, std::ostream& err);
 int backupDatabase(const std::string& folder, std::ostream& out, std::ostream& err);
 int restoreDatabase(const std::string& folder, std::ostream& out, std::ostream& err);
+// Finishes or undoes an archive open that was interrupted, from what is on
+// disk; prints what was done, or fails with what cannot be decided.
+int recoverOpen(std::ostream& out, std::ostream& err);
 
 }  // namespace qv700::cli

@@ -1,5 +1,5 @@
-// db clear|backup|restore: the whole store database at once, through the
-// runtime's database operations.
+// db clear|backup|restore|recover: the whole store database at once, through
+// the runtime's database operations and the archive library's recovery.
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "QV700brc/QV700brc.h"
+#include "QV700crp/Crp.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ void AddDbCommands(CLI::App& app, Context& ctx)
     auto* restore = db->add_subcommand("restore", "Restore the database from a backup folder");
     restore->add_option("DIR", *folder, "Backup folder")->required();
     ctx.add(restore, [folder](std::ostream& out, std::ostream& err) { return restoreDatabase(*folder, out, err); });
+    auto* recover = db->add_subcommand("recover", "Finish or undo an archive open that was interrupted");
+    ctx.addBesideStores(recover, [](std::ostream& out, std::ostream& err) { return recoverOpen(out, err); });
 }
 
 int clearDatabase(std::ostream&, std::ostream& err)
@@ -63,8 +66,11 @@ int clearDatabase(std::ostream&, std::ostream& err)
     return 0;
 }
 
-int backupDatabase(const std::string& folder, std::ostream&, std::ostream& err)
+int backupDatabase(const std::string& given, std::ostream&, std::ostream& err)
 {
+    // Kept as the last backup folder, which other programs with other working
+    // folders read: never relative.
+    const std::string folder = absolute(given);
     std::error_code ec;
     if (!fs::is_directory(folder, ec) && !AecrbsMakeDirectoryEx(folder.c_str()))
         return fail(err, "CRDS_CLI_FOLDER_CREATE_FAILED", {folder});
@@ -75,8 +81,9 @@ int backupDatabase(const std::string& folder, std::ostream&, std::ostream& err)
     return 0;
 }
 
-int restoreDatabase(const std::string& folder, std::ostream&, std::ostream& err)
+int restoreDatabase(const std::string& given, std::ostream&, std::ostream& err)
 {
+    const std::string folder = absolute(given);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         return fail(err, "CRDS_CLI_FOLDER_MISSING", {folder});
@@ -92,6 +99,21 @@ int restoreDatabase(const std::string& folder, std::ostream&, std::ostream& err)
     else
         CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
     return 0;
+}
+
+int recoverOpen(std::ostream& out, std::ostream& err)
+{
+    std::string report;
+    switch (CQV700cmnCrp::SettleInterruptedOpen(&report)) {
+        case CQV700cmnCrp::RecoveryNothing:
+        case CQV700cmnCrp::RecoveryFinished:
+        case CQV700cmnCrp::RecoveryUndone:
+            out << report << '\n';
+            return 0;
+        default:
+            err << "qv700: " << report << '\n';
+            return 1;
+    }
 }
 
 }  // namespace qv700::cli

@@ -89,7 +89,7 @@ void AddStoresCommands(CLI::App& app, Context& ctx)
     auto opts = std::make_shared<StoresOptions>();
 
     auto* models = app.add_subcommand("models", "List the register and OES models");
-    ctx.add(models, [](std::ostream& out, std::ostream& err) { return listModels(out, err); });
+    ctx.addBesideStores(models, [](std::ostream& out, std::ostream& err) { return listModels(out, err); });
 
     auto* stores = addGroup(app, "stores", "Stores of the database");
     auto* storesList = stores->add_subcommand("list", "List the stores");

@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     }
 
     // An archive open cut short (the program killed, the machine off) is
-    // finished or undone before anything reads the database.
-    CQV700cmnCrp::RecoverInterruptedOpen();
-    return ctx.run(std::cout, std::cerr);
+    // finished or undone before anything reads the database. One whose
+    // journal cannot be followed waits for "db recover".
+    const bool storesWait = !CQV700cmnCrp::RecoverInterruptedOpen() && CQV700cmnCrp::IsOpenInterrupted();
+    return ctx.run(std::cout, std::cerr, storesWait);
 }

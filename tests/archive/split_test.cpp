@@ -55,6 +55,19 @@ TEST_F(SplitTest, CraftedPacksFailAndWriteNothing)
         {"data before the first header",
          {kHead, "0001,\"AB\"", "\"H\",\"QV710\"", "\"F\",\"FILE015P.TXT\",\"1\",\"4\"", "0001,\"AB\""}},
         {"no line at all", {}},
+        // A file line that follows no header line is no record of the file
+        // before it.
+        {"file line after a file's records",
+         {kHead, "\"H\",\"QV710\"", "\"F\",\"FILE015P.TXT\",\"2\",\"4\"", "0001,\"AB\"",
+          "\"F\",\"FILE017P.TXT\",\"1\",\"4\"", "0001,\"AB\""}},
+        {"old file line in a new-layout group",
+         {kHead, "\"h\",\"QV710\"", "\"f\",\"FILE015P.TXT\",\"2\",\"4\"", "0001,\"AB\"",
+          "\"F\",\"FILE017P.TXT\",\"1\",\"4\"", "0001,\"AB\""}},
+        {"new file line in an old-layout file",
+         {kHead, "\"H\",\"QV710\"", "\"F\",\"FILE015P.TXT\",\"2\",\"4\"", "0001,\"AB\"",
+          "\"f\",\"FILE017P.TXT\",\"1\",\"4\"", "0001,\"AB\""}},
+        {"bare file tag after records", {kHead, "\"H\",\"QV710\"", "\"F\",\"FILE015P.TXT\"", "0001,\"AB\"", "\"F\""}},
+        {"file line before the first header", {kHead, "\"F\",\"FILE015P.TXT\",\"1\",\"4\"", "0001,\"AB\""}},
     };
     const auto before = Everything();
     for (const Case& c : cases) {

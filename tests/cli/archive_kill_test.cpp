@@ -125,6 +125,14 @@ protected:
         return root;
     }
 
+    // The state a whole open of the archive gives a copy of `pristine`.
+    State openedOnce(const fs::path& pristine)
+    {
+        const fs::path done = copyOf(pristine, "done");
+        EXPECT_EQ(finish(start(done, {"archive", "open", (dataRoot() / "shop.crp").string()})), 0);
+        return snapshot(done);
+    }
+
     fs::path copyOf(const fs::path& from, const std::string& name)
     {
         const fs::path to = dataRoot() / name;
@@ -213,9 +221,7 @@ TEST_P(ArchiveFailTest, AStepThatFailsEndsTheOpenWithTheOldStateOrCarriesItThrou
     const std::string archive = (dataRoot() / "shop.crp").string();
     const fs::path pristine = prepare(GetParam());
     const State before = snapshot(pristine);
-    const fs::path done = copyOf(pristine, "done");
-    ASSERT_EQ(finish(start(done, {"archive", "open", archive})), 0);
-    const State after = snapshot(done);
+    const State after = openedOnce(pristine);
 
     // Four points of the swap carried through are enough: the points after the
     // open's own are the command's marking of the store as loaded.
@@ -243,3 +249,208 @@ TEST_P(ArchiveFailTest, AStepThatFailsEndsTheOpenWithTheOldStateOrCarriesItThrou
 }
 
 INSTANTIATE_TEST_SUITE_P(UserModes, ArchiveFailTest, ::testing::Values(0, 1));
+
+// A journal the open did not write as it is: a planted line, a symbolic link,
+// an absolute path, a journal that lost its end. Nothing is moved or removed;
+// every command on the stores fails with the way out, and "db recover"
+// settles it from what is on disk.
+class ArchiveJournalTest : public ArchiveKillTest {
+protected:
+    static fs::path stage(const fs::path& root) { return root / "DATABASE" / ".qv700-open"; }
+
+    static void plant(const fs::path& root, const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        fs::create_directories(stage(root));
+        qv700test::writeFile(stage(root) / "JOURNAL", text);
+    }
+
+    // Commands on the stores fail with the way out; `files` never answers
+    // with 0 records and status 0, nor the open with "Nothing was changed".
+    void expectStoresWait(const fs::path& root)
+    {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"stores", "list"},
+                                                     {"files"},
+                                                     {"item", "get", "2", "2", "1"},
+                                                     {"archive", "open", (dataRoot() / "shop.crp").string()},
+                                                     {"db", "clear"}}) {
+            const auto r = run(root, args);
+            EXPECT_EQ(r.status, 1) << args[0] << ": " << r.out;
+            EXPECT_NE(r.err.find("qv700 db recover"), std::string::npos) << args[0] << ": " << r.err;
+            EXPECT_EQ(r.err.find("Nothing was changed"), std::string::npos) << args[0] << ": " << r.err;
+            EXPECT_EQ(r.out, "") << args[0];
+        }
+        EXPECT_TRUE(fs::exists(stage(root) / "JOURNAL"));
+    }
+};
+
+TEST_F(ArchiveJournalTest, EntriesOutsideTheStoreFoldersMoveAndRemoveNothing)
+{
+    const fs::path pristine = prepare(1);
+    const State before = snapshot(pristine);
+    const fs::path outside = dataRoot() / "outside";
+    const std::vector<std::string> head = {"QV700-OPEN 1", "kind files", "model 301", "update 202601010000",
+                                           "name Shop"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        bool link;  // DATABASE/STORE009 leads to `outside`
+    } cases[] = {
+        {"parent folder", {"out ../VICTIM", "out ../VICTIM.TXT", "in ../VICTIM"}, false},
+        {"absolute path", {"out " + (outside / "VICTIM").string(), "in " + (outside / "VICTIM").string()}, false},
+        {"symbolic link", {"out STORE009/ECR/MAINTE", "in STORE009/ECR/MAINTE"}, true},
+        {"dot folder", {"out STORE001/ECR/../../../VICTIM", "in STORE001/ECR/MAINTE"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = copyOf(pristine, "planted");
+        // A folder and a file beside the database folder, and outside the
+        // data root.
+        for (const fs::path& base : {root, outside}) {
+            fs::remove_all(base / "VICTIM");
+            fs::create_directories(base / "VICTIM" / "ECR" / "MAINTE");
+            qv700test::writeFile(base / "VICTIM" / "ECR" / "MAINTE" / "FILE001P.TXT", "kept");
+            qv700test::writeFile(base / "VICTIM.TXT", "kept");
+        }
+        if (c.link) {
+            fs::create_directories(outside / "STORE" / "ECR" / "MAINTE");
+            qv700test::writeFile(outside / "STORE" / "ECR" / "MAINTE" / "FILE001P.TXT", "kept");
+            fs::create_directory_symlink(outside / "STORE", root / "DATABASE" / "STORE009");
+            fs::create_directories(stage(root) / "new" / "STORE009" / "ECR" / "MAINTE");
+        }
+        std::vector<std::string> journal = head;
+        journal.insert(journal.end(), c.entries.begin(), c.entries.end());
+        journal.push_back("end");
+        plant(root, journal);
+
+        expectStoresWait(root);
+        const auto recovered = run(root, {"db", "recover"});
+        EXPECT_EQ(recovered.status, 0) << recovered.err;
+        EXPECT_NE(recovered.out.find("undone"), std::string::npos) << recovered.out;
+        for (const fs::path& base : {root, outside}) {
+            EXPECT_EQ(qv700test::readFile(base / "VICTIM" / "ECR" / "MAINTE" / "FILE001P.TXT"), "kept");
+            EXPECT_EQ(qv700test::readFile(base / "VICTIM.TXT"), "kept");
+        }
+        if (c.link) {
+            EXPECT_EQ(qv700test::readFile(outside / "STORE" / "ECR" / "MAINTE" / "FILE001P.TXT"), "kept");
+            fs::remove(root / "DATABASE" / "STORE009");
+        }
+        for (const fs::path& base : {root, outside}) {
+            fs::remove_all(base / "VICTIM");
+            fs::remove(base / "VICTIM.TXT");
+        }
+        EXPECT_EQ(snapshot(root), before);
+        expectNothingLeft(root);
+    }
+}
+
+using ArchiveJournalModeTest = ArchiveJournalTest;
+
+// A real open ended in its swap, its journal then cut before its end line:
+// the stores wait; "db recover" undoes an open that had set nothing aside
+// and finishes one that had.
+TEST_P(ArchiveJournalModeTest, AJournalWithoutItsEndIsSettledByRecover)
+{
+    const std::string archive = (dataRoot() / "shop.crp").string();
+    const fs::path pristine = prepare(GetParam());
+    const State before = snapshot(pristine);
+    const State after = openedOnce(pristine);
+
+    bool sawUndone = false, sawFinished = false;
+    for (int at = 1; at < 100 && !sawFinished; ++at) {
+        SCOPED_TRACE("ended at step " + std::to_string(at));
+        const fs::path root = copyOf(pristine, "cut");
+        const int status = finish(start(root, {"archive", "open", archive}, "QV700_CRP_EXIT_AT=" + std::to_string(at)));
+        ASSERT_EQ(status, 137) << "the open ran through before its swap was seen";
+        const fs::path journal = stage(root) / "JOURNAL";
+        if (!fs::exists(journal))
+            continue;  // not committed yet, or already through
+        const bool setAside = fs::exists(stage(root) / "old") && !fs::is_empty(stage(root) / "old");
+        std::string text = qv700test::readFile(journal);
+        ASSERT_EQ(text.substr(text.size() - 4), "end\n");
+        qv700test::writeFile(journal, text.substr(0, text.size() - 4));
+
+        expectStoresWait(root);
+        const auto recovered = run(root, {"db", "recover"});
+        EXPECT_EQ(recovered.status, 0) << recovered.err;
+        if (setAside) {
+            EXPECT_NE(recovered.out.find("finished"), std::string::npos) << recovered.out;
+            EXPECT_EQ(snapshot(root), after) << describe(snapshot(root));
+            sawFinished = true;
+        } else {
+            EXPECT_NE(recovered.out.find("undone"), std::string::npos) << recovered.out;
+            EXPECT_EQ(snapshot(root), before) << describe(snapshot(root));
+            sawUndone = true;
+        }
+        expectNothingLeft(root);
+    }
+    EXPECT_TRUE(sawUndone);
+    EXPECT_TRUE(sawFinished);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserModes, ArchiveJournalModeTest, ::testing::Values(0, 1));
+
+// After the open has succeeded: a store database that refuses only the
+// loaded mark gives success with a warning; a store that cannot be read back
+// gives a failure with its reason, never status 0 with no output.
+TEST_F(ArchiveKillTest, AfterTheOpenOnlyTheLoadedMarkMayFailQuietly)
+{
+    const std::string archive = (dataRoot() / "shop.crp").string();
+    const fs::path pristine = prepare(1);
+    const State before = snapshot(pristine);
+    const State after = openedOnce(pristine);
+
+    // Each point failed in turn, up to the mark's, the last one.
+    int marked = 0;
+    for (int at = 1; !marked; ++at) {
+        SCOPED_TRACE("failed at point " + std::to_string(at));
+        ASSERT_LT(at, 100);
+        const fs::path root = copyOf(pristine, "failed");
+        setenv("QV700_TEST_POINT", ("fail:" + std::to_string(at)).c_str(), 1);
+        const auto r = run(root, {"archive", "open", archive});
+        unsetenv("QV700_TEST_POINT");
+        if (r.status != 0) {
+            EXPECT_EQ(snapshot(root), before);
+            continue;
+        }
+        EXPECT_EQ(r.out.rfind("1\tShop", 0), 0u) << r.out;
+        EXPECT_EQ(snapshot(root), after);
+        if (!r.err.empty()) {
+            EXPECT_NE(r.err.find("Warning: the archive was opened, but store 1 could not be marked as loaded"),
+                      std::string::npos)
+                << r.err;
+            marked = at;
+        }
+    }
+    ASSERT_GT(marked, 1);
+
+    // Stopped at the open's last point, the active store is made one that
+    // does not exist: the open itself stands, the read back fails.
+    const fs::path cut = copyOf(pristine, "readback");
+    const fs::path errFile = dataRoot() / "readback.err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QV700_TEST_POINT", ("stop:" + std::to_string(marked - 1)).c_str(), 1);
+        const std::string data = "--data-dir=" + cut.string();
+        freopen("/dev/null", "w", stdout);
+        freopen(errFile.c_str(), "w", stderr);
+        execl(QV700_CLI_PATH, QV700_CLI_PATH, data.c_str(), "archive", "open", archive.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    std::string user = qv700test::readFile(cut / "USER.INI");
+    const size_t at = user.find(",1,");
+    ASSERT_NE(at, std::string::npos) << user;
+    user.replace(at, 3, ",7,");
+    qv700test::writeFile(cut / "USER.INI", user);
+    kill(pid, SIGCONT);
+    EXPECT_EQ(finish(pid), 1);
+    const std::string err = qv700test::readFile(errFile);
+    EXPECT_NE(err.find("The archive was opened, but its store could not be read back"), std::string::npos) << err;
+    EXPECT_NE(err.find("There is no store 7."), std::string::npos) << err;
+}

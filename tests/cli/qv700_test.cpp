@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rdl/BasePath.h"
 #include "rdl/UserNo.h"
 #include "support/CliRun.h"
 #include "support/TestDataRoot.h"
@@ -58,6 +59,27 @@ protected:
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         return true;
+    }
+
+    // The store list and every file below the database folder but the
+    // database's own files.
+    std::string databaseSnapshot()
+    {
+        std::string text = run({"stores", "list"}).out;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(databasePath())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("QV700.db", 0) == 0)
+                continue;
+            std::string line = fs::relative(entry.path(), databasePath()).string();
+            if (entry.is_regular_file())
+                line += "=" + qv700test::readFile(entry.path());
+            files.push_back(line);
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files)
+            text += f + "\n";
+        return text;
     }
 
     std::string addStore(const std::string& name)
@@ -659,25 +681,7 @@ TEST_F(Qv700Test, DbRestoreKilledAtAnyStepLeavesTheOldOrTheNewDatabase)
     qv700test::writeFile(databasePath() / "STORE001" / "ECR" / "MAINTE" / "FILE002P.TXT", "changed since");
     ASSERT_EQ(run({"db", "backup", current.string()}).status, 0);
 
-    // The store list and every file below the database folder but the
-    // database's own files.
-    auto snapshot = [&] {
-        std::string text = run({"stores", "list"}).out;
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(databasePath())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("QV700.db", 0) == 0)
-                continue;
-            std::string line = fs::relative(entry.path(), databasePath()).string();
-            if (entry.is_regular_file())
-                line += "=" + qv700test::readFile(entry.path());
-            files.push_back(line);
-        }
-        std::sort(files.begin(), files.end());
-        for (const std::string& f : files)
-            text += f + "\n";
-        return text;
-    };
+    auto snapshot = [&] { return databaseSnapshot(); };
     const std::string old = snapshot();
     ASSERT_EQ(run({"db", "restore", restored.string()}).status, 0);
     const std::string fresh = snapshot();
@@ -697,6 +701,63 @@ TEST_F(Qv700Test, DbRestoreKilledAtAnyStepLeavesTheOldOrTheNewDatabase)
     }
     // Three store folders aside, one in, and the records.
     EXPECT_GE(killed, 5);
+}
+
+// A database clear killed at any of its steps leaves, once the next start has
+// settled it, exactly the old database or exactly the cleared one.
+TEST_F(Qv700Test, DbClearKilledAtAnyStepLeavesTheOldOrTheClearedDatabase)
+{
+    addStore("Kept");
+    addStore("Second");
+    addStore("Third");
+    const fs::path saved = dataRoot() / "backups" / "saved";
+    ASSERT_EQ(run({"db", "backup", saved.string()}).status, 0);
+
+    auto snapshot = [&] { return databaseSnapshot(); };
+    const std::string old = snapshot();
+    ASSERT_EQ(run({"db", "clear"}).status, 0);
+    const std::string cleared = snapshot();
+    ASSERT_NE(cleared, old);
+
+    int killed = 0;
+    for (int step = 1; step < 50; ++step) {
+        ASSERT_EQ(run({"db", "restore", saved.string()}).status, 0);
+        ASSERT_EQ(snapshot(), old);
+        if (!killedAtStep({"db", "clear"}, step)) {
+            EXPECT_EQ(snapshot(), cleared);
+            break;
+        }
+        ++killed;
+        const std::string left = snapshot();  // the next start settles the clear
+        EXPECT_TRUE(left == old || left == cleared) << "killed at step " << step << ":\n" << left;
+    }
+    // Three store folders aside, and the records.
+    EXPECT_GE(killed, 4);
+}
+
+// The backup folder is kept as a full path: another program, started in
+// another working folder, finds the same folder.
+TEST_F(Qv700Test, DbBackupAndRestoreKeepTheFolderAsAFullPath)
+{
+    addStore("Shop");
+    const fs::path work = dataRoot() / "work";
+    fs::create_directories(work);
+    const fs::path was = fs::current_path();
+    fs::current_path(work);
+    const Result backup = run({"db", "backup", "backups/mine"});
+    char kept[QV700_PATH_BUF] = {};
+    CBasePath::GetBackupFolder(kept);
+    const std::string afterBackup = kept;
+    const Result restore = run({"db", "restore", "backups/mine"});
+    CBasePath::GetBackupFolder(kept);
+    fs::current_path(was);
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    ASSERT_EQ(restore.status, 0) << restore.err;
+    EXPECT_TRUE(fs::is_regular_file(work / "backups" / "mine" / "QV700.db"));
+    EXPECT_TRUE(fs::path(afterBackup).is_absolute()) << afterBackup;
+    EXPECT_TRUE(fs::equivalent(afterBackup, work / "backups" / "mine")) << afterBackup;
+    EXPECT_TRUE(fs::path(kept).is_absolute()) << kept;
+    EXPECT_TRUE(fs::equivalent(kept, work / "backups" / "mine")) << kept;
 }
 
 // A program file that cannot be read is reported as such, not as a value that

@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "App.h"
 #include "Commands.h"
 #include "FakeView.h"
 #include "QV700brc/EdbModel.h"
@@ -35,6 +36,7 @@
 #include "basekit/PgmHandle.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/LangText.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
 #include "support/ProgressWatch.h"
@@ -190,6 +192,37 @@ protected:
 
     fs::path m_card;
 };
+
+// An archive open whose journal lost its end waits at start: No keeps
+// everything as it is (the launcher then ends), Yes settles it from what is
+// on disk and shows what was done.
+TEST_F(ArchiveCmdTest, AnInterruptedOpenIsSettledAtStartWhenTheUserAgrees)
+{
+    const fs::path stage = databasePath() / ".qv700-open";
+    fs::create_directories(stage / "new" / "STORE001" / "ECR" / "MAINTE");
+    qv700test::writeFile(stage / "JOURNAL", "QV700-OPEN 1\nkind reset\nmodel 301\n");
+    const std::string plus = qv700test::readFile(Mainte(1) / "FILE002P.TXT");
+    qv700test::ScriptedInteraction ui;
+    ui.answer(ECR_ANSWER_NO);
+    EXPECT_EQ(CQV700STApp::SettleInterruptedOpen(), 0);
+    EXPECT_TRUE(fs::exists(stage / "JOURNAL"));
+    EXPECT_EQ(CQV700cmnCrp::IsOpenInterrupted(), 1);
+
+    ui.answer(ECR_ANSWER_YES);
+    EXPECT_EQ(CQV700STApp::SettleInterruptedOpen(), 1);
+    EXPECT_FALSE(fs::exists(stage));
+    ASSERT_EQ(ui.shown.size(), 3u);
+    EXPECT_EQ(ui.shown[0].key, "CRDS_PROMPT_OPEN_INTERRUPTED");
+    EXPECT_EQ(ui.shown[1].key, "CRDS_PROMPT_OPEN_INTERRUPTED");
+    EXPECT_EQ(ui.shown[2].text, LoadLangText("QV700crp", "CRDS_RECOVER_UNDONE"));
+    EXPECT_EQ(ui.shown[2].icon, ECR_ICON_INFORMATION);
+    // Nothing had been set aside: the open is undone, store 1 as it was.
+    EXPECT_STREQ(Store(1).StoreName, "Shop 1");
+    EXPECT_EQ(qv700test::readFile(Mainte(1) / "FILE002P.TXT"), plus);
+    // Nothing left: the next start asks nothing.
+    EXPECT_EQ(CQV700STApp::SettleInterruptedOpen(), 1);
+    EXPECT_EQ(ui.shown.size(), 3u);
+}
 
 TEST_F(ArchiveCmdTest, OpeningAFileInSingleStoreModeResetsTheDatabaseToStore1)
 {

@@ -263,4 +263,45 @@ TEST_F(RegOesSeparationTest, RegisterAndOesTablesAreSeparate)
     EXPECT_STREQ(got.Machine[1].MachineName, "");
 }
 
+// A register table whose read inside the update fails (its name cannot be
+// looked up once): the change writes nothing, so every other store's block
+// stays.
+class UnreadableOnce : public CQV700edbRegOesBase {
+public:
+    explicit UnreadableOnce(int storeNo) : CQV700edbRegOesBase(storeNo) { InitMemberVariable(); }
+    const char* GetEDBFileName() const override
+    {
+        if (m_failNextRead) {
+            m_failNextRead = false;
+            return "";
+        }
+        return "REGISTER";
+    }
+    const char* GetMachineNoKeyWord() const override { return "RegNo"; }
+    const char* GetMachineNameKeyWord() const override { return "RegName"; }
+    void AbstractDummy() override {}
+    mutable bool m_failNextRead = false;
+};
+
+TEST_F(RegOesSeparationTest, SetRegisterOnATableItCannotReadWritesNothing)
+{
+    ASSERT_EQ(CQV700edbRegister(3).SetRegister(MakeBlock(3, 2, "A")), 1);
+    ASSERT_EQ(CQV700edbRegister(4).SetRegister(MakeBlock(4, 1, "B")), 1);
+    const RawTable before("REGISTER");
+    ASSERT_EQ(before.Count(), 2 * QV700EDB_MACHINE_MAX);
+
+    UnreadableOnce table(4);
+    table.m_failNextRead = true;
+    EXPECT_EQ(table.SetRegister(MakeBlock(4, 3, "C")), 0);
+
+    const RawTable after("REGISTER");
+    EXPECT_EQ(after.Count(), 2 * QV700EDB_MACHINE_MAX);
+    STORE_MANAGE got{};
+    ASSERT_EQ(CQV700edbRegister(3).GetRegister(&got), 1);
+    EXPECT_STREQ(got.Machine[1].MachineName, "A-2");
+    ASSERT_EQ(CQV700edbRegister(4).GetRegister(&got), 1);
+    EXPECT_STREQ(got.Machine[0].MachineName, "B-1");
+    EXPECT_STREQ(got.Machine[2].MachineName, "");
+}
+
 }  // namespace

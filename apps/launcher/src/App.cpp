@@ -68,13 +68,14 @@ int CQV700STApp::InitInstance()
     }
     CMainWndCtrl::SetCurrentWndHandle(nullptr);
     CMainWndCtrl::SetMainWndHandle(nullptr);
-    // An archive open cut short (the machine off, the program killed) is
-    // finished or undone before anything reads the stores.
-    CQV700cmnCrp::RecoverInterruptedOpen();
-    m_models = std::make_unique<CQV700edbModel>();
-    g_regModels = m_models.get();
     m_interaction = std::make_unique<CQV700brcInteraction>();
     SetEcrInteraction(m_interaction.get());
+    // An archive open cut short (the machine off, the program killed) is
+    // finished or undone before anything reads the stores.
+    if (!SettleInterruptedOpen())
+        return 0;
+    m_models = std::make_unique<CQV700edbModel>();
+    g_regModels = m_models.get();
 
     m_frame = std::make_unique<CMainFrame>();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -89,6 +90,25 @@ int CQV700STApp::InitInstance()
     CMainWndCtrl::SetCurrentWndHandle(m_frame.get());
     CMainWndCtrl::SetMainWndHandle(m_frame.get());
     return 1;
+}
+
+int CQV700STApp::SettleInterruptedOpen()
+{
+    if (CQV700cmnCrp::RecoverInterruptedOpen() || !CQV700cmnCrp::IsOpenInterrupted())
+        return 1;
+    if (EcrMessageBox("QV700ST", "CRDS_PROMPT_OPEN_INTERRUPTED", "", ECR_ICON_EXCLAMATION, ECR_BUTTONS_YESNO) !=
+        ECR_ANSWER_YES)
+        return 0;
+    std::string report;
+    const int result = CQV700cmnCrp::SettleInterruptedOpen(&report);
+    const bool settled = result == CQV700cmnCrp::RecoveryNothing || result == CQV700cmnCrp::RecoveryFinished ||
+                         result == CQV700cmnCrp::RecoveryUndone;
+    EcrMessage message;
+    message.module = "QV700crp";
+    message.text = report;
+    message.icon = settled ? ECR_ICON_INFORMATION : ECR_ICON_STOP;
+    GetEcrInteraction().MessageBox(message);
+    return settled ? 1 : 0;
 }
 
 int CQV700STApp::ExitInstance()

@@ -43,6 +43,13 @@ public:
     // Name of the single-instance lock: the executable's base name.
     static QString InstanceName();
 
+    // At start: an archive open that was cut short is carried through; one
+    // that needs attention is settled when the user agrees
+    // (CRDS_PROMPT_OPEN_INTERRUPTED), and the outcome shown. 0 when the stores
+    // must not be used (the user said No, or it could not be settled): the
+    // launcher then ends.
+    static int SettleInterruptedOpen();
+
 private:
     std::unique_ptr<CEcrSingleInstance> m_instance;
     std::unique_ptr<CQV700edbModel> m_models;

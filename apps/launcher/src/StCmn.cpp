@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "App.h"
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/MntSysInit.h"
@@ -428,6 +429,13 @@ int QV700STcmn::OpenArchive(const QString& path)
     }
     if (!opened) {
         wait.End();
+        // A swap that could not be carried through has changed the stores:
+        // they are settled now, or the program ends as at its start.
+        if (CQV700cmnCrp::IsOpenInterrupted()) {
+            if (!CQV700STApp::SettleInterruptedOpen())
+                QCoreApplication::quit();
+            return 0;
+        }
         // The archive library (or its converter) has said what went wrong:
         // a second, vaguer message would only confuse.
         if (!explained)

@@ -43,6 +43,12 @@ bool startsWith(const std::string& line, const char* tag)
     return line.compare(0, std::strlen(tag), tag) == 0;
 }
 
+// A file line of either layout, bare ones included.
+bool isFileLine(const std::string& line)
+{
+    return startsWith(line, "\"F\",") || startsWith(line, kTagNewFile) || line == "\"F\"" || line == "\"f\"";
+}
+
 std::string identificationLine(int fileNo)
 {
     char line[32];
@@ -212,8 +218,9 @@ int CQV700crpArchive::ConvertPackTextFileToPgmFile_OldType(LineReader& pack, _Te
 {
     if (!startsWith(line, kTagOld)) {
         // A record line belongs to the open file; before the first header
-        // line there is none, and the pack is not a valid one.
-        if (!info->out)
+        // line there is none, and the pack is not a valid one. A file line
+        // here follows no header line: no record, a damaged pack.
+        if (!info->out || isFileLine(line))
             return 0;
         info->out->WriteLine(line);
         return 1;
@@ -230,7 +237,7 @@ int CQV700crpArchive::ConvertPackTextFileToPgmFile_NewType(LineReader& pack, _Te
                                                            std::string& line)
 {
     if (!startsWith(line, kTagNew) && !startsWith(line, kTagNewFile)) {
-        if (!info->out)
+        if (!info->out || isFileLine(line))
             return 0;
         info->out->WriteLine(line);
         return 1;

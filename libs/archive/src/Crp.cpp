@@ -164,6 +164,17 @@ int CQV700cmnCrpBase::RecoverInterruptedOpen()
     return ArchiveOpen::Recover();
 }
 
+int CQV700cmnCrpBase::IsOpenInterrupted()
+{
+    return ArchiveOpen::Interrupted();
+}
+
+int CQV700cmnCrpBase::SettleInterruptedOpen(std::string* report)
+{
+    CProcessScratch::RemoveLeftOvers();
+    return ArchiveOpen::Settle(report);
+}
+
 int CQV700cmnCrpBase::ReadHeader(CRPFILEHEADER*)
 {
     return 1;

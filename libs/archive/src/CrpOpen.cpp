@@ -13,9 +13,18 @@
 // Without a journal nothing live was touched yet, and a left-over staging
 // folder is simply removed. With one, the swap is carried through: every step
 // can be done again, so a swap cut short at any point ends the same way.
+//
+// The journal is only followed when it is exactly what an open writes: every
+// line known, an `end` line last, and every entry a store folder name
+// (STOREnnn, or plain names below it) that leads nowhere outside the database
+// folder, not even through a symbolic link. Any other journal moves and
+// removes nothing; the stores then wait for Settle (qv700 db recover, the
+// launcher at start), which never uses such a journal's paths and decides
+// from the staging folder and the store folders alone.
 
 #include "CrpOpen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "FileIo.h"
@@ -36,6 +46,7 @@
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/LangText.h"
 #include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
@@ -104,7 +115,66 @@ struct Plan {
     std::string storeName;
     std::vector<std::string> out;  // relative to the database folder
     std::vector<std::string> in;
+    // Which of the store facts a journal held well-formed (a damaged journal
+    // may still tell them).
+    bool kindRead = false;
+    bool storeRead = false;
 };
+
+// There, whatever it is (a dangling symbolic link included).
+bool present(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// "STOREnnn" as the runtime forms it for store nnn.
+bool storeFolderName(const std::string& name)
+{
+    if (name.size() != 8 || name.rfind("STORE", 0) != 0 || name.find_first_not_of("0123456789", 5) != std::string::npos)
+        return false;
+    char formed[16] = {};
+    return CBasePath::CreateStoreNoDirName(std::atoi(name.c_str() + 5), formed) && name == formed;
+}
+
+// `path`, with every symbolic link on its way followed, is inside the
+// database folder.
+bool insideDatabase(const Places& p, const fs::path& path)
+{
+    std::error_code ec1, ec2;
+    const fs::path base = fs::weakly_canonical(p.database, ec1);
+    const fs::path real = fs::weakly_canonical(path, ec2);
+    if (ec1 || ec2)
+        return false;
+    const fs::path rel = real.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+// A journal entry as the open writes it: a store folder name, or plain names
+// below one, relative to the database folder; and wherever the swap moves it
+// (its live place, old/, new/), it stays inside the database folder.
+bool safeEntry(const Places& p, const std::string& rel)
+{
+    if (rel.empty() || rel.find_first_of("\\:") != std::string::npos)
+        return false;
+    const fs::path path(rel);
+    if (path.is_absolute() || path.has_root_name() || path.has_root_directory())
+        return false;
+    bool first = true;
+    for (const fs::path& part : path) {
+        const std::string name = part.string();
+        if (name.empty() || name == "." || name == ".." || (first && !storeFolderName(name)))
+            return false;
+        first = false;
+    }
+    return insideDatabase(p, p.database / path) && insideDatabase(p, p.old() / path) &&
+           insideDatabase(p, p.fresh() / path);
+}
+
+bool digits(const std::string& text, size_t most)
+{
+    return text.size() <= most && text.find_first_not_of("0123456789") == std::string::npos;
+}
 
 bool writeJournal(const Places& p, const Plan& plan)
 {
@@ -122,33 +192,64 @@ bool writeJournal(const Places& p, const Plan& plan)
     return AecrbsWriteFileAtomic(p.journal().string().c_str(), text.data(), text.size()) == 1;
 }
 
-bool readJournal(const Places& p, Plan& plan)
+enum class Journal {
+    Valid,    // as an open writes it: to be carried through
+    Damaged,  // cut short, an unknown or repeated line, or not a file
+    Unsafe,   // an entry that is no store folder of the database
+};
+
+// Reads the journal strictly. Whatever it says well-formed goes into `plan`
+// (kindRead, storeRead), even when it is not valid as a whole.
+Journal readJournal(const Places& p, Plan& plan)
 {
+    std::error_code ec;
+    if (fs::symlink_status(p.journal(), ec).type() != fs::file_type::regular)
+        return Journal::Damaged;
     std::ifstream in(p.journal(), std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    if (!in || text.empty() || text.back() != '\n')
+        return Journal::Damaged;
+    std::istringstream lines(text);
     std::string line;
-    if (!std::getline(in, line) || line != kJournalHead)
-        return false;
-    bool ended = false;
-    while (std::getline(in, line)) {
+    if (!std::getline(lines, line) || line != kJournalHead)
+        return Journal::Damaged;
+    bool damaged = false, unsafe = false, ended = false;
+    bool kind = false, model = false, update = false, name = false;
+    while (std::getline(lines, line)) {
         const size_t blank = line.find(' ');
         const std::string key = line.substr(0, blank);
         const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-        if (key == "kind")
+        if (ended) {
+            damaged = true;  // nothing follows the end
+        } else if (key == "kind" && !kind && (value == "reset" || value == "files")) {
+            kind = true;
             plan.reset = value == "reset";
-        else if (key == "model")
+        } else if (key == "model" && !model && !value.empty() && digits(value, 9)) {
+            model = true;
             plan.modelNo = std::atoi(value.c_str());
-        else if (key == "update")
+        } else if (key == "update" && !update && digits(value, 12)) {
+            update = true;
             plan.update = value;
-        else if (key == "name")
+        } else if (key == "name" && !name && blank != std::string::npos && value.find('\r') == std::string::npos) {
+            name = true;
             plan.storeName = value;
-        else if (key == "out")
-            plan.out.push_back(value);
-        else if (key == "in")
-            plan.in.push_back(value);
-        else if (key == "end")
+        } else if ((key == "out" || key == "in") && safeEntry(p, value)) {
+            (key == "out" ? plan.out : plan.in).push_back(value);
+        } else if (key == "out" || key == "in") {
+            unsafe = true;
+        } else if (line == "end") {
             ended = true;
+        } else {
+            damaged = true;
+        }
     }
-    return ended;
+    plan.kindRead = kind;
+    plan.storeRead = model && update && name;
+    if (unsafe)
+        return Journal::Unsafe;
+    return damaged || !ended || !kind || !plan.storeRead ? Journal::Damaged : Journal::Valid;
 }
 
 // One rename of the swap. Done already when the source is gone or the target
@@ -223,20 +324,166 @@ bool applyPlan(const Places& p, const Plan& plan)
 }
 
 // Under the lock: a staging folder without a journal is thrown away, one
-// with a journal is carried through.
+// with a valid journal is carried through. Any other journal is left with
+// everything as it is (false): Settle decides.
 bool recoverLocked(const Places& p)
 {
     std::error_code ec;
-    if (!fs::exists(p.stage, ec))
+    if (!present(p.stage))
         return true;
-    if (!fs::exists(p.journal(), ec)) {
+    if (!present(p.journal())) {
         fs::remove_all(p.stage, ec);
         return !ec;
     }
     Plan plan;
-    if (!readJournal(p, plan))
-        return false;  // kept for a look: it was written whole or not at all
+    if (readJournal(p, plan) != Journal::Valid)
+        return false;
     return applyPlan(p, plan);
+}
+
+// What the open made below `folder` (old/ or new/): store folders for a
+// reset, the store's terminal MAINTE folders otherwise. False when the folder
+// holds anything an open does not put there.
+bool listMade(const fs::path& folder, bool reset, std::vector<std::string>& made)
+{
+    made.clear();
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(folder, ec).type();
+    if (type == fs::file_type::not_found)
+        return true;
+    if (type != fs::file_type::directory)
+        return false;
+    auto realFolder = [](const fs::directory_entry& entry) {
+        std::error_code e;
+        return entry.symlink_status(e).type() == fs::file_type::directory;
+    };
+    for (const auto& store : fs::directory_iterator(folder, ec)) {
+        const std::string name = store.path().filename().string();
+        if (!storeFolderName(name) || !realFolder(store))
+            return false;
+        if (reset) {
+            made.push_back(name);
+            continue;
+        }
+        for (const auto& terminal : fs::directory_iterator(store.path(), ec)) {
+            if (!realFolder(terminal))
+                return false;
+            for (const auto& mainte : fs::directory_iterator(terminal.path(), ec)) {
+                if (mainte.path().filename() != "MAINTE" || !realFolder(mainte))
+                    return false;
+                made.push_back(name + "/" + terminal.path().filename().string() + "/MAINTE");
+            }
+        }
+    }
+    std::sort(made.begin(), made.end());
+    return !ec;
+}
+
+// The store folders in place in the database folder.
+std::vector<std::string> liveStores(const Places& p)
+{
+    std::vector<std::string> stores;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(p.database, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (storeFolderName(name))
+            stores.push_back(name);
+    }
+    std::sort(stores.begin(), stores.end());
+    return stores;
+}
+
+struct Settlement {
+    CQV700cmnCrpBase::OpenRecovery result = CQV700cmnCrpBase::RecoveryUndecided;
+    const char* why = "";  // the reason when undecided
+};
+
+// Settles an open whose journal is not valid. Its paths are not used: the
+// plan comes from what the open left in the staging folder and the store
+// folders in place. An open moves the live folders aside before the new ones
+// come in, and (reset) changes the records only when every live folder is
+// aside; so while nothing is aside the database is as it was and the staging
+// folder can go, and once something is, only finishing leads to a whole
+// state.
+Settlement settleDamaged(const Places& p, Plan facts)
+{
+    using R = CQV700cmnCrpBase;
+    std::error_code ec;
+    auto undo = [&]() -> Settlement {
+        fs::remove_all(p.stage, ec);
+        return {ec ? R::RecoveryFailed : R::RecoveryUndone, ""};
+    };
+    const std::vector<std::string> live = liveStores(p);
+    std::vector<std::string> aside, staged;
+    if (!facts.kindRead) {
+        // Without its kind the layout of the folders cannot be read; only an
+        // open that set nothing aside yet can be told apart.
+        const bool nothingAside = !present(p.old()) || fs::is_empty(p.old(), ec);
+        if (nothingAside && !live.empty())
+            return undo();
+        return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_KIND"};
+    }
+    if (!listMade(p.old(), facts.reset, aside) || !listMade(p.fresh(), facts.reset, staged))
+        return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_FOREIGN"};
+    Plan plan;
+    plan.reset = facts.reset;
+    plan.modelNo = facts.modelNo;
+    plan.update = facts.update;
+    plan.storeName = facts.storeName;
+    if (!facts.reset) {
+        if (aside.empty())
+            return undo();
+        // Every folder set aside has its new one, waiting or in place.
+        for (const std::string& rel : aside)
+            if (!present(p.fresh() / rel) && !present(p.database / rel))
+                return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_MISSING"};
+        for (const std::string& rel : staged)
+            if (present(p.database / rel) && present(p.old() / rel))
+                return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_FOREIGN"};
+        plan.out = staged;
+        plan.in = staged;
+    } else {
+        char first[16] = {};
+        CBasePath::CreateStoreNoDirName(1, first);
+        if (staged.size() > 1 || (staged.size() == 1 && staged[0] != first))
+            return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_FOREIGN"};
+        if (staged.empty()) {
+            // The new store is in: the records were made before it came.
+            if (!present(p.database / first))
+                return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_MISSING"};
+        } else {
+            if (aside.empty() && !live.empty())
+                return undo();
+            // The records are made again: the journal must still tell them.
+            if (!facts.storeRead)
+                return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_STORE"};
+            for (const std::string& name : live) {
+                if (std::find(aside.begin(), aside.end(), name) != aside.end())
+                    return {R::RecoveryUndecided, "CRDS_RECOVER_WHY_FOREIGN"};
+            }
+            plan.out = live;
+            plan.in = staged;
+        }
+    }
+    return {applyPlan(p, plan) ? R::RecoveryFinished : R::RecoveryFailed, ""};
+}
+
+// Under the lock: settles whatever an interrupted open left.
+Settlement settleLocked(const Places& p)
+{
+    using R = CQV700cmnCrpBase;
+    std::error_code ec;
+    if (!present(p.stage))
+        return {R::RecoveryNothing, ""};
+    if (!present(p.journal())) {
+        // Not committed: nothing live was touched.
+        fs::remove_all(p.stage, ec);
+        return {ec ? R::RecoveryFailed : R::RecoveryUndone, ""};
+    }
+    Plan plan;
+    if (readJournal(p, plan) == Journal::Valid)
+        return {applyPlan(p, plan) ? R::RecoveryFinished : R::RecoveryFailed, ""};
+    return settleDamaged(p, plan);
 }
 
 // The header line of a program text file names its model: "H","<name>".
@@ -448,13 +695,51 @@ bool ArchiveOpen::Repack(CQV700crpArchive& archive)
 int ArchiveOpen::Recover()
 {
     Places p;
-    std::error_code ec;
-    if (!places(p) || !fs::exists(p.stage, ec))
+    if (!places(p) || !present(p.stage))
         return 1;
     CFileLock lock(p.lock().string().c_str());
     if (!lock.IsLocked())
         return 1;  // another program is opening an archive right now
     return recoverLocked(p) ? 1 : 0;
+}
+
+int ArchiveOpen::Interrupted()
+{
+    Places p;
+    if (!places(p) || !present(p.journal()))
+        return 0;
+    CFileLock lock(p.lock().string().c_str());
+    // A journal while another program holds the lock is its running swap.
+    return lock.IsLocked() && present(p.journal()) ? 1 : 0;
+}
+
+int ArchiveOpen::Settle(std::string* report)
+{
+    Places p;
+    Settlement settled{CQV700cmnCrpBase::RecoveryNothing, ""};
+    if (places(p) && present(p.stage)) {
+        CFileLock lock(p.lock().string().c_str());
+        settled = lock.IsLocked() ? settleLocked(p) : Settlement{CQV700cmnCrpBase::RecoveryBusy, ""};
+    }
+    if (report) {
+        static const char* const keys[] = {"",
+                                           "CRDS_RECOVER_NOTHING",
+                                           "CRDS_RECOVER_FINISHED",
+                                           "CRDS_RECOVER_UNDONE",
+                                           "CRDS_RECOVER_UNDECIDED",
+                                           "CRDS_RECOVER_FAILED",
+                                           "CRDS_RECOVER_BUSY"};
+        std::string text = LoadLangText(kModule, keys[settled.result]);
+        const std::pair<const char*, std::string> args[] = {
+            {"%1", settled.why[0] ? LoadLangText(kModule, settled.why) : std::string()},
+            {"%2", p.stage.string()},
+        };
+        for (const auto& [mark, arg] : args)
+            if (const size_t at = text.find(mark); at != std::string::npos)
+                text.replace(at, 2, arg);
+        *report = text;
+    }
+    return settled.result;
 }
 
 int ArchiveOpen::Open(const OpenRequest& request)

@@ -23,8 +23,14 @@ public:
     // 1 when the archive is in; 0 with the database exactly as it was.
     static int Open(const OpenRequest& request);
     // Removes a left-over staging folder, or carries an interrupted swap
-    // through. 1 when nothing is left to do (or another program is opening).
+    // through. 1 when nothing is left to do (or another program is opening);
+    // 0 when a journal waits that could not be carried through.
     static int Recover();
+    // 1 while a journal waits and no program is opening.
+    static int Interrupted();
+    // Finishes or undoes an interrupted open from what is on disk
+    // (CQV700cmnCrpBase::OpenRecovery), with the text for the user.
+    static int Settle(std::string* report);
 
     // The archive converted and split into the archive object's program
     // folder; false after a message when it is not this model's files.

@@ -24,7 +24,7 @@ CQV700edbRegOesBase::CQV700edbRegOesBase(int storeNo) : m_hDb(AecrdbCreateDBC(0)
 }
 
 CQV700edbRegOesBase::CQV700edbRegOesBase(const CQV700edbRegOesBase& other)
-    : m_hDb(AecrdbCreateDBC(0)), m_nStoreNo(other.m_nStoreNo)
+    : m_hDb(AecrdbCreateDBC(0)), m_nStoreNo(other.m_nStoreNo), m_readError(other.m_readError)
 {
     std::memcpy(m_StoreManage, other.m_StoreManage, sizeof m_StoreManage);
 }
@@ -34,6 +34,7 @@ CQV700edbRegOesBase& CQV700edbRegOesBase::operator=(const CQV700edbRegOesBase& o
     if (this != &other) {
         std::memcpy(m_StoreManage, other.m_StoreManage, sizeof m_StoreManage);
         m_nStoreNo = other.m_nStoreNo;
+        m_readError = other.m_readError;
     }
     return *this;
 }
@@ -58,6 +59,7 @@ void CQV700edbRegOesBase::InitMemberVariable()
         InitRegisterEdb(&block);
 
     TableReader reader(m_hDb, GetEDBFileName());
+    m_readError = reader.Error();
     if (!reader.IsOpen())
         return;
     reader.ReadRecordCount();
@@ -102,6 +104,10 @@ int CQV700edbRegOesBase::SetRegister(STORE_MANAGE block)
     return UpdateTable(
         m_hDb, [this] { InitMemberVariable(); },
         [&] {
+            // A table that could not be read is not known: every other
+            // store's block would be written away.
+            if (!m_readError.empty())
+                return false;
             for (STORE_MANAGE& b : m_StoreManage) {
                 const int owner = b.Machine[0].StoreNo;
                 if (owner == m_nStoreNo || owner == 0) {
@@ -116,7 +122,7 @@ int CQV700edbRegOesBase::SetRegister(STORE_MANAGE block)
 
 int CQV700edbRegOesBase::WriteTable() const
 {
-    if (!m_hDb)
+    if (!m_hDb || !m_readError.empty())
         return 0;
     TableWriter writer(m_hDb, GetEDBFileName());
     const char* noKey = GetMachineNoKeyWord();

@@ -200,39 +200,6 @@ bool argumentFolder(AecrdbConnection& c, fs::path& folder)
     return true;
 }
 
-bool clearDatabase(AecrdbConnection& c)
-{
-    if (!c.ensureOpen())
-        return false;
-    std::string error;
-    std::vector<fs::path> stores;
-    if (!listStoreFolders(c.folder, stores, error))
-        return c.fail(error);
-    // Store folders go aside first: the records are cleared only when every
-    // folder could be moved, and the folders come back when the clear fails.
-    Progress progress(c, static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 1)) + 1);
-    fs::path trash;
-    MoveLog moves;
-    if (!stores.empty() && !makeWorkFolder(c.folder, "trash", trash, error))
-        return c.fail(error);
-    for (const fs::path& store : stores) {
-        if (!moves.move(store, trash / store.filename(), error)) {
-            abandon(moves, {trash}, error);
-            return c.fail(error);
-        }
-        progress.step();
-    }
-    if (!AecrbsTestPoint("database: clear records") || !replaceRows(c.db.get(), {}, {}, error)) {
-        error = "cannot clear the records: " + (error.empty() ? std::string("test fault") : error);
-        abandon(moves, {trash}, error);
-        return c.fail(error);
-    }
-    if (!trash.empty())
-        removeQuietly(trash);
-    progress.finish();
-    return true;
-}
-
 bool backupSystem(AecrdbConnection& c)
 {
     fs::path target;
@@ -305,21 +272,23 @@ bool backupFolder(AecrdbConnection& c, const char* name, const char* what, fs::p
     return true;
 }
 
-// A restore's swap is journalled: before the first folder moves, the plan
-// (the backup, the work folders, every move) is written beside the database;
-// it goes when the swap has ended either way. A journal found later belongs
-// to a restore that was cut short: when every move was made and the records
-// are the backup's, the restore is finished; otherwise every move is undone.
-// While a restore runs it holds an exclusive lock on a small file, which the
-// system drops when the process ends, so that no other process settles a
-// restore that is still running.
+// A restore's swap, and a clear, are journalled: before the first folder
+// moves, the plan (the backup or "clear", the work folders, every move) is
+// written beside the database; it goes when the swap has ended either way. A
+// journal found later belongs to an operation that was cut short: when every
+// move was made and the records are the backup's (a clear: none), it is
+// finished; otherwise every move is undone. While a restore or clear runs it
+// holds an exclusive lock on a small file, which the system drops when the
+// process ends, so that no other process settles an operation that is still
+// running.
 constexpr const char* kRestoreJournal = ".qv700-restore";
 constexpr const char* kRestoreLock = ".qv700-restore.lock";
 
 struct RestorePlan {
-    fs::path source;
+    fs::path source;  // the backup; empty for a clear
     std::vector<fs::path> workFolders;
     std::vector<std::pair<fs::path, fs::path>> moves;
+    bool clear = false;  // records: none
 };
 
 // The lock of a running restore; null when another process holds it.
@@ -348,7 +317,7 @@ void releaseRestoreLock(const fs::path& folder, sqlite3* lock)
 
 bool writeRestorePlan(const fs::path& folder, const RestorePlan& plan, std::string& error)
 {
-    std::string text = "source\t" + plan.source.string() + "\n";
+    std::string text = plan.clear ? std::string("clear\n") : "source\t" + plan.source.string() + "\n";
     for (const fs::path& work : plan.workFolders)
         text += "work\t" + work.string() + "\n";
     for (const auto& [from, to] : plan.moves)
@@ -376,6 +345,8 @@ bool readRestorePlan(const fs::path& folder, RestorePlan& plan)
         const std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
         if (kind == "source") {
             plan.source = rest;
+        } else if (line == "clear") {
+            plan.clear = true;
         } else if (kind == "work") {
             plan.workFolders.emplace_back(rest);
         } else if (kind == "move") {
@@ -387,7 +358,7 @@ bool readRestorePlan(const fs::path& folder, RestorePlan& plan)
             return false;
         }
     }
-    return !plan.source.empty();
+    return plan.clear != !plan.source.empty();
 }
 
 bool sameRecords(sqlite3* a, sqlite3* b)
@@ -420,7 +391,11 @@ void settleInterruptedRestore(const fs::path& folder, sqlite3* live)
         for (const auto& [from, to] : plan.moves)
             allMoved = allMoved && fs::exists(to, ec) && !fs::exists(from, ec);
         bool finished = false;
-        if (allMoved) {
+        if (allMoved && plan.clear) {
+            std::vector<Row> rows;
+            std::string error;
+            finished = loadRows(live, {}, rows, error) && rows.empty();
+        } else if (allMoved) {
             Db from;
             std::string error;
             finished = from.openChecked(plan.source / kDbFileName, error) && sameRecords(from.get(), live);
@@ -444,6 +419,66 @@ void settleInterruptedRestore(const fs::path& folder, sqlite3* live)
         fs::remove(folder / kRestoreJournal, ec);
     }
     releaseRestoreLock(folder, lock);
+}
+
+bool clearDatabase(AecrdbConnection& c)
+{
+    if (!c.ensureOpen())
+        return false;
+    std::string error;
+    std::vector<fs::path> stores;
+    if (!listStoreFolders(c.folder, stores, error))
+        return c.fail(error);
+    // Store folders go aside first: the records are cleared only when every
+    // folder could be moved, and the folders come back when the clear fails.
+    // Journalled as a restore is, so that a kill leaves the old state or the
+    // cleared one.
+    Progress progress(c, static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 1)) + 1);
+    fs::path trash;
+    if (!stores.empty() && !makeWorkFolder(c.folder, "trash", trash, error))
+        return c.fail(error);
+    RestorePlan plan;
+    plan.clear = true;
+    if (!trash.empty())
+        plan.workFolders.push_back(trash);
+    for (const fs::path& store : stores)
+        plan.moves.emplace_back(store, trash / store.filename());
+    // Without a folder to move the records' transaction is the whole clear:
+    // nothing to journal.
+    sqlite3* lock = nullptr;
+    if (!plan.moves.empty() && !(lock = takeRestoreLock(c.folder))) {
+        removeQuietly(trash);
+        return c.fail("another restore or clear is running");
+    }
+    bool ok = !lock || writeRestorePlan(c.folder, plan, error);
+    MoveLog moves;
+    for (const auto& [from, to] : plan.moves) {
+        ok = ok && moves.move(from, to, error);
+        if (ok)
+            progress.step();
+    }
+    // The records last, in one transaction: until it commits the folder
+    // moves can still be undone.
+    if (ok && (!AecrbsTestPoint("database: clear records") || !replaceRows(c.db.get(), {}, {}, error))) {
+        error = "cannot clear the records: " + (error.empty() ? std::string("test fault") : error);
+        ok = false;
+    }
+    std::error_code ec;
+    if (!ok) {
+        // The journal stays when a move could not be undone: the next start
+        // tries again.
+        if (abandon(moves, {trash}, error) && lock)
+            fs::remove(c.folder / kRestoreJournal, ec);
+        releaseRestoreLock(c.folder, lock);
+        return c.fail(error);
+    }
+    if (lock)
+        fs::remove(c.folder / kRestoreJournal, ec);
+    releaseRestoreLock(c.folder, lock);
+    if (!trash.empty())
+        removeQuietly(trash);
+    progress.finish();
+    return true;
 }
 
 bool restoreSystem(AecrdbConnection& c)

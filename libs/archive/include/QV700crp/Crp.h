@@ -23,7 +23,9 @@ public:
     // staging folder and swapped in by renames, so a failure, or the program
     // killed at any moment, leaves the old state or the new one (the next
     // archive entry or RecoverInterruptedOpen finishes a swap that was cut
-    // short). The second and third arguments are not used.
+    // short). The second and third arguments are not used. After a 0,
+    // IsOpenInterrupted tells whether an open's swap waits to be settled (the
+    // database is then not as it was); otherwise nothing was changed.
     int OpenCrpFile(std::string path, unsigned long reserved = 0, int* flag = nullptr);
 
     // The steps of an archive open, in order, for a program that names them
@@ -43,8 +45,32 @@ public:
     // Clears up after an archive open that was cut short: a staging folder
     // that had not reached its swap is removed, a swap that had begun is
     // carried through. Every archive entry calls it; a program that opens the
-    // database calls it at start. 1 when nothing is left to do.
+    // database calls it at start. 1 when nothing is left to do. 0 when the
+    // open's journal is damaged, names anything but the database's own store
+    // folders, or its swap could not be carried through: then nothing was
+    // moved or removed, and the stores must not be used until
+    // SettleInterruptedOpen has run.
     static int RecoverInterruptedOpen();
+    // 1 while an interrupted open waits for SettleInterruptedOpen (and no
+    // other program is opening an archive right now).
+    static int IsOpenInterrupted();
+
+    // What SettleInterruptedOpen did.
+    enum OpenRecovery {
+        RecoveryNothing = 1,  // no open was interrupted
+        RecoveryFinished,     // the open was carried through: the archive is in
+        RecoveryUndone,       // the open's work was removed: the stores are as before it
+        RecoveryUndecided,    // neither can be told from the disk: nothing was moved
+        RecoveryFailed,       // a folder or record could not be written
+        RecoveryBusy,         // another program is opening an archive
+    };
+    // The recovery the user asks for (qv700 db recover, the launcher at
+    // start). A valid journal is carried through; any other is not followed:
+    // from the staging folder and the store folders in place, an open that
+    // had set nothing aside is undone and one that had is finished, or the
+    // answer says why neither can be decided. `report` receives the text to
+    // show (module QV700crp).
+    static int SettleInterruptedOpen(std::string* report);
 
     // Register model by RM code; answers the lookup's result.
     static int GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out);

@@ -2,6 +2,8 @@
 // Registers and OES terminals of the stores: "REGISTER" / "OES", 32 records
 // (one per machine) for each store block, blocks in table order.
 
+#include <string>
+
 #include "QV700brc/Export.h"
 #include "QV700brc/Records.h"
 #include "rdl/RecordDb.h"
@@ -25,7 +27,8 @@ public:
     // Clear *block, then copy the block of this object's store; 0 when none.
     int GetRegister(STORE_MANAGE* block) const;
     // Stores the block in the place of this store's block (or the first free
-    // one) and rewrites the table. 0 when no block is free or the write fails.
+    // one) and rewrites the table. 0 when no block is free, the table cannot
+    // be read (nothing is written then) or the write fails.
     int SetRegister(STORE_MANAGE block);
     // Every entry: StoreNo 0, MachineNo 0, empty texts, OperateStatus '0'.
     static void InitRegisterEdb(STORE_MANAGE* block);
@@ -41,6 +44,7 @@ private:
     HAECRDB m_hDb = nullptr;
     STORE_MANAGE m_StoreManage[QV700EDB_STORE_MANAGE_MAX];
     int m_nStoreNo = 0;
+    std::string m_readError;  // why the table could not be read; "" after a good read
 };
 
 class QV700BRC_API CQV700edbRegister : public CQV700edbRegOesBase {
