@@ -748,9 +748,10 @@ int ArchiveOpen::Open(const OpenRequest& request)
     Places p;
     if (!places(p) || !AecrbsMakeDirectoryEx(p.database.string().c_str()))
         return 0;
-    // One open at a time; a second one fails rather than wait.
+    // One open at a time; a second one waits a few seconds (saying so), then
+    // fails.
     CFileLock lock(p.lock().string().c_str());
-    if (!lock.IsLocked() || !recoverLocked(p))
+    if (!EcrWaitForLock(lock) || !recoverLocked(p))
         return 0;
     std::error_code ec;
     fs::remove_all(p.stage, ec);
