@@ -614,7 +614,9 @@ private:
         bytes = trimTrailingBlanks(bytes);
         if (bytes.size() > width)
             return Fail(problem, "CRDS_ERR_CSV_TOOLONG", row, columnNo, value, static_cast<int>(width));
-        std::memcpy(line + column.at, bytes.data(), bytes.size());
+        // An empty value may have no bytes at all to point at.
+        if (!bytes.empty())
+            std::memcpy(line + column.at, bytes.data(), bytes.size());
         return true;
     }
 
