@@ -6,6 +6,7 @@
 // give the very same records: no value the import let through may change or
 // be refused on its way back.
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,6 +62,36 @@ std::string_view view(const PgmTextBuffer& text)
     return {text.bytes.get(), text.size};
 }
 
+// Well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+bool validUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2) || (n == 4 && c > 0xF4))
+            return false;
+        uint32_t code = n == 1 ? c : c & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(text[i + k]);
+            if ((t >> 6) != 2)
+                return false;
+            code = code << 6 | (t & 0x3F);
+        }
+        if ((n == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) || (n == 4 && code < 0x10000))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+bool highBytes(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,6 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string exported = titles ? CCsvLayout::TitlesRow(layout) : std::string();
     exported += s.headers[file];
     exported.append(lines);
+    // A file without a byte-order mark is read as UTF-8 when all of it is
+    // well-formed UTF-8: 8-bit text of the code page whose bytes happen to
+    // form UTF-8 (cp1252 "Ã©" is UTF-8 "é") is read back as other letters.
+    // That ambiguity of the format is known (docs/csv.md); the round trip is
+    // held for every other file.
+    const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    const bool readAsCodePage = input.substr(0, 3) != "\xEF\xBB\xBF" && input.substr(0, 2) != "\xFF\xFE" &&
+                                input.substr(0, 2) != "\xFE\xFF" && !validUtf8(input);
+    if (readAsCodePage && highBytes(lines) && validUtf8(exported))
+        return 0;
     const std::string back =
         qv700fuzz::writeInput("back.csv", reinterpret_cast<const uint8_t*>(exported.data()), exported.size());
     PgmTextBuffer again;

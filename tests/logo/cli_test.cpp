@@ -122,10 +122,16 @@ TEST_F(LogoCliTest, ABmpWithZeroColourMasksIsRefused)
     const fs::path zero = dataRoot() / "zero masks.bmp";
     writeFile(zero, bmptest::writeBmp(p, {"bit fields", 32, bmptest::Packing::BitFields, false, 40, false, {0, 0, 0}}));
     const std::string before = readFile(Mainte(71));
-    const Result r = Run({"logo", "import", "71", zero.string()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(r.err.empty());
-    EXPECT_EQ(readFile(Mainte(71)), before);
+    // Straight to the logo converter, and through the picture readers of the
+    // placed import (which the picture dialog reads with too).
+    for (const std::vector<std::string>& placing : {std::vector<std::string>{}, {"--scale", "100"}}) {
+        std::vector<std::string> args{"logo", "import", "71", zero.string()};
+        args.insert(args.end(), placing.begin(), placing.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 1) << placing.size();
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(readFile(Mainte(71)), before);
+    }
 }
 
 TEST_F(LogoCliTest, FailuresSayWhyAndChangeNothing)

@@ -1,5 +1,6 @@
 #include "MonoPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -12,13 +13,36 @@ constexpr QRgb kWhite = qRgb(255, 255, 255);
 // Grey levels below this are printed dots.
 constexpr int kThreshold = 128;
 
+// A BMP whose colours are given by bit masks that are all zero holds no
+// colour at all: the logo converter refuses it, and it is not read in another
+// way either (it would come out all black, another logo than the file holds).
+bool zeroColourMasks(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(66);
+    auto word = [&head](int at) {
+        return static_cast<quint32>(static_cast<uchar>(head[at])) |
+               static_cast<quint32>(static_cast<uchar>(head[at + 1])) << 8 |
+               static_cast<quint32>(static_cast<uchar>(head[at + 2])) << 16 |
+               static_cast<quint32>(static_cast<uchar>(head[at + 3])) << 24;
+    };
+    if (head.size() < 66 || !head.startsWith("BM") || word(14) < 40)
+        return false;
+    const quint32 compression = word(30);
+    constexpr quint32 kBitFields = 3, kAlphaBitFields = 6;
+    // The three masks follow the first 40 bytes of the header, in it or after it.
+    return (compression == kBitFields || compression == kAlphaBitFields) && (word(54) | word(58) | word(62)) == 0;
+}
+
 }  // namespace
 
 int LoadMonoPicture(const QString& path, CMonoPicture* picture)
 {
     QImageReader reader(path);
     QImage read;
-    if (!picture || !reader.read(&read) || read.width() < 1 || read.height() < 1)
+    if (!picture || !reader.read(&read) || read.width() < 1 || read.height() < 1 || zeroColourMasks(path))
         return 0;
     const QImage gray = read.convertToFormat(QImage::Format_Grayscale8);
     CMonoPicture mono;

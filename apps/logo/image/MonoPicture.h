@@ -9,7 +9,8 @@
 #include "ImgPlacement.h"
 
 // Reads a picture file. 1 on success; 0 (and *picture untouched) when it
-// cannot be read or is empty.
+// cannot be read or is empty, or is a BMP the logo converter refuses for
+// colour masks that are all zero.
 int LoadMonoPicture(const QString& path, CMonoPicture* picture);
 // Writes a black-and-white picture as a 24-bit picture, in the format of the
 // path's extension. 1 on success.
