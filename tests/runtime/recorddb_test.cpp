@@ -387,6 +387,27 @@ TEST_F(RecordDbTest, BackupThenRestoreBringsRecordsAndStoreFilesBack)
     EXPECT_EQ(entries(backup), (std::vector<std::string>{"QV700.db", "STORE001", "STORE002"}));
 }
 
+// A restore that meets another program's running restore or clear fails and
+// leaves that program's journal alone: it is what settles the other one
+// should it be cut short.
+TEST_F(RecordDbTest, ARestoreBesideAnotherLeavesItsJournal)
+{
+    Connection db;
+    ASSERT_EQ(writeNames(db, "STORE", {"one"}), 1);
+    const fs::path backup = dataRoot() / "backup";
+    fs::create_directories(backup);
+    ASSERT_EQ(runOperation(db, AECRDB_OP_BACKUP, backup), 1) << AecrdbGetLastError(db);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((databasePath() / ".qv700-restore.lock").string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    writeFile(databasePath() / ".qv700-restore", "clear\n");
+    EXPECT_EQ(runOperation(db, AECRDB_OP_RESTORE, backup), 0);
+    EXPECT_EQ(readFile(databasePath() / ".qv700-restore"), "clear\n");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    fs::remove(databasePath() / ".qv700-restore");
+}
+
 TEST_F(RecordDbTest, BackupRefusesAMissingFolderAndTheDatabaseItself)
 {
     Connection db;

@@ -538,8 +538,8 @@ bool restoreSystem(AecrdbConnection& c)
     }
     if (!ok) {
         // The journal stays when a move could not be undone: the next start
-        // tries again.
-        if (abandon(moves, {trash, stage}, error))
+        // tries again. Without the lock it is another program's.
+        if (abandon(moves, {trash, stage}, error) && lock)
             fs::remove(c.folder / kRestoreJournal, ec);
         releaseRestoreLock(c.folder, lock);
         return c.fail(error);
