@@ -22,12 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Imports in all; the archive loops run until the last one has ended. Each
-// run of the sanitizer build costs well over half a second of the two cores,
-// so the normal run does kImports; QV700_SIDE_BY_SIDE_IMPORTS asks for more
-// (350 and more by hand: the faults this guards against showed about once in
-// 175 imports).
-constexpr int kImports = 80;
+// Imports in all; the archive loops run until the last one has ended. The
+// faults this guards against showed about once in 175 imports, so the normal
+// run does 350 (a few minutes of the sanitizer build; the test has a longer
+// time limit of its own); QV700_SIDE_BY_SIDE_IMPORTS asks for another count.
+constexpr int kImports = 350;
 constexpr int kImporters = 2;
 
 int importCount()
