@@ -329,3 +329,32 @@ TEST_F(LogoListTest, EnterOnBackClosesTheList)
     Settle();
     EXPECT_FALSE(list->isVisible());
 }
+
+TEST_F(LogoListTest, EnterOnTheListModifiesAndInThePictureDialogIsOk)
+{
+    auto list = Open();
+    const std::string before = readFile(Mainte(70));
+    const fs::path picture = Picture("enter.bmp", 100, 50, [](int x, int y) { return x < 50 && y < 25; });
+    auto enter = [](QWidget* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    bool opened = false;
+    WhenModal("CImgEditDlg", [&](QWidget* modal) {
+        opened = true;
+        auto* dialog = static_cast<CImgEditDlg*>(modal);
+        m_interaction.chooseOpen(picture.string());
+        Btn(dialog, "fileOpen")->click();
+        // Enter on the picture is OK: asked, then written.
+        m_interaction.answer(ECR_ANSWER_OK);
+        dialog->Control()->setFocus();
+        enter(dialog->Control());
+    });
+    auto* table = list->findChild<QTableWidget*>("list");
+    ASSERT_NE(table, nullptr);
+    table->setFocus();
+    enter(table);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_COMFIRM_SAVE");
+    EXPECT_NE(readFile(Mainte(70)), before);
+}

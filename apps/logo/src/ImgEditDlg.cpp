@@ -148,6 +148,7 @@ CImgEditDlg::CImgEditDlg(QWidget* parent) : CMainDlg(parent)
     connect(Button(GPBTN_ZOOMIN), &QPushButton::clicked, this, [this] { OnZoomIn(); });
     connect(Button(GPBTN_ZOOMOUT), &QPushButton::clicked, this, [this] { OnZoomOut(); });
     connect(Button(GPBTN_OK), &QPushButton::clicked, this, [this] { OnOK(); });
+    SetEnterButton(Button(GPBTN_OK));  // Enter: OK, once a picture is there
     connect(Button(GPBTN_CANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
     Button(GPBTN_OK)->setEnabled(false);
     Button(GPBTN_ZOOMIN)->setEnabled(false);

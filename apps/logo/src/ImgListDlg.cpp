@@ -92,6 +92,7 @@ CImgListDlg::CImgListDlg(QWidget* parent) : CMainDlg(parent)
     connect(Button(GPBTN_CANCEL), &QPushButton::clicked, this, [this] { OnBack(); });
     connect(m_list, &QTableWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { OnModify(); });
+    SetEnterButton(Button(GPBTN_OK));  // Enter on the list: Modify
 }
 
 CImgListDlg::~CImgListDlg()

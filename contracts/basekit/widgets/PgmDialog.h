@@ -7,11 +7,16 @@
 //   dialog is mirrored when the suite reads right to left (PrepareEcrWindow).
 //   A dialog that needs its texts earlier calls PrepareWindow itself.
 // - Enter: on a focused push button it clicks that button; anywhere else it
-//   does nothing, so Enter in an edit or a list never closes the dialog. An
-//   auto-repeated Enter does nothing either. Escape cancels, as usual.
+//   clicks the dialog's Enter button when it has one (SetEnterButton: its
+//   default action, such as Modify on the logo list) and the focus is in no
+//   edit or tab control; else it does nothing, so Enter in an edit never
+//   closes the dialog. An auto-repeated Enter does nothing. Escape cancels,
+//   as usual.
 // - Messages go through the interaction seam with the dialog's module.
 
 #include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <string>
@@ -40,6 +45,10 @@ public:
     // Translates the texts and mirrors the dialog, once.
     void PrepareWindow();
 
+    // The button Enter clicks when no push button has the focus (none by
+    // default).
+    void SetEnterButton(QPushButton* button) { m_enterButton = button; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,4 +57,5 @@ private:
     std::string m_module;
     CPgmHandle* m_handle = nullptr;
     bool m_prepared = false;
+    QPointer<QPushButton> m_enterButton;
 };

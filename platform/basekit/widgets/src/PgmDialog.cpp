@@ -52,7 +52,16 @@ void CPgmDialog::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (event->isAutoRepeat())
         return;
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+    QWidget* focus = focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus)) {
         if (button->isEnabled() && isAncestorOf(button))
             button->click();
+        return;
+    }
+    // Enter in an edit or a tab control is theirs: it never acts for the dialog.
+    const bool editing =
+        focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit") ||
+                  focus->inherits("QAbstractSpinBox") || focus->inherits("QTabBar") || focus->inherits("QTabWidget"));
+    if (!editing && m_enterButton && m_enterButton->isEnabled() && isAncestorOf(m_enterButton))
+        m_enterButton->click();
 }
