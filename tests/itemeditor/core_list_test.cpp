@@ -189,6 +189,13 @@ TEST_F(ItemStoreTest, SearchAndJump)
     // Upwards from row 5 finds row 1 again.
     find.down = false;
     EXPECT_EQ(list.Search(find, 5, &key), 1);
+    // A scanning code not found says so in its own words.
+    ItemSearchRequest code;
+    code.mode = ITEMSEARCH_SCANCODE;
+    code.text = "9999999999999";
+    key.clear();
+    EXPECT_EQ(list.Search(code, 0, &key), -1);
+    EXPECT_EQ(key, "CRDS_MSG_SEARCH_FINISH_CODE");
 
     ItemSearchRequest jump;
     jump.mode = 0;

@@ -298,6 +298,15 @@ TEST_F(ListDlgTest, StartPicksTheKindAndRunsOnce)
     EXPECT_EQ(second.ListDlg(), nullptr);
 }
 
+TEST_F(ListDlgTest, AStoreWithoutItsDefinitionsSaysSoAtStart)
+{
+    Bind();
+    std::filesystem::remove(m_definitions);
+    CItemEditorApp app;
+    EXPECT_EQ(app.InitInstance({"/P"}), 0);
+    EXPECT_EQ(m_interaction.keys(), std::vector<std::string>{"CRDS_ERR_INI_NOTFOUND"});
+}
+
 TEST_F(ListDlgTest, MissingDefinitionsAreReported)
 {
     Bind();

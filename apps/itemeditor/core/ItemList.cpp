@@ -217,7 +217,7 @@ int CItemList::Search(const ItemSearchRequest& request, int selectedRow, std::st
                 return row;
         }
         if (messageKey)
-            *messageKey = "CRDS_MSG_SEARCH_FINISH";
+            *messageKey = "CRDS_MSG_SEARCH_FINISH_CODE";  // a code, not a name, was looked for
         return -1;
     }
     if (!request.text.empty() && m_data.FromUtf8(request.text, &bytes)) {

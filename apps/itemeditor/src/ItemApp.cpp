@@ -5,6 +5,7 @@
 
 #include "ListDlg.h"
 #include "QV700crp/ActiveStoreInfo.h"
+#include "basekit/Interaction.h"
 #include "basekit/widgets/EcrCommandLineInfo.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/MainWndCtrl.h"
@@ -27,8 +28,14 @@ int CItemEditorApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setApplicationName(QStringLiteral("QV700PR"));
 
     CQV700cmnActiveStoreInfo store;
-    if (!store.SetPgmHandlePaths(&m_handle, 0))
+    if (!store.SetPgmHandlePaths(&m_handle, 0)) {
+        // The store's paths are there but its definitions copy is not (or is
+        // no definitions file): the user hears it, as from the list's start.
+        char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
+        if (store.GetPathInfo(definitions, mainte, defaults, 0))
+            EcrMessageBox(ITEMEDITOR_MODULE, "CRDS_ERR_INI_NOTFOUND", nullptr, ECR_ICON_STOP);
         return 0;
+    }
 
     CEcrCommandLineInfo commandLine;
     commandLine.ParseCommandLine(arguments);
