@@ -86,6 +86,17 @@ TEST_F(ListDlgTest, ListShowsTheRecordsAndTheHeaderSortsOnScreen)
     EXPECT_EQ(readFile(Mainte(2)), before);
 }
 
+TEST_F(ListDlgTest, TheWideListCanBeMadeNarrower)
+{
+    // Opened wide enough for its columns, the PLU list can still be made as
+    // narrow as the window's own layout.
+    auto list = Open(PluKind());
+    EXPECT_GE(list->width(), 1000);
+    EXPECT_LT(list->minimumWidth(), 800);
+    list->resize(list->minimumWidth(), list->height());
+    EXPECT_EQ(list->width(), list->minimumWidth());
+}
+
 TEST_F(ListDlgTest, EmptyFileLeavesHelpAndBack)
 {
     const std::string text = readFile(Mainte(15));

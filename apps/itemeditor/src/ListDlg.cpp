@@ -166,12 +166,13 @@ bool CListDlg::Start()
     UpdateButtons();
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     adjustSize();
-    // Wide enough for every column where the screen allows; never smaller than at the start.
+    // Never smaller than the window as laid out; then wide enough for every
+    // column where the screen allows (the user may make it narrower again).
+    setMinimumSize(size());
     int width = m_view->frameWidth() * 2 + 24;
     for (int c = 0; c < m_list.ColumnCount(); ++c)
         width += m_view->columnWidth(c);
     resize(std::max(this->width(), std::min(width + 40, 1200)), std::max(height(), 480));
-    setMinimumSize(size());
     RestorePlacement();
     return true;
 }
