@@ -123,6 +123,7 @@ TEST_F(ListDlgTest, TabbedDialogValidatesConfirmsAndSaves)
         Child<QPushButton>(dialog, "ok")->click();
         EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_INPUT");
         EXPECT_EQ(dialog->focusWidget(), price);
+        EXPECT_EQ(price->text(), "12.345");  // kept for the user to correct
         price->setText("12.30");
         Child<QLineEdit>(dialog, "name")->setText("Fish");
         m_interaction.answer(ECR_ANSWER_OK);

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -296,10 +297,11 @@ bool ShowInvalidControl(CPgmDialog* dialog, CPageDlg* page, int column)
     if (column < 0)
         return false;
     dialog->EcrMessage("CRDS_ERR_INPUT", ECR_ICON_EXCLAMATION);
+    // The value stays as typed, selected, for the user to correct.
     if (QWidget* control = page->ControlOf(column)) {
         control->setFocus();
-        if (auto* price = dynamic_cast<CPriceEdit*>(control))
-            price->SetTrueValue();
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
     }
     return true;
 }
