@@ -87,4 +87,21 @@ TEST_F(WinLangTest, WindowIsMirroredOnlyForArabicRightToLeft)
     }
 }
 
+// Qt's own texts (a message box's buttons, the file dialogs) follow the
+// chosen language, from Qt's translations, and go back to English with it.
+TEST_F(WinLangTest, QtsOwnTextsFollowTheLanguage)
+{
+    const QString cancel = QStringLiteral("Cancel");
+    for (const char* language : {"Arabic", "English"}) {
+        ASSERT_TRUE(SetEcrLanguage(QString::fromLatin1(language)));
+        QDialog dialog;
+        PrepareEcrWindow("QV700brc", &dialog);
+        const QString shown = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        if (std::string(language) == "Arabic")
+            EXPECT_NE(shown, cancel) << "Qt's Arabic translations are missing (qt6-translations-l10n)";
+        else
+            EXPECT_EQ(shown, cancel);
+    }
+}
+
 }  // namespace

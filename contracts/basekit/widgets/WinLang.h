@@ -42,6 +42,7 @@ struct EcrLanguage {
     QString file;
     QString name;
     bool rightToLeft = false;
+    QString locale;  // the root's "locale" ("ar"): Qt's own texts in that language
 };
 
 // The shipped languages, English first, then by file name. A file whose root

@@ -3,16 +3,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -95,7 +98,38 @@ bool ReadLanguageRoot(const QString& path, EcrLanguage& language)
         return false;
     language.name = xml.attributes().value("name").toString().trimmed();
     language.rightToLeft = xml.attributes().value("direction") == QLatin1String("rtl");
+    language.locale = xml.attributes().value("locale").toString().trimmed();
     return !language.name.isEmpty();
+}
+
+// Qt's own texts (the buttons of message boxes, the file dialogs) in the
+// user's language, from Qt's translations; loaded once per language for the
+// program. English needs none; a language Qt has no texts for keeps them.
+void ApplyQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    static QString installedFor;
+    const QString chosen = GetEcrLanguage();
+    if (installedFor == chosen)
+        return;
+    installedFor = chosen;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    EcrLanguage language;
+    if (!QCoreApplication::instance() || !ReadLanguageRoot(QDir(LangFolder()).filePath(chosen + ".xml"), language) ||
+        language.locale.isEmpty() || language.locale == QLatin1String("en"))
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_") + language.locale,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 // The user's language, when it reads right to left.
@@ -198,6 +232,7 @@ void CManageWnd::ChangeLayOutRTLAllChildren(QWidget* window)
 
 void PrepareEcrWindow(const char* module, QWidget* window)
 {
+    ApplyQtTranslations();
     SetWinLangXmlTextAllChildren(module, window);
     const bool rightToLeft = CManageWnd::IsRTLLayout();
     // The program's own direction as well: message boxes and file dialogs,
