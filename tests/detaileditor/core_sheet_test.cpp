@@ -174,6 +174,10 @@ TEST_F(SheetTest, ASettingsFileOfOneRecordIsTurnedOnItsSide)
     ASSERT_TRUE(sheet.Transposed());
     EXPECT_EQ(sheet.RowCount(), 7);
     EXPECT_EQ(sheet.ColumnCount(), 2);
+    // The search looks at the values, not at the settings' titles.
+    ASSERT_FALSE(sheet.CellText(1, 0).empty());
+    EXPECT_EQ(sheet.FindText(sheet.CellText(1, 0), -1, true, false), -1);
+    EXPECT_EQ(sheet.FindText("90", -1, true, false), 1);
     EXPECT_FALSE(sheet.CellEditable(1, 0));
     EXPECT_TRUE(sheet.CellEditable(1, 1));
     EXPECT_EQ(sheet.CellText(1, 1), "90");

@@ -211,6 +211,11 @@ TEST_F(DetailDlgTest, StartOpensOnlyTheStoresProgramFiles)
         auto general = Start("QV700BS", {"/AS"});
         EXPECT_EQ(general->Sheet()->FileNo(), 39);
         EXPECT_TRUE(general->Sheet()->Transposed());
+        // A list of settings offers no record number to go to.
+        general->Dialog()->findChild<QPushButton*>("search")->click();
+        ASSERT_NE(general->Dialog()->SearchDialog(), nullptr);
+        EXPECT_EQ(general->Dialog()->SearchDialog()->GetSearchEdit(SEARCH_MODE_JUMP), nullptr);
+        EXPECT_NE(general->Dialog()->SearchDialog()->GetSearchEdit(SEARCH_MODE_TEXT), nullptr);
     }
     EXPECT_TRUE(m_interaction.shown.empty());
 

@@ -466,9 +466,13 @@ int CDetailSheet::Save(std::string* errorKey)
 int CDetailSheet::FindText(std::string_view utf8, int row, bool down, bool exact) const
 {
     const int rows = RowCount();
-    for (int r = down ? row + 1 : (row < 0 ? rows - 1 : row - 1); r >= 0 && r < rows; r += down ? 1 : -1)
-        for (int c = 0; c < ColumnCount(); ++c)
-            if (containsText(CellText(r, c), utf8, exact))
+    for (int r = down ? row + 1 : (row < 0 ? rows - 1 : row - 1); r >= 0 && r < rows; r += down ? 1 : -1) {
+        for (int c = 0; c < ColumnCount(); ++c) {
+            // Values only: not the record numbers, not the settings' titles.
+            const DetailCell cell = CellAt(r, c);
+            if (cell.field >= 0 && cell.record > 0 && containsText(CellText(r, c), utf8, exact))
                 return r;
+        }
+    }
     return -1;
 }

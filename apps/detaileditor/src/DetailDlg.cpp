@@ -347,6 +347,11 @@ void CDetailDlg::OnSearch()
         m_search->setObjectName("searchDialog");
         m_search->setWindowTitle(LangText("CRDS_DE_SEARCH_TITLE"));
         m_search->SetFindNextHandler([this](int down) { RunSearch(down != 0); });
+        if (m_sheet.Transposed()) {
+            // One record: a record number to go to means nothing.
+            m_search->ClearSearchModes();
+            m_search->AddSearchMode(SEARCH_MODE_TEXT, "name", "CRDC_SEARCH_NAME", ECREDIT_TEXT, 1, SEARCH_TEXT_MAX);
+        }
     }
     m_search->Activate();
 }
