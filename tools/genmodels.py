@@ -109,6 +109,7 @@ class Model:
     base_fields: tuple = ()
     # The settings programs' switches (/PC, /RJ ...) and the program file each opens.
     detail_switches: tuple = ()
+    shown: dict = field(default_factory=dict)  # REGISTER_SHOWN, OES_SHOWN
     rng: random.Random = field(default=None, repr=False)
     content: dict = field(default=None, repr=False)  # file number -> records
 
@@ -138,7 +139,7 @@ MINUS = fld(6, "Minus price")
 GROUP_LINK = fld(7, "Group link")
 SUBSECTION_LINK = fld(8, "Sub-section link")
 KITCHEN_PRINT = fld(9, "Kitchen print")
-PRICE_MODE = fld(10, "Price mode (0 open / 1 preset / 2 both)")
+PRICE_MODE = fld(10, "Price mode")
 CHANGE_DAY = fld(11, "Last change day")
 AGE_CHECK = fld(12, "Age check")
 DISCOUNT_OK = fld(13, "Discount allowed")
@@ -173,9 +174,9 @@ MANAGER = fld(54, "Manager rights")
 MESSAGE = fld(55, "Message text", "char")
 DOUBLE_WIDTH = fld(56, "Double width")
 CENTRED = fld(57, "Centred")
-POSITION = fld(58, "Position (0 header / 1 footer)")
+POSITION = fld(58, "Position")
 EJ_ON = fld(60, "Electronic journal")
-EJ_WARNING = fld(61, "Journal full warning (percent)")
+EJ_WARNING = fld(61, "Journal full warning")
 EJ_ON_Z = fld(62, "Print journal on Z report")
 EJ_NOSALE = fld(63, "Record no sale")
 EJ_VOIDS = fld(64, "Record voids")
@@ -189,10 +190,10 @@ MENU_STAMP = fld(71, "Menu update time")
 MENU_VERSION = fld(72, "Menu version")
 MENU_TO_OES = fld(73, "Send menu to OES")
 DECIMALS = fld(80, "Decimal places")
-TAX_SYSTEM = fld(81, "Tax system (0 VAT / 1 US / 2 Canada / 3 US table)")
-DATE_FORMAT = fld(82, "Date format (0 DMY / 1 MDY / 2 YMD)")
+TAX_SYSTEM = fld(81, "Tax system")
+DATE_FORMAT = fld(82, "Date format")
 CLOCK_24 = fld(83, "24-hour clock")
-CASH_ROUNDING = fld(84, "Cash rounding (0 none / 1 to 5 / 2 to 10)")
+CASH_ROUNDING = fld(84, "Cash rounding")
 CURRENCY = fld(85, "Currency symbol", "char")
 DRAWER_ALARM = fld(86, "Drawer alarm (seconds)")
 CLERK_MUST = fld(87, "Clerk sign-on compulsory")
@@ -236,19 +237,49 @@ O_SIGN_OFF = fld(35, "Automatic sign-off (seconds)")
 O_BEEP = fld(36, "Confirmation beep")
 O_TABLE = fld(37, "Table name", "char")
 O_SEATS = fld(38, "Seats")
-O_AREA = fld(39, "Area (0 inside / 1 terrace / 2 bar)")
+O_AREA = fld(39, "Area")
 O_SECRET = fld(51, "Secret code")
 O_MANAGER = fld(54, "Manager rights")
 O_STAMP = fld(71, "Menu update time")
 O_VERSION = fld(72, "Menu version")
 O_DECIMALS = fld(80, "Decimal places")
-O_TAX_SYSTEM = fld(81, "Tax system (0 VAT / 1 US / 2 Canada / 3 US table)")
+O_TAX_SYSTEM = fld(81, "Tax system")
 O_CURRENCY = fld(85, "Currency symbol", "char")
 O_KEY_CODE = fld(96, "Button function", "raw")
 O_KEY_PARAM = fld(97, "Button parameter", "raw")
 O_KEY_COLOUR = fld(98, "Button colour", "raw")
 O_KEY_CAPTION = fld(99, "Button caption", "char")
 OES_FIELDS = dict(F)
+
+# How values read on screen (docs/definitions.md, "How values are shown"):
+# the names of coded values, the files that link fields point into (by their
+# name item), percentages with their decimal places, and secrets, which are
+# shown masked. Fields not named here are shown as numbers.
+TAX_SYSTEM_NAMES = ((0, "VAT"), (1, "US"), (2, "Canada"), (3, "US table"))
+REGISTER_SHOWN = {
+    "names": {
+        PRICE_MODE: ((0, "Open"), (1, "Preset"), (2, "Open or preset")),
+        AGE_CHECK: ((0, "None"), (16, "16 years"), (18, "18 years"), (21, "21 years")),
+        POSITION: ((0, "Header"), (1, "Footer")),
+        EJ_WARNING: ((0, "Off"), (50, "50 %"), (75, "75 %"), (90, "90 %")),
+        TAX_SYSTEM: TAX_SYSTEM_NAMES,
+        DATE_FORMAT: ((0, "Day/month/year"), (1, "Month/day/year"), (2, "Year/month/day")),
+        CASH_ROUNDING: ((0, "None"), (1, "To 5"), (2, "To 10")),
+        **{TAX[("type", r)]: ((3, "Inclusive"), (2, "Exclusive")) for r in range(1, 5)},
+        **{TAX[("fraction", r)]: ((50, "Round off"), (0, "Omit"), (90, "Round up")) for r in range(1, 5)},
+    },
+    # field -> (program file, its name item)
+    "links": {GROUP_LINK: (15, 1), SUBSECTION_LINK: (17, 1), DEPT_LINK: (1, 1), LINKED_PLU: (2, 1)},
+    # field -> decimal places of a rate in percent
+    "rates": {TAX[("rate", r)]: 4 for r in range(1, 5)},
+    "secrets": (SECRET_CODE,),
+}
+OES_SHOWN = {
+    "names": {O_TAX_SYSTEM: TAX_SYSTEM_NAMES, O_AREA: ((0, "Inside"), (1, "Terrace"), (2, "Bar"))},
+    "links": {O_GROUP_LINK: (15, 1), O_DEPT_LINK: (1, 1)},
+    "rates": {},
+    "secrets": (O_SECRET,),
+}
 
 TAX_STATUS_VALUES = (0, 1, 2, 3, 6)  # the item editor's tax status list
 DIGIT_LIMIT_VALUES = (0, 1, 2, 3, 4, 5, 6, 7, 9)
@@ -1089,11 +1120,13 @@ def models():
     for indent, codepage, content in (("QV710", "cp1252", EN), ("QV710AR", "cp1256", AR)):
         m = Model("ECR", indent, codepage, register_files(), REGISTER_FIELDS, REGISTER_FUNCTIONS,
                   individual=(1, 2, 4), easy=(1, 2, 15), item_convert=(11,),
-                  base_fields=(NAME.no, PRICE.no, BARCODE.no), detail_switches=REGISTER_SWITCHES)
+                  base_fields=(NAME.no, PRICE.no, BARCODE.no), detail_switches=REGISTER_SWITCHES,
+                  shown=REGISTER_SHOWN)
         m.content = register_content(m, content)
         out.append(m)
     m = Model("OES", "OES70", "cp1252", oes_files(), OES_FIELDS, OES_FUNCTIONS, easy=(1, 2),
-              base_fields=(O_NAME.no, O_PRICE.no), detail_switches=OES_SWITCHES, rng=random.Random(501))
+              base_fields=(O_NAME.no, O_PRICE.no), detail_switches=OES_SWITCHES, shown=OES_SHOWN,
+              rng=random.Random(501))
     m.content = oes_content(m)
     out.append(m)
     return out
@@ -1143,10 +1176,19 @@ def definitions(model):
     section("FILE_INF", [("DATAFILES", joined(f.no for f in files if f.data)), ("PGMICONS", joined(numbers)),
                          ("SPECIALFILES", ""), ("BMP", ""), ("LOGO", joined(f.no for f in files if f.logo)),
                          ("SOUND", "")])
+    shown = model.shown
+    in_use = lambda table: sorted((f for f in table if f.no in used), key=lambda f: f.no)  # noqa: E731
     section("FIELD_INF", [("QTYFIELDS", kinds("qty")), ("CHARFIELDS", kinds("char")),
                           ("PRICEFIELDS", kinds("price")), ("PLUCODEFIELDS", kinds("barcode")),
-                          ("BITFIELDS", ""), ("BARCODEFIELDS", kinds("barcode"))])
+                          ("BITFIELDS", ""), ("BARCODEFIELDS", kinds("barcode")),
+                          ("RATEFIELDS", joined(f.no for f in in_use(shown["rates"]))),
+                          ("SECRETFIELDS", joined(f.no for f in in_use(shown["secrets"])))])
     section("FIELD_TITLES", [(f"{f.no:03d}", f'"{f.title}"') for f in fields])
+    section("FIELD_DECIMALS", [(f"{f.no:03d}", shown["rates"][f]) for f in in_use(shown["rates"])])
+    section("VALUE_NAMES", [(f"{f.no:03d}", '"' + "|".join(f"{v}:{n}" for v, n in shown["names"][f]) + '"')
+                            for f in in_use(shown["names"])])
+    section("FIELD_LINKS", [(f"{f.no:03d}", f"{shown['links'][f][0]},{shown['links'][f][1]}")
+                            for f in in_use(shown["links"])])
     section("FILE_CONVERT", [("FILES", joined(f.no for f in files if not f.data)),
                              ("ITEMCONVFILES", joined(model.item_convert))])
     section("FILE_EXPORT", [("FILES", joined(exchange)), ("INIPATH", "")])

@@ -48,6 +48,11 @@ void AddFilesCommands(CLI::App& app, Context& ctx);
 void AddDefsCommands(CLI::App& app, Context& ctx);
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err);
 int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::ostream& err);
+// records: the records of a program file as people read them (CQV700txtFieldValues),
+// secrets masked unless asked for.
+void AddRecordsCommands(CLI::App& app, Context& ctx);
+int printRecords(int fileNo, int from, int to, bool showSecrets, const StoreChoice& choice, std::ostream& out,
+                 std::ostream& err);
 
 // StoresCommand.cpp: models, stores and branches, the active store, the user mode.
 struct NewStore {

@@ -1,6 +1,7 @@
 // files, defs: the program files of a store and the record layout of one, as
 // the store's definitions describe them.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,7 +12,9 @@
 #include "Commands.h"
 #include "QV700ini/FileSections.h"
 #include "QV700ini/ModelSections.h"
+#include "QV700txt/FieldValues.h"
 #include "QV700txt/PgmFileRW.h"
+#include "basekit/PgmItemTable.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +38,25 @@ struct LayoutOptions {
     StoreChoice store;
 };
 
+// What records parses into.
+struct RecordsOptions {
+    int fileNo = 0;
+    int from = 1;
+    int to = 0;  // 0: the last record
+    bool showSecrets = false;
+    StoreChoice store;
+};
+
+// One value in a line of tab-separated columns: a tab or line break it may
+// hold (old data) would break the columns.
+std::string column(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return text;
+}
+
 }  // namespace
 
 void AddFilesCommands(CLI::App& app, Context& ctx)
@@ -53,6 +75,69 @@ void AddDefsCommands(CLI::App& app, Context& ctx)
     addStoreOptions(*defs, opts->store);
     ctx.add(defs,
             [opts](std::ostream& out, std::ostream& err) { return showLayout(opts->fileNo, opts->store, out, err); });
+}
+
+void AddRecordsCommands(CLI::App& app, Context& ctx)
+{
+    auto opts = std::make_shared<RecordsOptions>();
+    auto* records = app.add_subcommand(
+        "records", "Print the records of a program file as people read them (prices, percentages, names)");
+    records->add_option("FILE_NO", opts->fileNo, "Program file number")->required();
+    records->add_option("--from", opts->from, "First record (default 1)")->check(CLI::PositiveNumber);
+    records->add_option("--to", opts->to, "Last record (default the last)")->check(CLI::PositiveNumber);
+    records->add_flag("--show-secrets", opts->showSecrets, "Print secret values (a clerk's secret code) in clear");
+    addStoreOptions(*records, opts->store);
+    ctx.add(records, [opts](std::ostream& out, std::ostream& err) {
+        return printRecords(opts->fileNo, opts->from, opts->to, opts->showSecrets, opts->store, out, err);
+    });
+}
+
+int printRecords(int fileNo, int from, int to, bool showSecrets, const StoreChoice& choice, std::ostream& out,
+                 std::ostream& err)
+{
+    CPgmHandle handle;
+    std::string codePage;
+    if (!openItems(choice, handle, &codePage, err))
+        return 1;
+    CQV700txtFieldValues values(handle, codePage);
+    if (!values.Init())
+        return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(choice.store.value_or(0))});
+    const std::vector<FieldShowInfo> fields = values.DescribeFile(fileNo);
+    std::vector<tagPGMITEMFINDDATA> finds;
+    int records = 0;
+    for (const FieldShowInfo& field : fields) {
+        finds.push_back(field.find);
+        if (field.find.nItemNo != -1)
+            records = std::max(records, field.find.nRecordCount);
+    }
+    if (fields.empty())
+        return fail(err, "CRDS_CLI_NO_LAYOUT", {std::to_string(fileNo)});
+    const int last = to > 0 ? std::min(to, records) : records;
+    if (records <= 0 || from > last)
+        return fail(err, "CRDS_CLI_RECORDS_NO_RECORD",
+                    {std::to_string(from), std::to_string(fileNo), std::to_string(std::max(records, 0))});
+    CPgmItemTable table;
+    if (!handle.GetPGMItemTable(finds.data(), static_cast<int>(finds.size()), from, last - from + 1, &table))
+        return fail(err, "CRDS_CLI_ITEMS_READ_FAILED", {std::to_string(fileNo)});
+    out << message("CRDS_CLI_RECORDS_NUMBER");
+    for (const FieldShowInfo& field : fields)
+        out << '\t' << column(field.title.empty() ? std::to_string(field.fieldNo) : field.title);
+    out << '\n';
+    for (int r = 0; r < last - from + 1; ++r) {
+        out << from + r;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const FieldShowInfo& field = fields[f];
+            const int item = static_cast<int>(f);
+            // An item of a settings file lives at its own record only.
+            const bool here = field.find.nItemNo != -1 && (field.find.nPerRecord || field.find.nRecordNo == from + r);
+            out << '\t';
+            if (here)
+                out << column(values.ShowCell(field, table.GetKind(item, r), table.GetValue(item, r),
+                                              table.GetText(item, r), showSecrets));
+        }
+        out << '\n';
+    }
+    return 0;
 }
 
 int listFiles(const StoreChoice& choice, std::ostream& out, std::ostream& err)

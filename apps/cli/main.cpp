@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     AddArchiveCommands(app, ctx);
     AddCsvCommands(app, ctx);
     AddDefsCommands(app, ctx);
+    AddRecordsCommands(app, ctx);
     AddDbCommands(app, ctx);
 
     try {

@@ -256,6 +256,38 @@ TEST_F(Qv700Test, DefsShowsTheRecordLayoutOfAStoresFile)
     EXPECT_EQ(run({"defs", "1", "--oes"}).status, 1);  // the store has no OES model
 }
 
+TEST_F(Qv700Test, RecordsPrintValuesAsPeopleReadThemWithSecretsMasked)
+{
+    addStore("Shop");
+    Result clerks = run({"records", "20", "--store", "1", "--to", "2"});
+    ASSERT_EQ(clerks.status, 0) << clerks.err;
+    EXPECT_EQ(clerks.out,
+              "No.\tName\tSecret code\tDrawer number\tTraining clerk\tManager rights\n"
+              "1\tManager\t****\t1\tNO\tYES\n"
+              "2\tSupervisor\t****\t1\tNO\tYES\n");
+    ASSERT_EQ(run({"item", "set", "20", "2", "2", "4711", "--store", "1"}).status, 0);
+    EXPECT_NE(run({"records", "20", "--store", "1", "--from", "2", "--to", "2", "--show-secrets"})
+                  .out.find("2\tSupervisor\t4711\t"),
+              std::string::npos);
+    // item get stays in clear: a single value asked for.
+    EXPECT_EQ(run({"item", "get", "20", "2", "2", "--store", "1"}).out, "4711\n");
+
+    Result plus = run({"records", "2", "--store", "1", "--from", "1", "--to", "1"});
+    ASSERT_EQ(plus.status, 0) << plus.err;
+    EXPECT_EQ(plus.out.substr(plus.out.find('\n') + 1, 61),
+              "1\tWhole Milk 0.5L\t1.09\t2\tNO\t5\tNO\tNO\tNO\tDairy\tChilled\t0\t(none)");
+    Result general = run({"records", "39", "--store", "1"});
+    EXPECT_NE(general.out.find("\n1\t2\tVAT\tDay/month/year\tYES\tNone\tEUR\t"), std::string::npos) << general.out;
+    EXPECT_NE(run({"records", "12", "--store", "1"}).out.find("\n1\tInclusive\t20.0000%\tRound off\t0.00\tNO\t"),
+              std::string::npos);
+
+    Result none = run({"records", "20", "--store", "1", "--from", "21"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "qv700: There is no record 21: program file 20 has 20 records.\n");
+    EXPECT_EQ(run({"records", "4711", "--store", "1"}).status, 1);
+    EXPECT_EQ(run({"records", "20"}).status, 1);  // no active store
+}
+
 TEST_F(Qv700Test, FilesListsTheProgramFilesOfAStore)
 {
     addStore("Shop");

@@ -51,7 +51,8 @@ TEST_F(SheetTest, ClerksShowEveryFieldWithItsTitleAndValue)
     EXPECT_EQ(sheet.ColumnTitle(1), "Name");
     EXPECT_EQ(sheet.CellText(0, 0), "1");
     EXPECT_EQ(sheet.CellText(0, 1), "Manager");
-    EXPECT_EQ(sheet.CellText(0, 2), "0");
+    EXPECT_EQ(sheet.CellText(0, 2), "****");  // the secret code, masked
+    EXPECT_TRUE(sheet.HasSecrets());
     EXPECT_EQ(sheet.CellText(0, 3), "1");
     EXPECT_EQ(sheet.CellText(0, 4), "NO");
     EXPECT_EQ(sheet.CellText(0, 5), "YES");
@@ -72,23 +73,23 @@ TEST_F(SheetTest, EveryKindRefusesWhatItsFieldCannotHold)
     } cases[] = {
         {1, "Anna", "ok"},
         {1, "Ren\xc3\xa9", "ok"},  // é is in the code page
-        {1, "Anna, Ben", "CRDS_DE_ERR_COMMA"},
-        {1, "Anna \"B\"", "CRDS_DE_ERR_QUOTE"},
-        {1, "Anna\nBen", "CRDS_DE_ERR_CONTROL"},
-        {1, "Anna\tBen", "CRDS_DE_ERR_CONTROL"},
-        {1, "\xce\xa9mega", "CRDS_DE_ERR_CODEPAGE"},  // Ω is not
-        {1, "Thirteen char", "CRDS_DE_ERR_TOOLONG"},
+        {1, "Anna, Ben", "CRDS_VALUE_ERR_COMMA"},
+        {1, "Anna \"B\"", "CRDS_VALUE_ERR_QUOTE"},
+        {1, "Anna\nBen", "CRDS_VALUE_ERR_CONTROL"},
+        {1, "Anna\tBen", "CRDS_VALUE_ERR_CONTROL"},
+        {1, "\xce\xa9mega", "CRDS_VALUE_ERR_CODEPAGE"},  // Ω is not
+        {1, "Thirteen char", "CRDS_VALUE_ERR_TOOLONG"},
         {1, "Twelve chars   ", "ok"},  // trailing blanks are padding
         {2, "1234", "ok"},
         {2, " 0042 ", "ok"},
-        {2, "12345", "CRDS_DE_ERR_TOOMANYDIGITS"},
-        {2, "12a", "CRDS_DE_ERR_DIGITS"},
-        {2, "-1", "CRDS_DE_ERR_DIGITS"},
-        {2, "", "CRDS_DE_ERR_EMPTY"},
+        {2, "12345", "CRDS_VALUE_ERR_TOOMANYDIGITS"},
+        {2, "12a", "CRDS_VALUE_ERR_DIGITS"},
+        {2, "-1", "CRDS_VALUE_ERR_DIGITS"},
+        {2, "", "CRDS_VALUE_ERR_EMPTY"},
         {3, "2", "ok"},
-        {3, "3", "CRDS_DE_ERR_NOTALLOWED"},
+        {3, "3", "CRDS_VALUE_ERR_NOTALLOWED"},
         {4, "yes", "ok"},
-        {4, "7", "CRDS_DE_ERR_NOTALLOWED"},
+        {4, "7", "CRDS_VALUE_ERR_NOTALLOWED"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Set(c.item, 3, c.text), c.expected) << c.item << " '" << c.text << "'";
@@ -177,15 +178,92 @@ TEST_F(SheetTest, ASettingsFileOfOneRecordIsTurnedOnItsSide)
     // The search looks at the values, not at the settings' titles.
     ASSERT_FALSE(sheet.CellText(1, 0).empty());
     EXPECT_EQ(sheet.FindText(sheet.CellText(1, 0), -1, true, false), -1);
-    EXPECT_EQ(sheet.FindText("90", -1, true, false), 1);
+    EXPECT_EQ(sheet.FindText("90 %", -1, true, false), 1);
     EXPECT_FALSE(sheet.CellEditable(1, 0));
     EXPECT_TRUE(sheet.CellEditable(1, 1));
-    EXPECT_EQ(sheet.CellText(1, 1), "90");
-    EXPECT_EQ(sheet.ChoiceTexts(1), (std::vector<std::string>{"0", "50", "75", "90"}));
+    EXPECT_EQ(sheet.CellText(1, 1), "90 %");
+    EXPECT_EQ(sheet.ChoiceTexts(1), (std::vector<std::string>{"Off", "50 %", "75 %", "90 %"}));
     std::string key;
     ASSERT_EQ(sheet.SetChoice(1, 1, 2, &key), 1);
     ASSERT_EQ(sheet.Save(&key), 1);
     EXPECT_NE(readFile(Mainte(22)).find("0001,\"01\",\"75\","), std::string::npos);
+}
+
+// Row of a setting by its title, in a file turned on its side.
+static int SettingRow(const CDetailSheet& sheet, const std::string& title)
+{
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        if (sheet.CellText(r, 0) == title)
+            return r;
+    return -1;
+}
+
+TEST_F(SheetTest, ValuesReadAndAreTypedInTheUsersUnits)
+{
+    // PLUs: the price with the store's two decimal places, links by name.
+    CDetailSheet& plus = Load(2);
+    EXPECT_EQ(plus.CellText(0, 0), "1");
+    EXPECT_FALSE(plus.HasSecrets());
+    EXPECT_EQ(plus.CellText(0, 2), "1.09");
+    EXPECT_EQ(plus.Fields()[static_cast<size_t>(Field(2))].edit, DETAILEDIT_AMOUNT);
+    EXPECT_EQ(plus.CellText(0, 1 + Field(9)), "Dairy");
+    EXPECT_EQ(Set(2, 1, "1.50"), "ok");
+    EXPECT_EQ(Set(2, 2, "1.505"), "CRDS_VALUE_ERR_DECIMALS");
+    EXPECT_EQ(plus.RefusalLimit(Field(2), "CRDS_VALUE_ERR_DECIMALS"), 2);
+    EXPECT_EQ(Set(9, 1, "Bakery"), "ok");
+    std::string key;
+    ASSERT_EQ(plus.Save(&key), 1) << key;
+    EXPECT_NE(readFile(Mainte(2)).find("00001,\"Whole Milk 0.5L \",\"00000150\""), std::string::npos);
+    EXPECT_EQ(plus.CellText(0, 2), "1.50");
+    EXPECT_EQ(plus.CellText(0, 1 + Field(9)), "Bakery");
+
+    // The tax table: rates in percent, types and fractions by name.
+    CDetailSheet& tax = Load(12);
+    ASSERT_TRUE(tax.Transposed());
+    EXPECT_EQ(tax.CellText(SettingRow(tax, "Tax 1 rate"), 1), "20.0000%");
+    EXPECT_EQ(tax.CellText(SettingRow(tax, "Tax 1 type"), 1), "Inclusive");
+    EXPECT_EQ(tax.CellText(SettingRow(tax, "Tax 1 fraction"), 1), "Round off");
+    const int rate = tax.CellAt(SettingRow(tax, "Tax 2 rate"), 1).field;
+    ASSERT_EQ(tax.SetText(rate, 1, "7.5 %", &key), 1) << key;
+    ASSERT_EQ(tax.Save(&key), 1) << key;
+    EXPECT_NE(readFile(Mainte(12)).find("\"00000003\",\"00075000\""), std::string::npos);
+
+    // General settings: the tax system by name.
+    CDetailSheet& general = Load(39);
+    const int system = SettingRow(general, "Tax system");
+    ASSERT_GE(system, 0);
+    EXPECT_EQ(general.CellText(system, 1), "VAT");
+    EXPECT_EQ(general.ChoiceTexts(general.CellAt(system, 1).field),
+              (std::vector<std::string>{"VAT", "US", "Canada", "US table"}));
+}
+
+TEST_F(SheetTest, SecretsAreMaskedUntilAskedAndValuesOutsideTheChoicesAreKept)
+{
+    CDetailSheet& clerks = Load(20);
+    ASSERT_EQ(Set(2, 1, "4711"), "ok");
+    EXPECT_EQ(clerks.CellText(0, 2), "****");
+    EXPECT_EQ(clerks.ValueText(Field(2), 1), "4711");  // what an edit starts from
+    EXPECT_EQ(clerks.FindText("4711", -1, true, false), -1);
+    clerks.SetRevealSecrets(true);
+    EXPECT_EQ(clerks.CellText(0, 2), "4711");
+    EXPECT_EQ(clerks.FindText("4711", -1, true, false), 0);
+
+    // A stored tax system that none of the names stands for shows as it is
+    // and survives the save of another setting.
+    std::string text = readFile(Mainte(39));
+    const auto at = text.find("0001,\"02\",\"00\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 14, "0001,\"02\",\"07\"");
+    writeFile(Mainte(39), text);
+    CDetailSheet& general = Load(39);
+    const int system = SettingRow(general, "Tax system");
+    EXPECT_EQ(general.CellText(system, 1), "(7)");
+    EXPECT_EQ(general.ChoiceOf(general.CellAt(system, 1).field, 1), -1);
+    const int clock = SettingRow(general, "24-hour clock");
+    std::string key;
+    ASSERT_EQ(general.SetText(general.CellAt(clock, 1).field, 1, "NO", &key), 1) << key;
+    ASSERT_EQ(general.Save(&key), 1) << key;
+    EXPECT_NE(readFile(Mainte(39)).find("0001,\"02\",\"07\""), std::string::npos);
 }
 
 TEST_F(SheetTest, DefinitionsDecideWhatIsShownAndEdited)

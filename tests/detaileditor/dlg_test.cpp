@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,8 @@ protected:
         edit->insert(text);
         Key(edit, Qt::Key_Return);
         QApplication::processEvents();
+        // The closed editor goes now, so that the next edit finds its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     ScriptedInteraction m_interaction;
@@ -105,7 +109,7 @@ TEST_F(DetailDlgTest, ARefusedValueIsExplainedAndLeavesTheCell)
     EditCell(dlg, 0, 1, "Boss, Big");
     QApplication::processEvents();
     ASSERT_FALSE(m_interaction.shown.empty());
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_ERR_COMMA");
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_VALUE_ERR_COMMA");
     EXPECT_EQ(dlg->Model()->index(0, 1).data().toString(), "Manager");
     EXPECT_FALSE(dlg->Sheet().Modified());
     // The read-only record number takes no edit.
@@ -158,7 +162,7 @@ TEST_F(DetailDlgTest, BackWithARefusedValueSaysSoAndAsks)
     dlg->findChild<QPushButton*>("back")->click();
     EXPECT_TRUE(dlg->isVisible());
     ASSERT_GE(m_interaction.shown.size(), 2u);
-    EXPECT_EQ(m_interaction.shown[m_interaction.shown.size() - 2].key, "CRDS_DE_ERR_COMMA");
+    EXPECT_EQ(m_interaction.shown[m_interaction.shown.size() - 2].key, "CRDS_VALUE_ERR_COMMA");
     EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DROP");
     QApplication::processEvents();  // the refusal is not shown a second time
     EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DROP");
@@ -247,4 +251,80 @@ TEST_F(DetailDlgTest, StartOpensOnlyTheStoresProgramFiles)
     const size_t shown = m_interaction.shown.size();
     Start("QV700CP", {"/PC"}, 0);
     EXPECT_EQ(m_interaction.shown.size(), shown);
+}
+
+TEST_F(DetailDlgTest, PricesRatesAndNamesReadAsTheShopOwnerReadsThem)
+{
+    auto plus = Start("QV700DE", {QString::fromStdString(Mainte(2).string()), "/LAUNCHREG"});
+    CDetailDlg* dlg = plus->Dialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    // The record numbers stand in the row header, in view whatever scrolls.
+    EXPECT_TRUE(dlg->View()->isColumnHidden(0));
+    EXPECT_TRUE(dlg->View()->verticalHeader()->isVisible());
+    EXPECT_EQ(dlg->Model()->headerData(0, Qt::Vertical).toString(), "1");
+    EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "1.09");
+    EditCell(dlg, 0, 2, "1.50");
+    EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "1.50");
+    EditCell(dlg, 1, 2, "1.999");
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->Model()->index(1, 2).data().toString().toStdString(), "0.99");
+    ASSERT_FALSE(m_interaction.shown.empty()) << dlg->Sheet().ChangeCount();
+    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_VALUE_ERR_DECIMALS");
+    EXPECT_NE(m_interaction.shown.back().text.find("2 decimal places"), std::string::npos);
+    dlg->findChild<QPushButton*>("save")->click();
+    EXPECT_NE(readFile(Mainte(2)).find("00001,\"Whole Milk 0.5L \",\"00000150\""), std::string::npos);
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("showSecrets")->isVisible());
+    dlg->View()->scrollTo(dlg->Model()->index(40, 12));
+    dlg->View()->setCurrentIndex(dlg->Model()->index(40, 10));
+    EXPECT_TRUE(dlg->grab().save(qv700test::ScreenshotPath("detaileditor_plu.png")));
+    dlg->close();
+    plus.reset();
+
+    auto tax = Start("QV700DE", {QString::fromStdString(Mainte(12).string()), "/LAUNCHREG"});
+    tax->Dialog()->show();
+    EXPECT_EQ(tax->Dialog()->Model()->index(1, 1).data().toString(), "20.0000%");
+    EXPECT_EQ(tax->Dialog()->Model()->index(0, 1).data().toString(), "Inclusive");
+    EXPECT_TRUE(tax->Dialog()->grab().save(qv700test::ScreenshotPath("detaileditor_tax.png")));
+    tax->Dialog()->close();
+    tax.reset();
+
+    auto general = Start("QV700BS", {"/AS"});
+    general->Dialog()->show();
+    EXPECT_EQ(general->Dialog()->Model()->index(1, 1).data().toString(), "VAT");
+    general->Dialog()->View()->setCurrentIndex(general->Dialog()->Model()->index(1, 1));
+    Key(general->Dialog()->View(), Qt::Key_Return);
+    auto* combo = general->Dialog()->View()->findChild<QComboBox*>("cellEditor");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(2), "Canada");
+    Key(combo, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(general->Dialog()->grab().save(qv700test::ScreenshotPath("detaileditor_general.png")));
+}
+
+TEST_F(DetailDlgTest, SecretCodesShowOnlyWhenAskedFor)
+{
+    auto app = OpenClerks();
+    CDetailDlg* dlg = app->Dialog();
+    dlg->show();
+    auto* reveal = dlg->findChild<QCheckBox*>("showSecrets");
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(reveal->isVisible());
+    EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "****");
+    // A hidden secret is typed anew in a hidden edit.
+    dlg->View()->setCurrentIndex(dlg->Model()->index(0, 2));
+    dlg->View()->setFocus();
+    Key(dlg->View(), Qt::Key_Return);
+    auto* edit = dlg->View()->findChild<QLineEdit*>("cellEditor");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->insert("4711");
+    Key(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "****");
+    reveal->setChecked(true);
+    EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "4711");
+    dlg->findChild<QPushButton*>("save")->click();
+    EXPECT_NE(readFile(Mainte(20)).find("0001,\"Manager     \",\"4711\""), std::string::npos);
 }

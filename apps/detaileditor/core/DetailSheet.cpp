@@ -11,9 +11,6 @@
 
 namespace {
 
-// Most field indices a layout is read for.
-constexpr int kMaxFieldIndex = 1000;
-
 std::string formatNumber(const std::string& text, long long number)
 {
     std::string out = text;
@@ -43,24 +40,18 @@ bool containsText(std::string_view haystack, std::string_view needle, bool exact
     return false;
 }
 
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
-CDetailSheet::CDetailSheet(CPgmHandle& handle, std::string codePage) : m_handle(handle), m_codePage(std::move(codePage))
+CDetailSheet::CDetailSheet(CPgmHandle& handle, std::string codePage)
+    : m_handle(handle), m_codePage(std::move(codePage)), m_values(m_handle, m_codePage)
 {
 }
 
 std::string CDetailSheet::Text(const char* key)
 {
-    return LoadLangText(DETAILEDITOR_MODULE, key);
+    std::string text = LoadLangText(DETAILEDITOR_MODULE, key);
+    // The refusals of typed values are the value texts' own.
+    return text == key ? LoadLangText("QV700txt", key) : text;
 }
 
 std::string CDetailSheet::ToUtf8(std::string_view bytes) const
@@ -86,41 +77,27 @@ int CDetailSheet::Load(int fileNo, std::string* errorKey)
         *errorKey = "CRDS_DE_ERR_DATAFILE";
         return 0;
     }
-    const CQV700iniFIELDINF kinds(definitions);
-    const CQV700iniFILExxxx layout(definitions);
-    char section[16];
-    std::snprintf(section, sizeof section, "FILE%04d", fileNo);
-    const int capacity = std::clamp(layout.GetKeyValueInt(section, "ALL_FIELD_NUM", 0), 0, kMaxFieldIndex);
-    std::vector<FIELD_INFO> infos(static_cast<size_t>(capacity));
-    const int count = capacity > 0 ? layout.GetPGMFileField(fileNo, infos.data(), capacity, 0) : 0;
-
-    for (int i = 0; i < count; ++i) {
-        const FIELD_INFO& info = infos[static_cast<size_t>(i)];
-        if (!info.display)
-            continue;
+    if (!m_values.Init()) {
+        *errorKey = "CRDS_DE_ERR_READ";
+        return 0;
+    }
+    for (FieldShowInfo& show : m_values.DescribeFile(fileNo)) {
         DetailField field;
-        field.item = info.index;
-        field.fieldNo = info.fieldNo;
-        const std::string title(info.title, strnlen(info.title, sizeof info.title));
-        field.title = title.empty() ? formatNumber(Text("CRDS_DE_FIELD"), info.fieldNo) : ToUtf8(title);
-        if (!m_handle.GetPGMItemFindData(&field.find, fileNo, info.index, 1))
-            field.find.nItemNo = -1;
-        const bool item = field.find.nItemNo != -1;
-        if (item)
-            m_handle.GetPGMItemValueList(fileNo, info.index, field.allowed);
-        field.yesNo = item && field.find.nForm == PGMITEM_FORM_YESNO;
-        if (field.yesNo && field.allowed.empty())
-            field.allowed = {1, 0};
-        // Bar codes are digits padded with E, which no item form describes:
-        // shown as stored, changed through the CSV exchange.
-        if (!item || !info.edit || kinds.IsBarCodeField(info.fieldNo))
+        field.item = show.itemNo;
+        field.fieldNo = show.fieldNo;
+        field.title = show.title.empty() ? formatNumber(Text("CRDS_DE_FIELD"), show.fieldNo) : show.title;
+        field.find = show.find;
+        if (field.find.nItemNo == -1 || !show.editable || show.shown == EFieldShown::None)
             field.edit = DETAILEDIT_NONE;
-        else if (field.find.nForm == PGMITEM_FORM_TEXT)
+        else if (show.shown == EFieldShown::Text)
             field.edit = DETAILEDIT_TEXT;
-        else if (!field.allowed.empty())
+        else if (!show.values.empty())
             field.edit = DETAILEDIT_CHOICE;
+        else if (show.shown == EFieldShown::Amount || show.shown == EFieldShown::Rate)
+            field.edit = DETAILEDIT_AMOUNT;
         else
             field.edit = DETAILEDIT_NUMBER;
+        field.show = std::move(show);
         m_fields.push_back(std::move(field));
     }
     if (m_fields.empty()) {
@@ -214,7 +191,11 @@ std::string CDetailSheet::CellText(int row, int column) const
         return cell.record > 0 ? std::to_string(cell.record) : std::string();
     if (cell.record == 0)
         return m_fields[static_cast<size_t>(cell.field)].title;
-    return ValueText(cell.field, cell.record);
+    if (!FieldAt(cell.field, cell.record))
+        return {};
+    const int at = cell.record - 1;
+    return m_values.ShowCell(m_fields[static_cast<size_t>(cell.field)].show, m_table.GetKind(cell.field, at),
+                             m_table.GetValue(cell.field, at), m_table.GetText(cell.field, at), m_reveal);
 }
 
 bool CDetailSheet::CellEditable(int row, int column) const
@@ -252,26 +233,17 @@ uint32_t CDetailSheet::Value(int field, int record) const
 
 std::vector<std::string> CDetailSheet::ChoiceTexts(int field) const
 {
-    std::vector<std::string> texts;
     if (field < 0 || field >= static_cast<int>(m_fields.size()))
-        return texts;
-    const DetailField& f = m_fields[static_cast<size_t>(field)];
-    for (size_t i = 0; i < f.allowed.size(); ++i) {
-        if (f.yesNo && i < 2)
-            texts.push_back(Text(i == 0 ? "CRDS_DE_YES" : "CRDS_DE_NO"));
-        else
-            texts.push_back(std::to_string(f.allowed[i]));
-    }
-    return texts;
+        return {};
+    return m_fields[static_cast<size_t>(field)].show.names;
 }
 
 int CDetailSheet::ChoiceOf(int field, int record) const
 {
     if (!FieldAt(field, record) || m_table.GetKind(field, record - 1) == PGMITEM_KIND_INVALID)
         return -1;
-    const std::vector<uint32_t>& allowed = m_fields[static_cast<size_t>(field)].allowed;
-    const auto at = std::find(allowed.begin(), allowed.end(), m_table.GetValue(field, record - 1));
-    return at == allowed.end() ? -1 : static_cast<int>(at - allowed.begin());
+    return CQV700txtFieldValues::ChoiceOf(m_fields[static_cast<size_t>(field)].show,
+                                          m_table.GetValue(field, record - 1));
 }
 
 std::string CDetailSheet::ValueText(int field, int record) const
@@ -279,15 +251,20 @@ std::string CDetailSheet::ValueText(int field, int record) const
     if (!FieldAt(field, record))
         return {};
     const int row = record - 1;
-    const int kind = m_table.GetKind(field, row);
-    if (kind == PGMITEM_KIND_INVALID || kind == PGMITEM_FORM_TEXT)
-        return ToUtf8(m_table.GetText(field, row));
-    if (m_fields[static_cast<size_t>(field)].yesNo) {
-        const int choice = ChoiceOf(field, record);
-        if (choice >= 0 && choice < 2)
-            return ChoiceTexts(field)[static_cast<size_t>(choice)];
-    }
-    return std::to_string(m_table.GetValue(field, row));
+    return m_values.ShowCell(m_fields[static_cast<size_t>(field)].show, m_table.GetKind(field, row),
+                             m_table.GetValue(field, row), m_table.GetText(field, row), true);
+}
+
+bool CDetailSheet::HasSecrets() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(), [](const DetailField& f) { return f.show.secret; });
+}
+
+int CDetailSheet::RefusalLimit(int field, const std::string& errorKey) const
+{
+    if (field < 0 || field >= static_cast<int>(m_fields.size()))
+        return 0;
+    return CQV700txtFieldValues::RefusalLimit(m_fields[static_cast<size_t>(field)].show, errorKey);
 }
 
 void CDetailSheet::Remember(int field, int record)
@@ -325,64 +302,14 @@ int CDetailSheet::SetText(int field, int record, std::string_view utf8, std::str
     }
     const DetailField& f = m_fields[static_cast<size_t>(field)];
     if (f.edit == DETAILEDIT_TEXT) {
-        for (const char c : utf8) {
-            if (c == '"') {
-                *errorKey = "CRDS_DE_ERR_QUOTE";
-                return 0;
-            }
-            if (c == ',') {
-                *errorKey = "CRDS_DE_ERR_COMMA";
-                return 0;
-            }
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                *errorKey = "CRDS_DE_ERR_CONTROL";
-                return 0;
-            }
-        }
         std::string bytes;
-        if (!EcrTextFromUtf8(utf8, m_codePage.c_str(), &bytes)) {
-            *errorKey = "CRDS_DE_ERR_CODEPAGE";
+        if (!m_values.ParseText(f.show, utf8, &bytes, errorKey))
             return 0;
-        }
-        // Blanks at the end are the field's padding.
-        bytes.erase(bytes.find_last_not_of(' ') + 1);
-        if (static_cast<int>(bytes.size()) > f.find.nDigits) {
-            *errorKey = "CRDS_DE_ERR_TOOLONG";
-            return 0;
-        }
         return StoreText(field, record, bytes) ? 1 : 0;
     }
-
-    const std::string text = trimmed(utf8);
-    if (f.edit == DETAILEDIT_CHOICE) {
-        const std::vector<std::string> choices = ChoiceTexts(field);
-        for (size_t i = 0; i < choices.size(); ++i) {
-            bool equal = choices[i].size() == text.size();
-            for (size_t c = 0; equal && c < text.size(); ++c)
-                equal = lowerAscii(choices[i][c]) == lowerAscii(text[c]);
-            if (equal)
-                return SetChoice(field, record, static_cast<int>(i), errorKey);
-        }
-    }
-    if (text.empty()) {
-        *errorKey = "CRDS_DE_ERR_EMPTY";
+    uint32_t value = 0;
+    if (!m_values.ParseNumber(f.show, utf8, &value, errorKey))
         return 0;
-    }
-    if (text.find_first_not_of("0123456789") != std::string::npos) {
-        *errorKey = "CRDS_DE_ERR_DIGITS";
-        return 0;
-    }
-    const auto nonZero = text.find_first_not_of('0');
-    const std::string digits = nonZero == std::string::npos ? std::string("0") : text.substr(nonZero);
-    if (static_cast<int>(digits.size()) > f.find.nDigits || digits.size() > 10 || std::stoull(digits) > 0xFFFFFFFFull) {
-        *errorKey = "CRDS_DE_ERR_TOOMANYDIGITS";
-        return 0;
-    }
-    const auto value = static_cast<uint32_t>(std::stoull(digits));
-    if (!f.allowed.empty() && std::find(f.allowed.begin(), f.allowed.end(), value) == f.allowed.end()) {
-        *errorKey = "CRDS_DE_ERR_NOTALLOWED";
-        return 0;
-    }
     return StoreNumber(field, record, value) ? 1 : 0;
 }
 
@@ -392,12 +319,12 @@ int CDetailSheet::SetChoice(int field, int record, int choice, std::string* erro
         *errorKey = "CRDS_DE_ERR_READONLY";
         return 0;
     }
-    const std::vector<uint32_t>& allowed = m_fields[static_cast<size_t>(field)].allowed;
-    if (choice < 0 || choice >= static_cast<int>(allowed.size())) {
-        *errorKey = "CRDS_DE_ERR_NOTALLOWED";
+    const std::vector<uint32_t>& values = m_fields[static_cast<size_t>(field)].show.values;
+    if (choice < 0 || choice >= static_cast<int>(values.size())) {
+        *errorKey = "CRDS_VALUE_ERR_NOTALLOWED";
         return 0;
     }
-    return StoreNumber(field, record, allowed[static_cast<size_t>(choice)]) ? 1 : 0;
+    return StoreNumber(field, record, values[static_cast<size_t>(choice)]) ? 1 : 0;
 }
 
 int CDetailSheet::RestoreRecord(int record, std::string* errorKey)

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "QV700txt/FieldValues.h"
 #include "basekit/PgmHandle.h"
 #include "basekit/PgmItemTable.h"
 
@@ -37,7 +38,8 @@ enum DetailEditKind : int {
     DETAILEDIT_NONE = 0,  // read-only
     DETAILEDIT_TEXT,      // text in the model's code page, at most `digits` bytes
     DETAILEDIT_NUMBER,    // decimal digits, at most `digits`
-    DETAILEDIT_CHOICE,    // one of the allowed values (yes/no, value lists)
+    DETAILEDIT_CHOICE,    // one of the choices (yes/no, allowed values, named values, links)
+    DETAILEDIT_AMOUNT,    // a price, amount or rate, typed with its decimal places
 };
 
 // One shown field of the file.
@@ -47,8 +49,7 @@ struct DetailField {
     std::string title;  // UTF-8; the field number when the definitions give none
     tagPGMITEMFINDDATA find{};
     int edit = DETAILEDIT_NONE;
-    bool yesNo = false;             // a yes/no item: its first allowed value means YES
-    std::vector<uint32_t> allowed;  // allowed values, in the order offered
+    FieldShowInfo show;  // how its values read (CQV700txtFieldValues)
 };
 
 // Where a cell of the grid points.
@@ -87,19 +88,23 @@ public:
     bool CellModified(int row, int column) const;
     bool RightAligned(int column) const;
 
-    // A field's value at a record, as shown and as it goes into an edit.
+    // A field's value at a record as it goes into an edit: in the user's
+    // units, a secret in clear. CellText shows a secret masked unless the
+    // user asked to see secrets.
     std::string ValueText(int field, int record) const;
     uint32_t Value(int field, int record) const;
-    // The texts of a choice field's allowed values (YES / NO for a yes/no item).
+    // The texts of a choice field's choices (YES / NO for a yes/no item, the
+    // names of named values and of the linked file's records).
     std::vector<std::string> ChoiceTexts(int field) const;
     // Whether a field lives at this record (a fixed-record item only at its own).
     bool FieldAt(int field, int record) const;
 
-    // Takes a typed value (UTF-8) for a field at a record. 0 with *errorKey
-    // and the value unchanged when it is refused: for a text a character the
-    // code page lacks, a double quote, comma or line break, too many bytes;
-    // for a number an empty value, anything but digits, too many digits, a
-    // value outside the allowed ones.
+    // Takes a typed value (UTF-8, in the user's units) for a field at a
+    // record. 0 with *errorKey (CQV700txtFieldValues's keys) and the value
+    // unchanged when it is refused: for a text a character the code page
+    // lacks, a double quote, comma or line break, too many bytes; for a number
+    // an empty value, anything but digits, too many digits or decimal places,
+    // a value outside the choices.
     int SetText(int field, int record, std::string_view utf8, std::string* errorKey);
     // Takes a choice by its position in ChoiceTexts.
     int SetChoice(int field, int record, int choice, std::string* errorKey);
@@ -110,6 +115,13 @@ public:
     // place (as changes, written on Save). 0 when the default file cannot be
     // read; "CRDS_DE_ERR_DEFAULT".
     int RestoreRecord(int record, std::string* errorKey);
+
+    // Secret values (a clerk's secret code) show masked until asked for.
+    bool HasSecrets() const;
+    void SetRevealSecrets(bool reveal) { m_reveal = reveal; }
+    bool RevealSecrets() const { return m_reveal; }
+    // The number a refusal's message names ("at most %d digits").
+    int RefusalLimit(int field, const std::string& errorKey) const;
 
     bool Modified() const { return !m_changed.empty(); }
     int ChangeCount() const { return static_cast<int>(m_changed.size()); }
@@ -127,7 +139,8 @@ public:
     // Between the model's 8-bit text and UTF-8.
     std::string ToUtf8(std::string_view bytes) const;
 
-    // Text of a key: module "QV700DE", else "Basekit", else the key.
+    // Text of a key: module "QV700DE", else "Basekit", else the value
+    // texts' module "QV700txt", else the key.
     static std::string Text(const char* key);
 
 private:
@@ -138,6 +151,8 @@ private:
 
     CPgmHandle& m_handle;
     std::string m_codePage;
+    CQV700txtFieldValues m_values;
+    bool m_reveal = false;
     int m_fileNo = 0;
     int m_recordCount = 0;
     std::vector<DetailField> m_fields;

@@ -1,7 +1,9 @@
 #include "DetailDlg.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +65,15 @@ public:
             auto* edit = new CEcrEdit(parent);
             edit->SetCharKind(ECREDIT_DIGITS);
             edit->SetLimitText(field.find.nDigits);
+            // A secret being typed stays hidden unless the user asked to see secrets.
+            if (field.show.secret && !m_dlg->Sheet().RevealSecrets())
+                edit->setEchoMode(QLineEdit::Password);
+            editor = edit;
+        } else if (field.edit == DETAILEDIT_AMOUNT) {
+            // Figures, one decimal mark and a percent sign: what the value
+            // texts take; anything else is refused with its reason.
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(field.find.nDigits + 3);
             editor = edit;
         } else {
             // A plain edit: a character the field cannot hold is refused with
@@ -81,8 +92,12 @@ public:
         const DetailCell cell = m_dlg->Sheet().CellAt(index.row(), index.column());
         if (auto* combo = qobject_cast<QComboBox*>(editor))
             combo->setCurrentIndex(m_dlg->Sheet().ChoiceOf(cell.field, cell.record));
-        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            edit->setText(QString::fromStdString(m_dlg->Sheet().ValueText(cell.field, cell.record)));
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            const DetailField& field = m_dlg->Sheet().Fields()[static_cast<size_t>(cell.field)];
+            // A hidden secret is typed anew, never shown by the edit.
+            if (!field.show.secret || m_dlg->Sheet().RevealSecrets())
+                edit->setText(QString::fromStdString(m_dlg->Sheet().ValueText(cell.field, cell.record)));
+        }
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
@@ -134,9 +149,20 @@ void CDetailDlg::BuildWindow()
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->installEventFilter(this);
     layout->addWidget(m_view);
+    auto* bottom = new QHBoxLayout;
     m_status = new QLabel(this);
     m_status->setObjectName("status");
-    layout->addWidget(m_status);
+    bottom->addWidget(m_status, 1);
+    m_reveal = new QCheckBox(LangText("CRDC_DE_SHOWSECRETS"), this);
+    m_reveal->setObjectName("showSecrets");
+    m_reveal->hide();
+    bottom->addWidget(m_reveal);
+    layout->addLayout(bottom);
+    connect(m_reveal, &QCheckBox::toggled, this, [this](bool on) {
+        CommitOpenEditor();
+        m_sheet.SetRevealSecrets(on);
+        m_model->RowsChanged(0, m_sheet.RowCount() - 1);
+    });
 
     m_help = button("CRDC_BTN_HELP", "help", CColorButton::kHelpFace, this);
     m_help->Adjust(this, CColorButton::kGroupLeft, 0, 4);
@@ -174,6 +200,7 @@ void CDetailDlg::Start()
         m_view->setLayoutDirection(Qt::RightToLeft);
     m_model->Reset();
     SetupColumns();
+    m_reveal->setVisible(m_sheet.HasSecrets());
     SelectCell(0, m_sheet.Transposed() ? 1 : std::min(1, m_sheet.ColumnCount() - 1));
     UpdateState();
     adjustSize();
@@ -209,7 +236,17 @@ void CDetailDlg::SetupColumns()
         for (int r = 0; r < m_sheet.RowCount(); ++r)
             widest = std::max(widest, values.horizontalAdvance(QString::fromStdString(m_sheet.CellText(r, 0))));
         m_view->setColumnWidth(0, widest + 24);
+        return;
     }
+    // The record numbers stand in the row header, so they stay in view when
+    // the fields scroll sideways; their column is hidden.
+    m_view->setColumnHidden(0, true);
+    QHeaderView* rows = m_view->verticalHeader();
+    rows->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rows->setFont(m_view->font());
+    rows->setMinimumWidth(
+        values.horizontalAdvance(QString(std::to_string(m_sheet.RecordCount()).size(), QLatin1Char('0'))) + 16);
+    rows->show();
 }
 
 void CDetailDlg::UpdateState()
@@ -246,7 +283,7 @@ void CDetailDlg::Refused(const std::string& key, int row, int column)
     const DetailCell cell = m_sheet.CellAt(row, column);
     m_refusal = Refusal{key, row, column, 0};
     if (cell.field >= 0)
-        m_refusal.limit = m_sheet.Fields()[static_cast<size_t>(cell.field)].find.nDigits;
+        m_refusal.limit = m_sheet.RefusalLimit(cell.field, key);
     // After the editor has closed: a message box while the editor is taking
     // its value would end the edit a second time.
     QTimer::singleShot(0, this, [this] { ShowRefusal(); });

@@ -12,6 +12,7 @@
 #include "basekit/widgets/PgmDialog.h"
 #include "basekit/widgets/PgmListModel.h"
 
+class QCheckBox;
 class QLabel;
 class QTableView;
 class CColorButton;
@@ -50,6 +51,10 @@ public:
     bool ListRightAligned(int column) const override { return m_sheet.RightAligned(column); }
     bool ListEditable(int row, int column) const override { return m_sheet.CellEditable(row, column); }
     bool ListModified(int row, int column) const override { return m_sheet.CellModified(row, column); }
+    std::string ListRowTitle(int row) const override
+    {
+        return m_sheet.Transposed() ? std::string() : m_sheet.CellText(row, 0);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +80,7 @@ private:
     CPgmListModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_status = nullptr;
+    QCheckBox* m_reveal = nullptr;
     CColorButton* m_help = nullptr;
     CColorButton* m_restore = nullptr;
     CColorButton* m_searchButton = nullptr;

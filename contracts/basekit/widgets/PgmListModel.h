@@ -26,6 +26,9 @@ public:
     // change not yet saved (shown in CPgmListModel::kModifiedColor). By default nothing is edited.
     virtual bool ListEditable(int /*row*/, int /*column*/) const { return false; }
     virtual bool ListModified(int /*row*/, int /*column*/) const { return false; }
+    // A row's title, for a list that shows its rows' numbers in the row
+    // header (they stay in view when the columns scroll). None by default.
+    virtual std::string ListRowTitle(int /*row*/) const { return {}; }
 };
 
 class BASEKITWIDGETS_API CPgmListModel : public QAbstractTableModel {

@@ -49,8 +49,15 @@ Qt::ItemFlags CPgmListModel::flags(const QModelIndex& index) const
 
 QVariant CPgmListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (!m_source || orientation != Qt::Horizontal)
+    if (!m_source)
         return QVariant();
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(m_source->ListRowTitle(section));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignRight);
+        return QVariant();
+    }
     if (role == Qt::DisplayRole)
         return QString::fromStdString(m_source->ListTitle(section));
     if (role == Qt::TextAlignmentRole)
