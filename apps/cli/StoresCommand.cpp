@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "QV700brc/QV700brc.h"
+#include "QV700crp/StoreJobs.h"
 #include "rdl/QV700rdl.h"
 
 namespace fs = std::filesystem;
@@ -51,26 +52,6 @@ std::string modelName(const CQV700edbModel& models, int modelNo)
 std::string flag(char c)
 {
     return c ? std::string(1, c) : std::string("0");
-}
-
-bool storeFolder(int storeNo, std::string* path)
-{
-    char base[QV700_PATH_BUF] = {};
-    char name[QV700_PATH_BUF] = {};
-    if (!CBasePath::GetDataBasePath(base) || !CBasePath::CreateStoreNoDirName(storeNo, name) ||
-        !AecrbsAddPath(base, name))
-        return false;
-    *path = base;
-    return true;
-}
-
-// Gives a store number back: without a record its folder would keep it taken.
-void removeStoreFolder(int storeNo)
-{
-    std::string folder;
-    std::error_code ec;
-    if (storeFolder(storeNo, &folder))
-        fs::remove_all(folder, ec);
 }
 
 // What the sub-commands of this group parse into.
@@ -195,16 +176,8 @@ int addStore(const NewStore& request, std::ostream& out, std::ostream& err)
     CQV700edbStore stores;
     if (!tableRead(stores.GetReadError(), err))
         return 1;
-    const int storeNo = stores.GetNewStoreNo();
-    if (stores.GetStoreCnt() >= QV700EDB_STORE_MAX || storeNo == 0)
-        return fail(err, "CRDS_CLI_STORES_FULL");
 
-    // The definitions copy makes the store's folder, which reserves its number.
-    CQV700iniReg definitions(model.ModelIndentName, storeNo, 0);
-    if (definitions.CopyDefaultIniFileToDbIniFile(0) != 1)
-        return fail(err, "CRDS_CLI_DEFS_COPY_FAILED", {model.ModelIndentName});
-
-    s.StoreNo = storeNo;
+    s.StoreNo = 0;  // the lowest free number
     setField(s.StoreName, request.name);
     setField(s.Clerk, request.clerk);
     setField(s.Comment, request.comment);
@@ -213,16 +186,21 @@ int addStore(const NewStore& request, std::ostream& out, std::ostream& err)
     s.RegSelType = '0';
     setField(s.ChangeBusinessDay, "0000");
     AecrbsGetNowDateTime(s.Update);
-    if (stores.AddStore(s) != 1) {
-        removeStoreFolder(storeNo);
-        return fail(err, "CRDS_CLI_WRITE_FAILED");
-    }
-    // The store starts with the model's shipped programming.
-    if (CQV700txtPgmFile(storeNo).CopyPgmFileDefaultToMainte(-1, 1) != 1) {
-        CQV700edbStore reloaded;
-        reloaded.DeleteStore(s);
-        removeStoreFolder(storeNo);
-        return fail(err, "CRDS_CLI_DEFAULTS_COPY_FAILED", {model.ModelIndentName});
+    // The store starts with the model's shipped programming and its register
+    // block, as the launcher's store settings make it.
+    qv700::crp::ECreateStoreStep failed = qv700::crp::ECreateStoreStep::None;
+    const int storeNo = qv700::crp::CreateStore(s, &failed);
+    switch (failed) {
+        case qv700::crp::ECreateStoreStep::None:
+            break;
+        case qv700::crp::ECreateStoreStep::Number:
+            return fail(err, "CRDS_CLI_STORES_FULL");
+        case qv700::crp::ECreateStoreStep::Definitions:
+            return fail(err, "CRDS_CLI_DEFS_COPY_FAILED", {model.ModelIndentName});
+        case qv700::crp::ECreateStoreStep::Programs:
+            return fail(err, "CRDS_CLI_DEFAULTS_COPY_FAILED", {model.ModelIndentName});
+        default:
+            return fail(err, "CRDS_CLI_WRITE_FAILED");
     }
     out << storeNo << '\n';
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QV700brc/EdbRegOes.h"
 #include "rdl/BasePath.h"
 #include "rdl/UserNo.h"
 #include "support/CliRun.h"
@@ -90,6 +91,20 @@ protected:
     }
 };
 
+// Whether the store database holds store `storeNo`'s register block as a new
+// store gets it: registers 1 to 32, none in operation.
+bool HasRegisterBlock(int storeNo)
+{
+    STORE_MANAGE block{};
+    if (!CQV700edbRegister(storeNo).GetRegister(&block))
+        return false;
+    for (int i = 0; i < QV700EDB_MACHINE_MAX; ++i)
+        if (block.Machine[i].StoreNo != storeNo || block.Machine[i].MachineNo != i + 1 ||
+            block.Machine[i].OperateStatus != '0')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 TEST_F(Qv700Test, ModelsListsRegisterAndOesModels)
@@ -116,8 +131,10 @@ TEST_F(Qv700Test, StoresAreAddedListedShownAndUsed)
     EXPECT_EQ(r.out.rfind("1\tMain Street\t0\tQV710\t", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\n2\tHarbour\t0\tQV710AR\tAnn\tsecond shop\t"), std::string::npos) << r.out;
 
-    // The store's own copy of its model's definitions came with it.
+    // The store's own copy of its model's definitions came with it, and its
+    // register block, as the launcher's store settings write it.
     EXPECT_TRUE(fs::is_regular_file(databasePath() / "STORE002" / "ECR" / "QV710AR.INI"));
+    EXPECT_TRUE(HasRegisterBlock(2));
 
     r = run({"stores", "show", "2"});
     ASSERT_EQ(r.status, 0);
@@ -476,6 +493,7 @@ TEST_F(Qv700Test, ArchivesAreSavedInspectedAndOpened)
     EXPECT_EQ(run({"item", "get", "2", "2", "7"}).out, price);
     const std::string shown = run({"stores", "show", "1"}).out;
     EXPECT_EQ(shown.substr(shown.size() - 2), "1\n") << shown;  // data counts as loaded
+    EXPECT_TRUE(HasRegisterBlock(1));                           // store 1 made afresh by the open has its registers
 }
 
 TEST_F(Qv700Test, BadArchivesAreRefusedAndChangeNothing)

@@ -18,6 +18,7 @@
 #include "QV700brc/SelectModel.h"
 #include "QV700brc/SelectStore.h"
 #include "QV700crp/Crp.h"
+#include "QV700crp/StoreJobs.h"
 #include "QV700txt/PgmFile.h"
 #include "SdCardDlg.h"
 #include "SdCardPath.h"
@@ -575,12 +576,7 @@ int QV700STcmn::ReinitWorkingStore(const MODEL_EDB& model)
     store.OesModelNo = 0;
     SetField(store.ChangeBusinessDay, sizeof store.ChangeBusinessDay, "0000");
     AecrbsGetNowDateTime(store.Update);
-    if (CQV700edbStore().AddStore(store) != 1)
-        return 0;
-
-    if (CQV700iniReg(model.ModelIndentName, 1, 0).CopyDefaultIniFileToDbIniFile(0) != 1)
-        return 0;
-    if (CQV700txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1) != 1)
+    if (!qv700::crp::CreateStore(store, nullptr))
         return 0;
     CUserNo::SetActiveUser(0, 1, QV700_NO_USER);
     return 1;

@@ -16,6 +16,7 @@
 #include "QV700brc/EdbRegOes.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/Help.h"
+#include "QV700crp/StoreJobs.h"
 #include "QV700txt/PgmFile.h"
 #include "basekit/Helpers.h"
 #include "basekit/widgets/ColorButton.h"
@@ -74,36 +75,12 @@ CStoreSettingsDlg::CStoreSettingsDlg(int mode, int storeNo, int modelNo, QWidget
     m_bReady = Load();
 }
 
-std::filesystem::path CStoreSettingsDlg::StoreFolder(int storeNo)
-{
-    char path[QV700_PATH_BUF] = {};
-    char name[QV700_PATH_BUF] = {};
-    if (!CBasePath::GetDataBasePath(path) || !CBasePath::CreateStoreNoDirName(storeNo, name) ||
-        !AecrbsAddPath(path, name))
-        return {};
-    return std::filesystem::path(path);
-}
-
 // The register block is written anew: the operating registers keep their
 // addresses, moved up to the first entries.
 bool CStoreSettingsDlg::WriteRegisterBlock(int storeNo, const char* now) const
 {
-    STORE_MANAGE block{};
-    CQV700edbRegOesBase::InitRegisterEdb(&block);
-    for (int i = 0; i < QV700EDB_MACHINE_MAX; ++i) {
-        MACHINE_EDB& machine = block.Machine[i];
-        machine.StoreNo = storeNo;
-        machine.MachineNo = i + 1;
-        std::memcpy(machine.Update, now, sizeof machine.Update);
-        if (static_cast<size_t>(i) < m_ipAddresses.size()) {
-            char address[QV700EDB_IPADDR_SIZE] = {};
-            CEcrSocket::ChangeIpAddress(m_ipAddresses[static_cast<size_t>(i)], address);
-            std::memcpy(machine.MachineName, address, sizeof address);
-            std::memcpy(machine.IPAddr, address, sizeof address);
-            machine.OperateStatus = '1';
-        }
-    }
-    return CQV700edbRegister(storeNo).SetRegister(block) == 1;
+    return CQV700edbRegister(storeNo).SetRegister(CQV700edbRegOesBase::MakeStoreBlock(storeNo, m_ipAddresses, now)) ==
+           1;
 }
 
 bool CStoreSettingsDlg::Load()
@@ -199,35 +176,25 @@ void CStoreSettingsDlg::accept()
         DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
         return;
     }
-    const std::filesystem::path folder = StoreFolder(store.StoreNo);
-    std::error_code ec;
-    const bool folderExisted = std::filesystem::exists(folder, ec);
-    MODEL_EDB model{};
-    CQV700edbModel().GetModelFromModelNo(m_nModelNo, &model);
-    char ini[QV700_PATH_BUF] = {};
-    CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).GetDbIniFilePath(ini);
-    const bool iniExisted = ini[0] && std::filesystem::exists(ini, ec);
-
-    bool saved = m_nMode == ModeNew ? stores.AddStore(store) == 1 : stores.UpdateStore(store) == 1;
-    const bool recordWritten = saved;
-    if (saved && m_nMode == ModeNew)
-        saved = CQV700iniReg(model.ModelIndentName, store.StoreNo, 0).CopyDefaultIniFileToDbIniFile(0) == 1 &&
-                CQV700txtPgmFile(store.StoreNo).CopyPgmFileDefaultToMainte(-1, 1) == 1;
-    if (saved)
-        saved = WriteRegisterBlock(store.StoreNo, now);
-    if (!saved) {
-        if (recordWritten) {
-            if (m_nMode == ModeNew)
-                CQV700edbStore().DeleteStore(store);
-            else
-                CQV700edbStore().UpdateStore(before);
+    if (m_nMode == ModeNew) {
+        // One creation for every front end: record, definitions, shipped
+        // programming and register block, undone as a whole when a step fails.
+        qv700::crp::ECreateStoreStep failed = qv700::crp::ECreateStoreStep::None;
+        if (!qv700::crp::CreateStore(store, &failed, m_ipAddresses)) {
+            DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+            return;
         }
-        if (m_nMode == ModeNew) {
-            if (!folderExisted)
-                std::filesystem::remove_all(folder, ec);
-            else if (!iniExisted && ini[0])
-                std::filesystem::remove(ini, ec);
-        }
+        QDialog::accept();
+        return;
+    }
+    // A changed store: its record, then its register block; a block that
+    // cannot be written puts the record back.
+    if (stores.UpdateStore(store) != 1) {
+        DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+        return;
+    }
+    if (!WriteRegisterBlock(store.StoreNo, now)) {
+        CQV700edbStore().UpdateStore(before);
         DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
         return;
     }

@@ -35,7 +35,6 @@ public:
     void accept() override;
 
 private:
-    static std::filesystem::path StoreFolder(int storeNo);
     bool WriteRegisterBlock(int storeNo, const char* now) const;
     bool Load();
 

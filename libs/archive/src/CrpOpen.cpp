@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "FileIo.h"
-#include "rdl/FileFault.h"
+#include "QV700brc/EdbRegOes.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/MntSysInit.h"
 #include "QV700crp/Archive.h"
@@ -45,6 +45,7 @@
 #include "QV700ini/ModelSections.h"
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/TestPoint.h"
@@ -281,6 +282,9 @@ bool resetRecords(const Plan& plan)
     std::strcpy(store.ChangeBusinessDay, "0000");
     std::snprintf(store.Update, sizeof store.Update, "%s", plan.update.c_str());
     if (CQV700edbStore().AddStore(store) != 1)
+        return false;
+    // Store 1 gets its register block as every new store does.
+    if (CQV700edbRegister(1).SetRegister(CQV700edbRegOesBase::MakeStoreBlock(1, {}, store.Update)) != 1)
         return false;
     if (!step())
         return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "EdbIo.h"
+#include "basekit/Helpers.h"
 #include "rdl/UserNo.h"
 
 using namespace qv700brc;
@@ -51,6 +52,27 @@ void CQV700edbRegOesBase::InitRegisterEdb(STORE_MANAGE* block)
         return;
     for (MACHINE_EDB& m : block->Machine)
         ClearMachine(&m);
+}
+
+STORE_MANAGE CQV700edbRegOesBase::MakeStoreBlock(int storeNo, const std::vector<uint32_t>& addresses, const char* now)
+{
+    STORE_MANAGE block{};
+    InitRegisterEdb(&block);
+    for (int i = 0; i < QV700EDB_MACHINE_MAX; ++i) {
+        MACHINE_EDB& machine = block.Machine[i];
+        machine.StoreNo = storeNo;
+        machine.MachineNo = i + 1;
+        if (now)
+            std::memcpy(machine.Update, now, sizeof machine.Update);
+        if (static_cast<size_t>(i) < addresses.size()) {
+            char address[QV700EDB_IPADDR_SIZE] = {};
+            CEcrSocket::ChangeIpAddress(addresses[static_cast<size_t>(i)], address);
+            std::memcpy(machine.MachineName, address, sizeof address);
+            std::memcpy(machine.IPAddr, address, sizeof address);
+            machine.OperateStatus = '1';
+        }
+    }
+    return block;
 }
 
 void CQV700edbRegOesBase::InitMemberVariable()

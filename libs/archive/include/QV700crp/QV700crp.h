@@ -8,4 +8,5 @@
 #include "QV700crp/Crp.h"
 #include "QV700crp/Export.h"
 #include "QV700crp/ModelData.h"
+#include "QV700crp/StoreJobs.h"
 #include "QV700crp/TextPgmConv.h"

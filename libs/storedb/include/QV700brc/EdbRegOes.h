@@ -2,7 +2,9 @@
 // Registers and OES terminals of the stores: "REGISTER" / "OES", 32 records
 // (one per machine) for each store block, blocks in table order.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "QV700brc/Export.h"
 #include "QV700brc/Records.h"
@@ -32,6 +34,11 @@ public:
     int SetRegister(STORE_MANAGE block);
     // Every entry: StoreNo 0, MachineNo 0, empty texts, OperateStatus '0'.
     static void InitRegisterEdb(STORE_MANAGE* block);
+    // A store's block as a new or changed store gets it: the registers 1 to
+    // 32 of store `storeNo`, changed at `now`; the first ones in operation
+    // with `addresses` (IPv4, host order), the others not in operation and
+    // without an address.
+    static STORE_MANAGE MakeStoreBlock(int storeNo, const std::vector<uint32_t>& addresses, const char* now);
 
 protected:
     // A copy keeps the table and store number and opens its own connection.
