@@ -102,11 +102,7 @@ int saveArchive(const std::string& path, const StoreChoice& choice, bool force, 
     const std::string target = absolute(path);
     if (!mayWrite(target, force, err))
         return 1;
-    char definitions[QV700_PATH_BUF] = {}, mainte[QV700_PATH_BUF] = {}, defaults[QV700_PATH_BUF] = {};
-    if (!GetStorePathInfo(store.StoreNo, model, 0, definitions, mainte, defaults))
-        return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
-    CQV700crpArchive archive(definitions, mainte, 0);
-    if (!archive.PackCrpFile(target.c_str(), model.ModelIndentName, -1))
+    if (!CQV700cmnCrp().SaveStoreCrpFile(store.StoreNo, target))
         return failChange(err, "CRDS_CLI_ARCHIVE_SAVE_FAILED", {target});
     out << target << '\n';
     return 0;
@@ -117,30 +113,27 @@ int openArchive(const std::string& path, std::ostream& out, std::ostream& err)
     const std::string source = absolute(path);
     if (!mayRead(source, err))
         return 1;
-    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti && CUserNo::GetActiveStoreNo() == QV700_NO_USER)
+    // In user mode 1 the archive goes into the active store.
+    const int storeNo = CUserNo::GetActiveStoreNo();
+    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti && storeNo == QV700_NO_USER)
         return fail(err, "CRDS_CLI_NO_ACTIVE_STORE");
-    if (!CQV700cmnCrp().OpenCrpFile(source)) {
+    CQV700cmnCrp::StoreOpen opened;
+    if (!CQV700cmnCrp().OpenStoreCrpFile(source, storeNo, &opened)) {
         // A swap that could not be carried through has changed the stores:
         // "nothing was changed" would send the user the wrong way.
         if (CQV700cmnCrp::IsOpenInterrupted())
             return fail(err, "CRDS_CLI_OPEN_INTERRUPTED");
         return failChange(err, "CRDS_CLI_ARCHIVE_OPEN_FAILED", {source});
     }
-    // The archive is in. The store that took it is read back and its data
-    // counts as loaded, as the launcher does.
-    CQV700edbStore stores;
-    STORE_EDB store{};
-    const int storeNo = CUserNo::GetActiveStoreNo();
-    if (stores.GetReadError()[0])
-        return fail(err, "CRDS_CLI_ARCHIVE_NOT_READ_BACK", {std::string(stores.GetReadError()) + "."});
-    if (!stores.GetStoreFromStoreNo(storeNo, &store))
+    if (!opened.readError.empty())
+        return fail(err, "CRDS_CLI_ARCHIVE_NOT_READ_BACK", {opened.readError + "."});
+    if (!opened.found)
         return fail(err, "CRDS_CLI_ARCHIVE_NOT_READ_BACK",
-                    {message("CRDS_CLI_STORE_NOT_FOUND", {std::to_string(storeNo)})});
-    store.ReadedData = '1';
+                    {message("CRDS_CLI_STORE_NOT_FOUND", {std::to_string(opened.storeNo)})});
     // Only the mark failed: the open itself stands.
-    if (stores.UpdateStore(store) != 1)
-        err << "qv700: " << message("CRDS_CLI_ARCHIVE_NOT_MARKED", {std::to_string(store.StoreNo)}) << '\n';
-    out << store.StoreNo << '\t' << store.StoreName << '\n';
+    if (!opened.marked)
+        err << "qv700: " << message("CRDS_CLI_ARCHIVE_NOT_MARKED", {std::to_string(opened.storeNo)}) << '\n';
+    out << opened.store.StoreNo << '\t' << opened.store.StoreName << '\n';
     return 0;
 }
 

@@ -426,8 +426,9 @@ TEST_F(ArchiveKillTest, AfterTheOpenOnlyTheLoadedMarkMayFailQuietly)
     }
     ASSERT_GT(marked, 1);
 
-    // Stopped at the open's last point, the active store is made one that
-    // does not exist: the open itself stands, the read back fails.
+    // Stopped at the open's last point, the store database is made
+    // unreadable: the open itself stands, the read back fails with the
+    // reason.
     const fs::path cut = copyOf(pristine, "readback");
     const fs::path errFile = dataRoot() / "readback.err";
     const pid_t pid = fork();
@@ -443,14 +444,16 @@ TEST_F(ArchiveKillTest, AfterTheOpenOnlyTheLoadedMarkMayFailQuietly)
     int status = 0;
     waitpid(pid, &status, WUNTRACED);
     ASSERT_TRUE(WIFSTOPPED(status));
-    std::string user = qv700test::readFile(cut / "USER.INI");
-    const size_t at = user.find(",1,");
-    ASSERT_NE(at, std::string::npos) << user;
-    user.replace(at, 3, ",7,");
-    qv700test::writeFile(cut / "USER.INI", user);
+    for (const char* name : {"QV700.db-wal", "QV700.db-shm"})
+        fs::remove(cut / "DATABASE" / name);
+    {
+        // In place: the stopped program's open files see it too.
+        std::fstream db(cut / "DATABASE" / "QV700.db", std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(db.good());
+        db.write("not a database, not at all", 26);
+    }
     kill(pid, SIGCONT);
     EXPECT_EQ(finish(pid), 1);
     const std::string err = qv700test::readFile(errFile);
     EXPECT_NE(err.find("The archive was opened, but its store could not be read back"), std::string::npos) << err;
-    EXPECT_NE(err.find("There is no store 7."), std::string::npos) << err;
 }

@@ -269,7 +269,7 @@ int QV700STcmn::SaveFile(const QString& path)
     const QString flushing = StepText("CRDS_STEP_FLUSHCARD");
     CProgressRunner runner(GetMainWnd());
     const int saved = runner.Run(StepText("CRDS_STEP_SAVECRP"), [&] {
-        if (path.isEmpty() || CQV700cmnCrp().SaveCrpFile(path.toStdString()) != 1)
+        if (path.isEmpty() || CQV700cmnCrp().SaveStoreCrpFile(CUserNo::GetActiveStoreNo(), path.toStdString()) != 1)
             return 0;
         // On a card the archive must really be there before the user takes
         // the card out: the file, its folder and the card's volume are
@@ -414,7 +414,9 @@ int QV700STcmn::OpenArchive(const QString& path)
 {
     m_strArchivePath.clear();
     CWaitCursor wait;
-    const int userMode = CUserNo::GetUserMode();
+    // In multi-store mode the archive goes into the active store.
+    const int storeNo = CUserNo::GetActiveStoreNo();
+    CQV700cmnCrp::StoreOpen result;
     int opened = 0;
     int explained = 0;
     {
@@ -423,8 +425,7 @@ int QV700STcmn::OpenArchive(const QString& path)
         CMessageCount count;
         COpenSteps steps(GetMainWnd());
         opened = steps.Runner().Run(StepText("CRDS_STEP_CRP_CHECK"), [&] {
-            int flag = 0;
-            return CQV700cmnCrp().OpenCrpFile(path.toStdString(), static_cast<unsigned long>(userMode), &flag) == 1;
+            return CQV700cmnCrp().OpenStoreCrpFile(path.toStdString(), storeNo, &result) == 1;
         });
         explained = count.Count();
     }
@@ -446,21 +447,13 @@ int QV700STcmn::OpenArchive(const QString& path)
     m_strArchivePath = path;
     RememberArchiveFolder(path);
 
-    int branchNo = QV700_NO_USER;
-    int storeNo = QV700_NO_USER;
-    int thirdNo = QV700_NO_USER;
-    CUserNo::GetActiveUser(&branchNo, &storeNo, &thirdNo);
-    CQV700edbStore stores;
-    STORE_EDB store{};
-    if (!stores.GetStoreFromStoreNo(storeNo, &store) || !LookUpRegModel(store.RegModelNo, &m_regModel)) {
+    if (!result.found || !LookUpRegModel(result.store.RegModelNo, &m_regModel)) {
         // The archive was read but no store of a known model took it: the
         // user must hear that the open did not work.
         wait.End();
         Message("CRDS_ERR_OPENCRP", ECR_ICON_STOP);
         return 0;
     }
-    store.ReadedData = '1';
-    stores.UpdateStore(store);
     SetState(kStateLoaded);
     return 1;
 }

@@ -79,43 +79,85 @@ CQV700cmnCrpBase::CQV700cmnCrpBase()
 CQV700cmnCrp::CQV700cmnCrp() = default;
 CQV700cmnCrz::CQV700cmnCrz() = default;
 
-void CQV700cmnCrpBase::PrepareSave(char* definitionsPath, char* programFolder)
+int CQV700cmnCrpBase::PrepareSave(int storeNo, char* definitionsPath, char* programFolder)
 {
-    m_nStoreNo = CUserNo::GetActiveStoreNo();
-    CQV700edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_StoreEdb);
-    m_ModelList.GetModelFromModelNo(m_StoreEdb.RegModelNo, &m_ModelEdb);
-    CQV700iniReg(m_ModelEdb.ModelIndentName, m_nStoreNo, 0).GetDbIniFilePath(definitionsPath);
-    CQV700txtPgmFile(m_nStoreNo).GetMaintePath(programFolder, 0);
+    m_nStoreNo = storeNo;
+    m_StoreEdb = STORE_EDB{};
+    m_ModelEdb = MODEL_EDB{};
+    return CQV700edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_StoreEdb) &&
+           m_ModelList.GetModelFromModelNo(m_StoreEdb.RegModelNo, &m_ModelEdb) &&
+           CQV700iniReg(m_ModelEdb.ModelIndentName, m_nStoreNo, 0).GetDbIniFilePath(definitionsPath) &&
+           CQV700txtPgmFile(m_nStoreNo).GetMaintePath(programFolder, 0);
 }
 
 int CQV700cmnCrp::SaveCrpFile(std::string path)
 {
-    AecrbsSetFileFault(ECR_FAULT_NONE);  // a failed write records its cause for the message
-    RecoverInterruptedOpen();
+    AecrbsSetFileFault(ECR_FAULT_NONE);
     if (path.empty() && !chooseArchivePath(path))
         return 0;
-    if (!PutPath(path, m_szCrpFilePath))
+    return SaveStoreCrpFile(CUserNo::GetActiveStoreNo(), path);
+}
+
+int CQV700cmnCrp::SaveStoreCrpFile(int storeNo, const std::string& path)
+{
+    AecrbsSetFileFault(ECR_FAULT_NONE);  // a failed write records its cause for the message
+    RecoverInterruptedOpen();
+    if (path.empty() || !PutPath(path, m_szCrpFilePath))
         return 0;
     char definitions[QV700_PATH_BUF] = {};
     char folder[QV700_PATH_BUF] = {};
-    PrepareSave(definitions, folder);
+    if (!PrepareSave(storeNo, definitions, folder))
+        return 0;
     CQV700crpArchive archive(definitions, folder, 0);
     return archive.PackCrpFile(m_szCrpFilePath, m_ModelEdb.ModelIndentName, -1);
 }
 
 int CQV700cmnCrz::SaveCrzFile(const char* path, int firstRecord, int lastRecord)
 {
+    return SaveStoreCrzFile(CUserNo::GetActiveStoreNo(), path, firstRecord, lastRecord);
+}
+
+int CQV700cmnCrz::SaveStoreCrzFile(int storeNo, const char* path, int firstRecord, int lastRecord)
+{
     RecoverInterruptedOpen();
     if (!path || !PutPath(path, m_szCrpFilePath))
         return 0;
     char definitions[QV700_PATH_BUF] = {};
     char folder[QV700_PATH_BUF] = {};
-    PrepareSave(definitions, folder);
+    if (!PrepareSave(storeNo, definitions, folder))
+        return 0;
     CQV700crpArchive archive(definitions, folder, 0);
     return archive.PackCrzFile(m_szCrpFilePath, m_ModelEdb.ModelIndentName, firstRecord, lastRecord);
 }
 
 int CQV700cmnCrpBase::OpenCrpFile(std::string path, unsigned long, int*)
+{
+    return OpenInto(std::move(path), CUserNo::GetActiveStoreNo());
+}
+
+int CQV700cmnCrpBase::OpenStoreCrpFile(std::string path, int storeNo, StoreOpen* result)
+{
+    StoreOpen ignored;
+    if (!result)
+        result = &ignored;
+    *result = StoreOpen{};
+    const int reset = ResetsDataBase();
+    if (!OpenInto(std::move(path), storeNo))
+        return 0;
+    // The archive is in. The store that took it is read back and its data
+    // counts as loaded; a mark that cannot be written leaves the open as it is.
+    result->storeNo = reset ? 1 : storeNo;
+    CQV700edbStore stores;
+    result->readError = stores.GetReadError();
+    result->found = result->readError.empty() && stores.GetStoreFromStoreNo(result->storeNo, &result->store);
+    if (!result->found)
+        return 1;
+    result->store.ReadedData = '1';
+    result->marked = stores.UpdateStore(result->store) == 1;
+    return 1;
+}
+
+int CQV700cmnCrpBase::OpenInto(std::string path, int storeNo)
 {
     AecrbsSetFileFault(ECR_FAULT_NONE);
     RecoverInterruptedOpen();
@@ -132,9 +174,9 @@ int CQV700cmnCrpBase::OpenCrpFile(std::string path, unsigned long, int*)
         CUserNo::GetUserMode(name, sizeof name);
         request.storeName = name;
     } else {
-        // Without a reset the archive goes into the active store's files,
+        // Without a reset the archive goes into the given store's files,
         // which follow that store's own model.
-        m_nStoreNo = CUserNo::GetActiveStoreNo();
+        m_nStoreNo = storeNo;
         if (!CQV700edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_StoreEdb))
             return 0;
         modelNo = m_StoreEdb.RegModelNo;

@@ -1,8 +1,13 @@
 #pragma once
-// Archive save and open for the launcher and the command line: the active
-// store's whole programming as one archive file (CQV700cmnCrp), a compact
-// archive with a record range of program file 4 (CQV700cmnCrz), and an
-// archive opened back into the database.
+// Archive save and open for the launcher and the command line: a store's
+// whole programming as one archive file (CQV700cmnCrp), a compact archive
+// with a record range of program file 4 (CQV700cmnCrz), and an archive opened
+// back into the database.
+//
+// The front ends call the forms that take the store they work on
+// (SaveStoreCrpFile, SaveStoreCrzFile, OpenStoreCrpFile); SaveCrpFile,
+// SaveCrzFile and OpenCrpFile keep the classes' interface of the active
+// store and pass it to them.
 
 #include <string>
 
@@ -27,6 +32,22 @@ public:
     // IsOpenInterrupted tells whether an open's swap waits to be settled (the
     // database is then not as it was); otherwise nothing was changed.
     int OpenCrpFile(std::string path, unsigned long reserved = 0, int* flag = nullptr);
+
+    // What OpenStoreCrpFile did, for the front end's messages.
+    struct StoreOpen {
+        int storeNo = 0;        // the store that took the archive
+        STORE_EDB store{};      // as read back after the open
+        std::string readError;  // the store table could not be read back: why
+        bool found = false;     // the store was read back
+        bool marked = false;    // its data now counts as loaded
+    };
+    // The open as every front end runs it: the archive goes into store
+    // `storeNo` (user mode 1) or into store 1 made afresh (the single-store
+    // modes, `storeNo` unused), as OpenCrpFile describes; then the store is
+    // read back and its data marked as loaded. 0 when the open failed
+    // (IsOpenInterrupted as after OpenCrpFile). 1 when the archive is in:
+    // `result` then tells whether the store could be read back and marked.
+    int OpenStoreCrpFile(std::string path, int storeNo, StoreOpen* result);
 
     // The steps of an archive open, in order, for a program that names them
     // while the open runs.
@@ -89,10 +110,11 @@ public:
 protected:
     CQV700cmnCrpBase();
 
-    // Reads the active store, its register model, its definitions copy and
-    // MAINTE folder into the given buffers (261 bytes each). The results
-    // are not checked: a missing store shows up as a failing conversion.
-    void PrepareSave(char* definitionsPath, char* programFolder);
+    // Reads store `storeNo`, its register model, its definitions copy and
+    // MAINTE folder into the given buffers (261 bytes each). 0 when the
+    // store, its model or its folders cannot be found.
+    int PrepareSave(int storeNo, char* definitionsPath, char* programFolder);
+    int OpenInto(std::string path, int storeNo);
 
     int m_nUserMode = 0;
     int m_nStoreNo = 0;
@@ -115,6 +137,10 @@ public:
     // file is replaced only after CRDS_PROMPT_OVERWRITE is answered Yes).
     // 0 on cancel or failure.
     int SaveCrpFile(std::string path);
+    // Saves store `storeNo` as the archive at `path` (asks nothing). 0 on
+    // failure: no such store, its files cannot be found, or the save failed
+    // (the old archive, if any, stays).
+    int SaveStoreCrpFile(int storeNo, const std::string& path);
 };
 
 class QV700CRP_API CQV700cmnCrz : public CQV700cmnCrpBase {
@@ -124,4 +150,6 @@ public:
     // Saves the active store as a compact archive at `path`: every listed
     // file, program file 4 only with the records firstRecord .. lastRecord.
     int SaveCrzFile(const char* path, int firstRecord, int lastRecord);
+    // The same for store `storeNo`.
+    int SaveStoreCrzFile(int storeNo, const char* path, int firstRecord, int lastRecord);
 };
