@@ -13,6 +13,9 @@
 #if defined(_WIN32)
 #include <shlobj.h>
 #include <windows.h>
+// windows.h turns MessageBox into MessageBoxA/W; the one defined here is the
+// library's own (CsvCommon.h), which the other files call by its name.
+#undef MessageBox
 #endif
 
 namespace fs = std::filesystem;
