@@ -2,20 +2,28 @@
 // PDF that ships as DOCUMENT/QV700MAN.pdf. Runs as part of the build and needs
 // no display.
 //
-//   mkmanual <manual.md> <manual.pdf>          write the PDF
-//   mkmanual <manual.md> --preview <folder>    write the pages as PNG images
-//                                              (to look at the layout without
-//                                              a PDF viewer)
+//   mkmanual [--images <folder>]... <manual.md> <manual.pdf>
+//                                  write the PDF
+//   mkmanual [--images <folder>]... <manual.md> --preview <folder>
+//                                  write the pages as PNG images (to look at
+//                                  the layout without a PDF viewer)
 //
 // Layout: A4. Page 1 is a title page made of the first level-1 heading and the
 // paragraphs under it; page 2 lists the sections (level-2 headings, numbered)
 // with their pages; every section starts on a new page; each page after the
 // title carries a footer with the manual's title and the page number.
+//
+// Pictures: an image line "![caption](name)" is a picture, centred, at most
+// as wide as the page (and three quarters as high), keeping its proportions,
+// never enlarged, with its caption below and kept on its page. A relative
+// name is looked up in each --images folder in turn, then beside the
+// Markdown file; a picture that cannot be found or read is an error.
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,14 +35,19 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTextTableFormat>
+#include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +64,12 @@ struct Section {
     QString title;
     int page = 0;  // 1-based page of the whole PDF
 };
+
+// Block properties that mark a picture's paragraph and its caption.
+constexpr int kPictureBlock = QTextFormat::UserProperty + 1;
+constexpr int kCaptionBlock = QTextFormat::UserProperty + 2;
+// Room a picture leaves on its page, of the page's height.
+constexpr qreal kPictureHeightShare = 0.75;
 
 QFont bodyFont(qreal pointSize)
 {
@@ -103,6 +122,159 @@ void styleTables(QTextFrame* frame)
             }
         }
         styleTables(child);
+    }
+}
+
+// The pictures of the body: each one's image, read from the first folder that
+// has it, becomes the document's resource under its name; its paragraph is
+// centred and its caption (the image's text) follows it as a paragraph of its
+// own. False, with *error, when a picture is missing or cannot be read.
+bool preparePictures(QTextDocument& doc, const QStringList& folders, QString* error)
+{
+    std::vector<std::pair<QTextBlock, QString>> captions;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QString caption;
+        bool picture = false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            QString path;
+            if (QFileInfo(name).isAbsolute()) {
+                path = name;
+            } else {
+                for (const QString& folder : folders)
+                    if (QFileInfo::exists(QDir(folder).filePath(name))) {
+                        path = QDir(folder).filePath(name);
+                        break;
+                    }
+            }
+            if (path.isEmpty() || !QFileInfo::exists(path)) {
+                *error = "the picture " + name + " is missing (looked for in " + folders.join(", ") + ")";
+                return false;
+            }
+            const QImage image(path);
+            if (image.isNull()) {
+                *error = "cannot read the picture " + path;
+                return false;
+            }
+            doc.addResource(QTextDocument::ImageResource, QUrl(name), image.convertToFormat(QImage::Format_RGB32));
+            caption = format.property(QTextFormat::ImageAltText).toString().trimmed();
+            picture = true;
+        }
+        if (picture)
+            captions.emplace_back(block, caption);
+    }
+    for (auto& [block, caption] : captions) {
+        QTextCursor cursor(block);
+        QTextBlockFormat pictureFormat = block.blockFormat();
+        pictureFormat.setAlignment(Qt::AlignHCenter);
+        pictureFormat.setTopMargin(10);
+        pictureFormat.setBottomMargin(2);
+        pictureFormat.setProperty(kPictureBlock, true);
+        cursor.setBlockFormat(pictureFormat);
+        if (caption.isEmpty())
+            continue;
+        QTextBlockFormat captionFormat;
+        captionFormat.setAlignment(Qt::AlignHCenter);
+        captionFormat.setTopMargin(2);
+        captionFormat.setBottomMargin(14);
+        captionFormat.setProperty(kCaptionBlock, true);
+        QTextCharFormat captionText;
+        captionText.setFontItalic(true);
+        captionText.setFontPointSize(9.5);
+        captionText.setForeground(kInk);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertBlock(captionFormat, captionText);
+        cursor.insertText(caption);
+    }
+    return true;
+}
+
+// Lays the whole document out afresh. A change after the layout has begun
+// leaves the layout that follows it incomplete (lines of no height), so every
+// change of the pictures is followed by this.
+void relayout(QTextDocument& doc)
+{
+    doc.setPageSize(doc.pageSize());
+}
+
+// Sizes every picture for the sink: the picture as the screen shows it (one
+// image pixel a screen pixel), made smaller where it would be wider than the
+// page or too high for it.
+void sizePictures(QTextDocument& doc, const QSizeF& page)
+{
+    QTextObjectInterface* images = doc.documentLayout()->handlerForObject(QTextFormat::ImageObject);
+    if (!images)
+        return;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            format.clearProperty(QTextFormat::ImageWidth);
+            format.clearProperty(QTextFormat::ImageHeight);
+            const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            const QSizeF natural = images->intrinsicSize(&doc, fragment.position(), format);
+            if (image.isNull() || natural.isEmpty())
+                continue;
+            const qreal scale =
+                std::min({1.0, page.width() / natural.width(), page.height() * kPictureHeightShare / natural.height()});
+            format.setWidth(image.width() * scale);
+            format.setHeight(image.height() * scale);
+            QTextCursor cursor(&doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    relayout(doc);
+}
+
+// Where the lines of a laid-out block are in the document: a line that did
+// not fit on its page has been moved to the next, below the block's top.
+QRectF linesRect(const QTextBlock& block)
+{
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return {};
+    const QTextLine first = layout->lineAt(0);
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    const qreal top = layout->position().y() + first.y();
+    return QRectF(layout->position().x(), top, layout->boundingRect().width(),
+                  layout->position().y() + last.y() + last.height() - top);
+}
+
+// A caption that the layout put on the page after its picture takes the
+// picture along: the picture then starts a new page.
+void keepCaptionsWithPictures(QTextDocument& doc, qreal pageHeight)
+{
+    doc.pageCount();  // the whole layout
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const QTextBlock caption = block.next();
+            if (!block.blockFormat().boolProperty(kPictureBlock) || !caption.isValid() ||
+                !caption.blockFormat().boolProperty(kCaptionBlock) ||
+                block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF picture = linesRect(block);
+            const QRectF below = linesRect(caption);
+            if (picture.isEmpty() || below.isEmpty() ||
+                std::floor(picture.top() / pageHeight) == std::floor((below.bottom() - 1) / pageHeight))
+                continue;
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+            relayout(doc);
+            doc.pageCount();
+            moved = true;
+            break;  // the layout below has changed
+        }
+        if (!moved)
+            return;
     }
 }
 
@@ -178,6 +350,9 @@ public:
         if (!m_painter.isActive()) {
             if (!m_painter.begin(&m_writer))
                 return nullptr;
+            // Pictures of windows keep every pixel (no JPEG), and are
+            // smoothed where they are smaller than the screen showed them.
+            m_painter.setRenderHints(QPainter::LosslessImageRendering | QPainter::SmoothPixmapTransform);
         } else if (!m_writer.newPage()) {
             return nullptr;
         }
@@ -209,7 +384,7 @@ public:
         setDpi(m_page);
         m_page.fill(Qt::white);
         m_painter = std::make_unique<QPainter>(&m_page);
-        m_painter->setRenderHint(QPainter::Antialiasing);
+        m_painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         m_painter->translate(m_margin, m_margin);
         return m_painter.get();
     }
@@ -302,11 +477,15 @@ bool render(PageSink& sink, QTextDocument& body, const QString& title, const QSt
 {
     const QSizeF page = sink.pageSize();
     const qreal footer = points(sink, kFooterPt * 2.2) + points(sink, 10);
-    const QSizeF bodyPage(page.width(), page.height() - footer);
+    // Whole device pixels: a page boundary inside a pixel row would draw
+    // that row, partly covered, on both pages.
+    const QSizeF bodyPage(std::floor(page.width()), std::floor(page.height() - footer));
 
     body.documentLayout()->setPaintDevice(sink.device());
     body.setDocumentMargin(0);
     body.setPageSize(bodyPage);
+    sizePictures(body, bodyPage);
+    keepCaptionsWithPictures(body, bodyPage.height());
     const int bodyPages = body.pageCount();
 
     // Title page 1, contents page 2, the body from page 3.
@@ -364,20 +543,30 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    const bool preview = argc == 4 && std::string(argv[2]) == "--preview";
-    if (argc != 3 && !preview) {
+    QStringList folders;
+    int at = 1;
+    while (at + 1 < argc && std::string(argv[at]) == "--images") {
+        folders << QFile::decodeName(argv[at + 1]);
+        at += 2;
+    }
+    const int left = argc - at;
+    const bool preview = left == 3 && std::string(argv[at + 1]) == "--preview";
+    if (left != 2 && !preview) {
         std::fprintf(stderr,
-                     "usage: mkmanual <manual.md> <manual.pdf>\n       mkmanual <manual.md> --preview <folder>\n");
+                     "usage: mkmanual [--images <folder>]... <manual.md> <manual.pdf>\n"
+                     "       mkmanual [--images <folder>]... <manual.md> --preview <folder>\n");
         return 2;
     }
     // The build machine may have no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QFile in(QFile::decodeName(argv[1]));
+    const QString source = QFile::decodeName(argv[at]);
+    QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(std::string("cannot read ") + argv[1]);
+        return fail(std::string("cannot read ") + argv[at]);
     const QString markdown = QString::fromUtf8(in.readAll());
+    folders << QFileInfo(source).absolutePath();
 
     QTextDocument body;
     body.setDefaultFont(bodyFont(10.5));
@@ -388,9 +577,12 @@ int main(int argc, char** argv)
     prepareBody(body, &title, &intro, &sections);
     if (title.isEmpty())
         return fail("the manual has no title (a level-1 heading)");
+    QString error;
+    if (!preparePictures(body, folders, &error))
+        return fail(error.toStdString());
 
     if (preview) {
-        const QString folder = QFile::decodeName(argv[3]);
+        const QString folder = QFile::decodeName(argv[at + 2]);
         if (!QDir().mkpath(folder))
             return fail("cannot create the preview folder");
         PreviewSink sink(folder);
@@ -399,7 +591,7 @@ int main(int argc, char** argv)
 
     // Written beside the target and renamed over it, so a failed run never
     // leaves half a manual behind.
-    const std::filesystem::path target(argv[2]);
+    const std::filesystem::path target(argv[at + 1]);
     std::filesystem::path temp = target;
     temp += ".tmp";
     bool ok = false;

@@ -1,0 +1,41 @@
+# Checks of the built tool manual (tests/manual/CMakeLists.txt).
+#   CHECK=pictures: the PDF holds one picture for each image line of the
+#     Markdown, none of them stored as JPEG (text in a window stays sharp).
+#   CHECK=missing: mkmanual refuses a manual whose picture is missing, says
+#     which, and leaves no PDF; mkshots refuses a picture it knows no window
+#     for.
+if(CHECK STREQUAL "pictures")
+  file(STRINGS ${MARKDOWN} lines REGEX "^!\\[[^]]+\\]\\(shots/[^)]+\\.png\\)$")
+  list(LENGTH lines expected)
+  if(expected LESS 10)
+    message(FATAL_ERROR "the manual names ${expected} pictures, fewer than its ten windows")
+  endif()
+  file(STRINGS ${PDF} images REGEX "/Subtype /Image")
+  list(LENGTH images found)
+  if(NOT found EQUAL expected)
+    message(FATAL_ERROR "${PDF} holds ${found} pictures, the manual names ${expected}")
+  endif()
+  file(STRINGS ${PDF} jpeg REGEX "/DCTDecode")
+  if(jpeg)
+    message(FATAL_ERROR "${PDF} stores pictures as JPEG")
+  endif()
+elseif(CHECK STREQUAL "missing")
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK}/images)
+  file(WRITE ${WORK}/manual.md "# Title\n\nIntro\n\n## Section\n\nText.\n\n![A window](shots/none.png)\n")
+  execute_process(COMMAND ${MKMANUAL} --images ${WORK}/images ${WORK}/manual.md ${WORK}/manual.pdf
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(result EQUAL 0 OR NOT error MATCHES "the picture shots/none.png is missing")
+    message(FATAL_ERROR "mkmanual with a missing picture: ${result}, ${error}")
+  endif()
+  if(EXISTS ${WORK}/manual.pdf OR EXISTS ${WORK}/manual.pdf.tmp)
+    message(FATAL_ERROR "mkmanual left a PDF behind")
+  endif()
+  execute_process(COMMAND ${MKSHOTS} ${WORK}/shots none.png RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(result EQUAL 0 OR NOT error MATCHES "no window is known for the picture none.png")
+    message(FATAL_ERROR "mkshots with an unknown picture: ${result}, ${error}")
+  endif()
+  file(REMOVE_RECURSE ${WORK})
+else()
+  message(FATAL_ERROR "unknown CHECK ${CHECK}")
+endif()
