@@ -19,6 +19,7 @@
 
 #include "Commands.h"
 #include "QV700crp/Crp.h"
+#include "rdl/PgmChange.h"
 
 using namespace qv700::cli;
 
@@ -84,6 +85,14 @@ int main(int argc, char** argv)
         setenv("QV700_DATA_DIR", dataDir.c_str(), 1);
 #endif
     }
+
+    // Every change of a store's programming names its program and the
+    // command that made it.
+    AecrbsSetChangeProgram("qv700");
+    std::string command = "qv700";
+    for (int i = 1; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    CPgmChangeScope scope(command);
 
     // An archive open cut short (the program killed, the machine off) is
     // finished or undone before anything reads the database. One whose

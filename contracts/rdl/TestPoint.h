@@ -8,7 +8,9 @@
 //   "fail:N"  the point answers 0, and its step fails as a full disk would
 //             make it fail;
 //   "stop:N"  the process stops itself (SIGSTOP) there, so that a test can
-//             kill it at exactly that step; once continued it goes on.
+//             kill it at exactly that step; once continued it goes on;
+//   "fail:NAME"  every pass of the point named NAME fails (for example the
+//             change gateway's "program file change").
 // Unset or malformed, every point answers 1. No program of the suite sets it.
 
 #include "rdl/Export.h"

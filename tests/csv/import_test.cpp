@@ -355,8 +355,9 @@ TEST_F(ImportTest, FailedRollBackNamesTheBackupAndIsSettledLater)
     CQV700csvImport import(4, 0);
     import.SetArchiveBase(&archive);
     {
-        // Points: backup made, file replaced, backup put back.
-        setenv("QV700_TEST_POINT", "fail:3", 1);
+        // Points: backup made, the change gateway's, file replaced, backup
+        // put back.
+        setenv("QV700_TEST_POINT", "fail:4", 1);
         EXPECT_EQ(import.ImportExecute(), 0);
         unsetenv("QV700_TEST_POINT");
     }

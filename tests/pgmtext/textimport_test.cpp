@@ -12,6 +12,7 @@
 #include "QV700txt/TextImport.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/PgmChange.h"
 #include "rdl/UserNo.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDataRoot.h"
@@ -419,7 +420,7 @@ TEST_F(TextImportTest, BackupIsMadeDeletedAndRecovered)
     ASSERT_EQ(import.ImportCreateBkup(), 1);
     EXPECT_EQ(readFile(backup), before);
     // Replaced whole, as every write of the suite replaces a program file.
-    ASSERT_EQ(AecrbsWriteFileAtomic(target.string().c_str(), "changed", 7), 1);
+    ASSERT_EQ(AecrbsPgmFileWrite(target.string().c_str(), nullptr, 0, "changed", 7), 1);
     ASSERT_EQ(import.ImportRecoverBkup(), 1);
     EXPECT_EQ(readFile(target), before);
     EXPECT_FALSE(fs::exists(backup));

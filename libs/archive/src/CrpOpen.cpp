@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,6 +49,7 @@
 #include "rdl/FileFault.h"
 #include "rdl/IniReg.h"
 #include "rdl/LangText.h"
+#include "rdl/PgmChange.h"
 #include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
@@ -324,6 +326,16 @@ bool applyPlan(const Places& p, const Plan& plan)
     // Done: a step that fails from here on changes nothing.
     static_cast<void>(step());
     fs::remove_all(p.stage, ec);
+    // The gateway's observer hears of each store whose programming came in.
+    for (const std::string& rel : plan.in) {
+        const fs::path entry(rel);
+        const std::string store = entry.begin()->string();
+        const int storeNo = store.size() == 8 ? std::atoi(store.c_str() + 5) : 0;
+        if (storeNo <= 0)
+            continue;
+        const bool oes = std::distance(entry.begin(), entry.end()) > 1 && std::next(entry.begin())->string() == "OES";
+        AecrbsNotifyPgmChange(storeNo, oes ? 1 : 0, -1, (p.database / rel).string().c_str());
+    }
     return true;
 }
 
@@ -760,7 +772,10 @@ int ArchiveOpen::Open(const OpenRequest& request)
     std::error_code ec;
     fs::remove_all(p.stage, ec);
     Plan plan;
-    if (ec || !fs::create_directories(p.fresh(), ec) || !stage(p, request, plan) || !writeJournal(p, plan)) {
+    // The swap is the change gateway's multi-file form: its step comes before
+    // the journal commits anything.
+    if (ec || !fs::create_directories(p.fresh(), ec) || !stage(p, request, plan) || !AecrbsPgmChangeBegin() ||
+        !writeJournal(p, plan)) {
         fs::remove_all(p.stage, ec);
         return 0;
     }

@@ -8,6 +8,7 @@
 
 #include "rdl/Export.h"
 #include "rdl/FileFault.h"
+#include "rdl/PgmChange.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -210,19 +211,19 @@ bool AtomicWriter::Commit()
     ok = std::fclose(m_file) == 0 && ok;
     error = ok || error ? error : errno;
     m_file = nullptr;
-    if (ok) {
-        std::error_code ec;
-        fs::rename(m_temp, m_target, ec);
-        ok = !ec;
-        error = ok ? error : ec.value();
-    }
-    if (ok) {
-        m_temp.clear();
-    } else {
+    if (!ok) {
         AecrbsNoteWriteError(error);
         Discard();
+        return false;
     }
-    return ok;
+    // Through the change gateway: a store's working program file is one of
+    // the files it replaces (anything else is simply renamed).
+    if (!AecrbsPgmFileMoveIn(m_temp.c_str(), m_target.c_str())) {
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    return true;
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, bool durable)

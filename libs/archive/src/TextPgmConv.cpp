@@ -8,6 +8,7 @@
 
 #include "FileIo.h"
 #include "rdl/BasePath.h"
+#include "rdl/PgmChange.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +130,7 @@ int CTextPgmConv::GetTxtPgmFileData(std::string path, char** data, int* size)
 
 int CTextPgmConv::SetTxtPgmFileData(std::string path, char* data, int size)
 {
-    return size >= 0 && AecrbsWriteFileAtomic(path.c_str(), data, static_cast<size_t>(size)) ? 1 : 0;
+    return size >= 0 && AecrbsPgmFileWrite(path.c_str(), nullptr, 0, data, static_cast<size_t>(size)) ? 1 : 0;
 }
 
 int CTextPgmConv::GetConvFldInfo(Record_Information* info, char* data, int size)

@@ -17,6 +17,7 @@
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/PgmChange.h"
 #include "rdl/SplitData.h"
 
 namespace fs = std::filesystem;
@@ -259,7 +260,7 @@ int CQV700txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite
             continue;
         }
         // A copy that fails (full disk) is a failure too; the old file stays.
-        if (!AecrbsCopyFileAtomic(source, target))
+        if (!AecrbsPgmFileCopy(source, target))
             ok = false;
     }
     return ok ? 1 : 0;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "rdl/BasePath.h"
+#include "rdl/PgmChange.h"
 #include "rdl/SplitData.h"
 
 namespace {
@@ -204,7 +205,7 @@ int CQV700txtPgmFileRW::WritePgmFile()
 {
     if (!m_buffer)
         return 0;
-    return AecrbsWriteFileAtomic(m_path, m_buffer.get(), m_fileSize);
+    return AecrbsPgmFileWrite(m_path, nullptr, 0, m_buffer.get(), m_fileSize);
 }
 
 char* CQV700txtPgmFileRW::GetRecord(int recordNo)

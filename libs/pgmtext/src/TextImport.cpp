@@ -18,6 +18,7 @@
 #include "basekit/Interaction.h"
 #include "rdl/BasePath.h"
 #include "rdl/LangText.h"
+#include "rdl/PgmChange.h"
 #include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
@@ -161,16 +162,16 @@ int CQV700txtImport::CopyWholeFile(const char* source, const char* target)
     CQV700txtPgmFileRW to(target);
     const int read = ReadSource(from);
     if (read && from.GetHeaderLineCount() == 0 && to.ReadPgmFile() && to.GetHeaderLineCount() > 0) {
-        return AecrbsWriteFileAtomicAfter(target, to.GetBuffer(), static_cast<size_t>(to.GetDataOffset()),
-                                          from.GetBuffer(), from.GetFileSize())
+        return AecrbsPgmFileWrite(target, to.GetBuffer(), static_cast<size_t>(to.GetDataOffset()), from.GetBuffer(),
+                                  from.GetFileSize())
                    ? 1
                    : 0;
     }
     // Text in memory that did not measure as a program file is still written
     // as it is, as a file would have been copied.
     if (inMemory)
-        return from.GetBuffer() && AecrbsWriteFileAtomic(target, from.GetBuffer(), from.GetFileSize()) ? 1 : 0;
-    return AecrbsCopyFileAtomic(source, target) ? 1 : 0;
+        return from.GetBuffer() && AecrbsPgmFileWrite(target, nullptr, 0, from.GetBuffer(), from.GetFileSize()) ? 1 : 0;
+    return AecrbsPgmFileCopy(source, target) ? 1 : 0;
 }
 
 int CQV700txtImport::ReadAllRange(const char* source, const char* target)
@@ -186,8 +187,8 @@ int CQV700txtImport::ReadAllRange(const char* source, const char* target)
     if (CQV700txtPgmFileRW::MeasureHead(target, &head) == 1 && head.fieldCount == from.GetFieldCount() &&
         head.recordLength == from.GetRecordLength() && head.recordCount == from.GetRecordCount() &&
         head.fileSize - head.header.size() == data) {
-        return AecrbsWriteFileAtomicAfter(target, head.header.data(), head.header.size(),
-                                          from.GetBuffer() + from.GetDataOffset(), data)
+        return AecrbsPgmFileWrite(target, head.header.data(), head.header.size(),
+                                  from.GetBuffer() + from.GetDataOffset(), data)
                    ? 1
                    : 0;
     }
@@ -353,12 +354,7 @@ namespace {
 // that name: a rename between two names of one file changes nothing.
 bool putBackupBack(const fs::path& backup, const fs::path& target)
 {
-    std::error_code ec;
-    if (fs::equivalent(backup, target, ec))
-        return fs::remove(backup, ec) && !ec;
-    ec.clear();
-    fs::rename(backup, target, ec);
-    return !ec;
+    return AecrbsPgmFileRestore(backup.string().c_str(), target.string().c_str()) == 1;
 }
 
 }  // namespace

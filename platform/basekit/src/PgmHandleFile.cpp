@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "rdl/BasePath.h"
+#include "rdl/PgmChange.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ char* PgmTextFile::Record(int recordNo)
 
 bool PgmTextFile::Save(const char* path) const
 {
-    return m_data && AecrbsWriteFileAtomic(path, m_data.get(), static_cast<size_t>(m_measure.fileSize)) == 1;
+    return m_data && AecrbsPgmFileWrite(path, nullptr, 0, m_data.get(), static_cast<size_t>(m_measure.fileSize)) == 1;
 }
 
 bool RecordFramed(const char* record, int recordNo, const PgmTextMeasure& measure)

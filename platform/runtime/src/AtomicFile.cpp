@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "PgmChangeGuard.h"
 #include "rdl/FileFault.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +168,10 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, FileStamp* 
 
 bool writeFileAtomic(const fs::path& target, std::string_view head, std::string_view body, FileStamp* stamp)
 {
+    // A store's working program file is replaced only through the change
+    // gateway (rdl/PgmChange.h).
+    if (RefusedOutsideGateway(target))
+        return writeFailed(EPERM);
     std::error_code ec;
     const fs::file_status old = fs::status(target, ec);
     const bool replacing = !ec && fs::exists(old);
@@ -210,6 +215,8 @@ bool writeFileAtomic(const fs::path& target, std::string_view head, std::string_
 
 bool copyFileAtomic(const fs::path& from, const fs::path& target)
 {
+    if (RefusedOutsideGateway(target))
+        return writeFailed(EPERM);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return false;

@@ -17,7 +17,7 @@ long g_passed = 0;
 
 }  // namespace
 
-int AecrbsTestPoint(const char* /*where*/)
+int AecrbsTestPoint(const char* where)
 {
     // Read at every point, so that a test process can change it between
     // operations; the count starts again with every new text.
@@ -31,6 +31,9 @@ int AecrbsTestPoint(const char* /*where*/)
         return 1;
     char* end = nullptr;
     const long at = std::strtol(text + 5, &end, 10);
+    // "fail:NAME": every pass of the point of that name fails.
+    if (end == text + 5 && !stop)
+        return where && std::strcmp(where, text + 5) == 0 ? 0 : 1;
     if (end == text + 5 || *end != '\0' || at < 1)
         return 1;
     {

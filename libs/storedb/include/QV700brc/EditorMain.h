@@ -7,10 +7,12 @@
 //     int main(int argc, char** argv) { return RunEcrEditor<CTaxTableApp>(argc, argv); }
 
 #include <QApplication>
+#include <QFileInfo>
 #include <utility>
 
 #include "QV700brc/BrcInteraction.h"
 #include "basekit/widgets/AppIcon.h"
+#include "rdl/PgmChange.h"
 
 // `App` needs InitInstance(const QStringList&) and Run(); `arguments` are
 // passed to its constructor.
@@ -19,6 +21,9 @@ int RunEcrEditor(int argc, char** argv, Arguments&&... arguments)
 {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(GetEcrAppIcon());
+    // The program that changes a store's programming, as the change gateway
+    // records it: the program's own name (QV700PR, QV700CP ...).
+    AecrbsSetChangeProgram(QFileInfo(QCoreApplication::applicationFilePath()).baseName().toStdString().c_str());
     CQV700brcInteraction interaction;
     SetEcrInteraction(&interaction);
     {

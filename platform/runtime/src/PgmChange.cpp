@@ -1,0 +1,279 @@
+#include "rdl/PgmChange.h"
+
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+
+#include "AtomicFile.h"
+#include "PgmChangeGuard.h"
+#include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
+#include "rdl/TestPoint.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_mutex;
+std::string g_program;
+PgmChangeObserver g_observer = nullptr;
+void* g_context = nullptr;
+
+thread_local int t_scopes = 0;
+thread_local std::string t_description;
+thread_local std::string t_note;
+// Set while this thread writes through the gateway.
+thread_local bool t_inGateway = false;
+
+bool equalsUpper(std::string_view text, std::string_view upper)
+{
+    if (text.size() != upper.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i])
+            return false;
+    return true;
+}
+
+// "FILEnnnP.TXT" -> nnn, else -1.
+int fileNoOfName(const std::string& name)
+{
+    if (name.size() != 12 || !equalsUpper(name.substr(0, 4), "FILE") || !equalsUpper(name.substr(7), "P.TXT"))
+        return -1;
+    int n = 0;
+    for (int i = 4; i < 7; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[static_cast<size_t>(i)])))
+            return -1;
+        n = n * 10 + (name[static_cast<size_t>(i)] - '0');
+    }
+    return n;
+}
+
+// "STOREnnn" -> nnn, else 0.
+int storeNoOfName(const std::string& name)
+{
+    if (name.size() != 8 || !equalsUpper(name.substr(0, 5), "STORE"))
+        return 0;
+    int n = 0;
+    for (int i = 5; i < 8; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[static_cast<size_t>(i)])))
+            return 0;
+        n = n * 10 + (name[static_cast<size_t>(i)] - '0');
+    }
+    return n;
+}
+
+bool sameFolder(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    if (!ec)
+        return same;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+void notify(int storeNo, int oes, int fileNo, const std::string& path)
+{
+    PgmChangeObserver observer = nullptr;
+    void* context = nullptr;
+    PgmChangeEvent change;
+    {
+        std::lock_guard lock(g_mutex);
+        observer = g_observer;
+        context = g_context;
+        change.program = g_program;
+    }
+    if (!observer)
+        return;
+    change.storeNo = storeNo;
+    change.oes = oes;
+    change.fileNo = fileNo;
+    change.path = path;
+    change.description = t_description;
+    change.note = t_note;
+    observer(change, context);
+}
+
+// Marks this thread as writing through the gateway while it lives.
+class InGateway {
+public:
+    InGateway() : m_was(t_inGateway) { t_inGateway = true; }
+    ~InGateway() { t_inGateway = m_was; }
+    InGateway(const InGateway&) = delete;
+    InGateway& operator=(const InGateway&) = delete;
+
+private:
+    bool m_was;
+};
+
+// The gateway's own step for a store's working file: its fault point. False
+// (the cause recorded as a full disk) when a test fails it.
+bool passGateway()
+{
+    if (AecrbsTestPoint("program file change"))
+        return true;
+    AecrbsNoteWriteError(ENOSPC);
+    return false;
+}
+
+// One replacement of `target` by `replace`: a store's working program file
+// passes the gateway's fault point (unless it is a roll-back) and, once in
+// place, the observer; any other file is just replaced.
+template <class Replace>
+int replaceThroughGateway(const char* target, bool point, Replace replace)
+{
+    if (!target || !*target)
+        return 0;
+    int storeNo = 0, oes = 0, fileNo = 0;
+    const bool working = AecrbsPgmFileOfPath(target, &storeNo, &oes, &fileNo) == 1;
+    if (working && point && !passGateway())
+        return 0;
+    InGateway gateway;
+    if (!replace())
+        return 0;
+    if (working)
+        notify(storeNo, oes, fileNo, target);
+    return 1;
+}
+
+}  // namespace
+
+namespace qv700::rdl {
+
+bool RefusedOutsideGateway(const fs::path& target)
+{
+    if (t_inGateway)
+        return false;
+    int storeNo = 0, oes = 0, fileNo = 0;
+    return AecrbsPgmFileOfPath(target.string().c_str(), &storeNo, &oes, &fileNo) == 1;
+}
+
+}  // namespace qv700::rdl
+
+void AecrbsSetChangeProgram(const char* program)
+{
+    std::lock_guard lock(g_mutex);
+    g_program = program ? program : "";
+}
+
+std::string AecrbsGetChangeProgram()
+{
+    std::lock_guard lock(g_mutex);
+    return g_program;
+}
+
+CPgmChangeScope::CPgmChangeScope(const std::string& description, const std::string& note) : m_outer(t_scopes == 0)
+{
+    ++t_scopes;
+    if (m_outer) {
+        t_description = description;
+        t_note = note;
+    }
+}
+
+CPgmChangeScope::~CPgmChangeScope()
+{
+    --t_scopes;
+    if (m_outer) {
+        t_description.clear();
+        t_note.clear();
+    }
+}
+
+std::string CPgmChangeScope::Description()
+{
+    return t_description;
+}
+
+std::string CPgmChangeScope::Note()
+{
+    return t_note;
+}
+
+void AecrbsSetPgmChangeObserver(PgmChangeObserver observer, void* context)
+{
+    std::lock_guard lock(g_mutex);
+    g_observer = observer;
+    g_context = context;
+}
+
+int AecrbsPgmChangeBegin()
+{
+    return passGateway() ? 1 : 0;
+}
+
+void AecrbsNotifyPgmChange(int storeNo, int oes, int fileNo, const char* path)
+{
+    notify(storeNo, oes, fileNo, path ? path : "");
+}
+
+int AecrbsPgmFileOfPath(const char* path, int* storeNo, int* oes, int* fileNo)
+{
+    if (!path || !*path)
+        return 0;
+    const fs::path file(path);
+    const int number = fileNoOfName(file.filename().string());
+    const fs::path mainte = file.parent_path();
+    const fs::path terminal = mainte.parent_path();
+    const fs::path store = terminal.parent_path();
+    const int storeNumber = storeNoOfName(store.filename().string());
+    const std::string kind = terminal.filename().string();
+    if (number < 0 || storeNumber < 1 || !equalsUpper(mainte.filename().string(), "MAINTE") ||
+        !(equalsUpper(kind, "ECR") || equalsUpper(kind, "OES")))
+        return 0;
+    char database[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetDataBasePath(database) || !sameFolder(store.parent_path(), fs::path(database)))
+        return 0;
+    if (storeNo)
+        *storeNo = storeNumber;
+    if (oes)
+        *oes = equalsUpper(kind, "OES") ? 1 : 0;
+    if (fileNo)
+        *fileNo = number;
+    return 1;
+}
+
+int AecrbsPgmFileWrite(const char* path, const void* head, size_t headSize, const void* data, size_t size)
+{
+    return replaceThroughGateway(path, true,
+                                 [&] { return AecrbsWriteFileAtomicAfter(path, head, headSize, data, size) == 1; });
+}
+
+int AecrbsPgmFileCopy(const char* from, const char* to)
+{
+    if (!from || !*from)
+        return 0;
+    return replaceThroughGateway(to, true, [&] { return AecrbsCopyFileAtomic(from, to) == 1; });
+}
+
+int AecrbsPgmFileMoveIn(const char* from, const char* to)
+{
+    if (!from || !*from)
+        return 0;
+    return replaceThroughGateway(to, true, [&] {
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        if (ec)
+            AecrbsNoteWriteError(ec.value());
+        return !ec;
+    });
+}
+
+int AecrbsPgmFileRestore(const char* backup, const char* path)
+{
+    if (!backup || !*backup)
+        return 0;
+    return replaceThroughGateway(path, false, [&] {
+        std::error_code ec;
+        if (fs::equivalent(backup, path, ec))
+            return fs::remove(backup, ec) && !ec;
+        ec.clear();
+        fs::rename(backup, path, ec);
+        if (ec)
+            AecrbsNoteWriteError(ec.value());
+        return !ec;
+    });
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The runtime's side of the change gateway (rdl/PgmChange.h).
+
+#include <filesystem>
+
+namespace qv700::rdl {
+
+// Whether the whole-file writers must refuse `target`: a store's working
+// program file written from outside the gateway.
+bool RefusedOutsideGateway(const std::filesystem::path& target);
+
+}  // namespace qv700::rdl
