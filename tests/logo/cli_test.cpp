@@ -143,7 +143,7 @@ TEST_F(LogoCliTest, FailuresSayWhyAndChangeNothing)
         const char* says;
     } cases[] = {
         {{"logo", "import", "70", (dataRoot() / "none.bmp").string()}, 1, "There is no file"},
-        {{"logo", "import", "70", (dataRoot() / "text.bmp").string()}, 1, "could not be converted"},
+        {{"logo", "import", "70", (dataRoot() / "text.bmp").string()}, 1, "is not a picture"},
         {{"logo", "import", "12", (dataRoot() / "text.bmp").string()}, 1, "is not a logo"},
         {{"logo", "export", "12", Bmp()}, 1, "is not a logo"},
         {{"logo", "export", "70", (dataRoot() / "no" / "x.bmp").string()}, 1, "could not be written"},
