@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QShortcutEvent>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -18,9 +23,11 @@
 #include "ImgEditDlg.h"
 #include "ImgListDlg.h"
 #include "LogoStoreFixture.h"
+#include "PictureFixture.h"
 #include "QV700brc/Help.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/EcrSingleInstance.h"
+#include "logoconv/BmpWriter.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -229,12 +236,13 @@ TEST_F(LogoListTest, APreviewThatCannotBeMade)
             EXPECT_EQ(m_interaction.openFileRequests.size(), 1u);
             EXPECT_FALSE(Btn(dialog, "ok")->isEnabled());
             EXPECT_FALSE(Btn(dialog, "zoomIn")->isEnabled());
-            // A file that is no picture: its message, still no picture.
+            // A BMP is read by the logo converter, which is missing here: its
+            // message, still no picture.
             writeFile(dataRoot() / "broken.bmp", "BMnot a picture");
             EXPECT_EQ(static_cast<CImgEditDlg*>(dialog)->LoadPictureFile(
                           QString::fromStdString((dataRoot() / "broken.bmp").string())),
                       0);
-            EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_READIMGFILE");
+            EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_OPEN_CVPICMILL");
             EXPECT_FALSE(Btn(dialog, "ok")->isEnabled());
             Btn(dialog, "cancel")->click();
         });
@@ -254,7 +262,7 @@ TEST_F(LogoListTest, ABrokenPictureKeepsTheCurrentOne)
         writeFile(dataRoot() / "broken.bmp", "BM");
         m_interaction.chooseOpen((dataRoot() / "broken.bmp").string());
         Btn(dialog, "fileOpen")->click();
-        EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_READIMGFILE");
+        EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_PIC_CUT_OFF");  // the logo converter's reason
         EXPECT_TRUE(dialog->Control()->HasPicture());
         EXPECT_EQ(dialog->Control()->Placement().Left(), 7);
         EXPECT_TRUE(Btn(dialog, "ok")->isEnabled());
@@ -357,4 +365,42 @@ TEST_F(LogoListTest, EnterOnTheListModifiesAndInThePictureDialogIsOk)
     EXPECT_TRUE(opened);
     EXPECT_EQ(m_interaction.keys().back(), "CRDS_COMFIRM_SAVE");
     EXPECT_NE(readFile(Mainte(70)), before);
+}
+
+// Each picture the dialog cannot take gives its reason and leaves the
+// current picture, and nothing is written.
+TEST_F(LogoListTest, BrokenPicturesGiveTheirReason)
+{
+    bmptest::Picture p{8, 4, {{0, 0, 0}, {255, 255, 255}}, std::vector<uint8_t>(32, 1)};
+    const std::string bmp = bmptest::writeBmp(p, {"", 24});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* key;
+    } cases[] = {
+        {"text.png", "just some text", "CRDS_ERR_PIC_NOT_PICTURE"},
+        {"cut.png", logotest::PngClaiming(40, 40), "CRDS_ERR_PIC_DAMAGED"},
+        {"huge.png", logotest::PngClaiming(20000, 20000), "CRDS_ERR_PIC_TOO_LARGE"},
+        {"cut.bmp", bmp.substr(0, 60), "CRDS_ERR_PIC_CUT_OFF"},
+        {"compression.bmp", logotest::PatchedBmp(bmp, 30, 99), "CRDS_ERR_PIC_BMP_COMPRESSION"},
+        {"masks.bmp", bmptest::writeBmp(p, {"", 32, bmptest::Packing::BitFields, false, 40, false, {0, 0, 0}}),
+         "CRDS_ERR_PIC_BAD_MASKS"},
+    };
+    auto list = Open();
+    const std::string before = readFile(Mainte(70));
+    WhenModal("CImgEditDlg", [&](QWidget* modal) {
+        auto* dialog = static_cast<CImgEditDlg*>(modal);
+        const CMonoPicture current = dialog->Control()->Dots();
+        for (const auto& c : cases) {
+            writeFile(dataRoot() / c.name, c.bytes);
+            m_interaction.chooseOpen((dataRoot() / c.name).string());
+            Btn(dialog, "fileOpen")->click();
+            EXPECT_EQ(m_interaction.keys().back(), c.key) << c.name;
+            EXPECT_EQ(dialog->Control()->Dots().black, current.black) << c.name;
+        }
+        Btn(dialog, "cancel")->click();
+    });
+    Btn(list.get(), "modify")->click();
+    EXPECT_EQ(readFile(Mainte(70)), before);
+    EXPECT_EQ(TempFiles(), 1);  // the cached preview only
 }
