@@ -89,9 +89,7 @@ std::vector<std::string> DotsOf(const std::string& programFile, int width, int h
     for (int y = 0; y < height && y < static_cast<int>(rows.size()); ++y) {
         std::string row;
         for (int x = 0; x < width; ++x)
-            row += static_cast<uint8_t>(rows[static_cast<size_t>(y)][static_cast<size_t>(x / 8)]) & (0x80 >> (x % 8))
-                       ? 'X'
-                       : '.';
+            row += logotest::dotAt(rows, x, y) ? 'X' : '.';
         dots.push_back(row);
     }
     return dots;
@@ -318,10 +316,7 @@ TEST_F(LogoCliTest, ThresholdAndDitheringMakeGreysDots)
     ASSERT_EQ(rows.size(), 128u);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 384; ++x)
-            ASSERT_EQ(
-                (static_cast<uint8_t>(rows[static_cast<size_t>(y)][static_cast<size_t>(x / 8)]) >> (7 - x % 8)) & 1,
-                expected.At(x, y) ? 1 : 0)
-                << x << "," << y;
+            ASSERT_EQ(logotest::dotAt(rows, x, y), expected.At(x, y)) << x << "," << y;
     // Out of range or unknown: a usage error, nothing written.
     const std::string before = readFile(Mainte(71));
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{

@@ -1,9 +1,14 @@
 #include "ImgEditDlg.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +23,16 @@ namespace {
 const QColor kWorkspace(171, 171, 171);
 // How strongly the picture shows where it lies outside the logo area.
 constexpr qreal kOutsideOpacity = 0.35;
+
+// The dithering choices, in the order of the list.
+const struct {
+    ImgDither dither;
+    const char* key;
+} kDitherChoices[] = {
+    {ImgDither::None, "CRDS_IM_DITHER_NONE"},
+    {ImgDither::Ordered, "CRDS_IM_DITHER_ORDERED"},
+    {ImgDither::Diffusion, "CRDS_IM_DITHER_DIFFUSION"},
+};
 
 }  // namespace
 
@@ -158,12 +173,14 @@ CImgEditDlg::CImgEditDlg(QWidget* parent) : CMainDlg(parent)
     setObjectName("CImgEditDlg");
     setWindowTitle(QStringLiteral("CRDD_IM_IMGEDIT"));
     auto* layout = new QVBoxLayout(this);
-    // The surface keeps the button row's margins, so that both line up.
+    // The surface and the controls under it keep the button row's margins,
+    // so that all three line up.
     layout->setContentsMargins(CColorButton::kRowMargin, CColorButton::kRowMargin, CColorButton::kRowMargin,
                                CColorButton::kRowMargin);
     layout->setSpacing(10);
     m_control = new CEditImgCtrl(this);
     layout->addWidget(m_control);
+    layout->addLayout(MakeDotControls());
     AddButton(GPBTN_HELP, "CRDM_IM_HELP", "help");
     AddButton(GPBTN_FILEOPEN, "CRDC_IM_FILEOPEN", "fileOpen");
     AddButton(GPBTN_ZOOMIN, "CRDC_IM_ZOOMIN", "zoomIn");
@@ -178,6 +195,60 @@ CImgEditDlg::CImgEditDlg(QWidget* parent) : CMainDlg(parent)
     connect(Button(GPBTN_CANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
     Button(GPBTN_OK)->setEnabled(false);
     UpdateZoomButtons();
+}
+
+QHBoxLayout* CImgEditDlg::MakeDotControls()
+{
+    // Threshold: a slider to try, a box to type; Dithering: a list. Labels
+    // hold their texts whole, the slider takes the room left. A layout of the
+    // dialog's own, so that it is laid out again with the dialog once the
+    // texts are translated.
+    QWidget* row = this;
+    auto* line = new QHBoxLayout;
+    auto* thresholdLabel = new QLabel(QStringLiteral("CRDC_IM_THRESHOLD"), row);
+    m_thresholdSlider = new QSlider(Qt::Horizontal, row);
+    m_thresholdSlider->setObjectName("thresholdSlider");
+    m_threshold = new QSpinBox(row);
+    m_threshold->setObjectName("threshold");
+    m_thresholdSlider->setRange(IMG_THRESHOLD_MIN, IMG_THRESHOLD_MAX);
+    m_thresholdSlider->setPageStep(16);
+    m_threshold->setRange(IMG_THRESHOLD_MIN, IMG_THRESHOLD_MAX);
+    // A typed number counts with Enter (the dialog stays open) or when the
+    // box is left, not at every key.
+    m_threshold->setKeyboardTracking(false);
+    m_thresholdSlider->setValue(IMG_THRESHOLD_DEFAULT);
+    m_threshold->setValue(IMG_THRESHOLD_DEFAULT);
+    thresholdLabel->setBuddy(m_threshold);
+    auto* ditherLabel = new QLabel(QStringLiteral("CRDC_IM_DITHER"), row);
+    m_dither = new QComboBox(row);
+    m_dither->setObjectName("dither");
+    for (const auto& choice : kDitherChoices)
+        m_dither->addItem(QString::fromLatin1(choice.key), static_cast<int>(choice.dither));
+    m_dither->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ditherLabel->setBuddy(m_dither);
+    // Only the slider takes the room the row has beyond its controls.
+    for (QWidget* fixed : std::initializer_list<QWidget*>{thresholdLabel, m_threshold, ditherLabel, m_dither})
+        fixed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_thresholdSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    line->addWidget(thresholdLabel);
+    line->addWidget(m_thresholdSlider, 1);
+    line->addWidget(m_threshold);
+    line->addSpacing(24);
+    line->addWidget(ditherLabel);
+    line->addWidget(m_dither);
+    connect(m_thresholdSlider, &QSlider::valueChanged, m_threshold, &QSpinBox::setValue);
+    connect(m_threshold, &QSpinBox::valueChanged, m_thresholdSlider, &QSlider::setValue);
+    connect(m_threshold, &QSpinBox::valueChanged, this, [this] { OnDotRuleChanged(); });
+    connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { OnDotRuleChanged(); });
+    return line;
+}
+
+void CImgEditDlg::OnDotRuleChanged()
+{
+    CImgDotRule rule;
+    rule.threshold = m_threshold->value();
+    rule.dither = static_cast<ImgDither>(m_dither->currentData().toInt());
+    m_control->SetDotRule(rule);
 }
 
 CImgEditDlg::~CImgEditDlg()
@@ -229,6 +300,10 @@ void CImgEditDlg::UpdateZoomButtons()
     const bool picture = m_control->HasPicture();
     Button(GPBTN_ZOOMIN)->setEnabled(picture && ImgCanZoomIn(m_control->Scale()));
     Button(GPBTN_ZOOMOUT)->setEnabled(picture && ImgCanZoomOut(m_control->Scale()));
+    // Threshold and dithering have nothing to act on without a picture.
+    m_thresholdSlider->setEnabled(picture);
+    m_threshold->setEnabled(picture);
+    m_dither->setEnabled(picture);
 }
 
 void CImgEditDlg::OnZoomIn()

@@ -2,8 +2,8 @@
 // The picture dialog (CImgEditDlg) over its drawing surface (CEditImgCtrl):
 // the logo's area at one screen pixel per dot with a margin around it, a
 // picture opened into it, scaled and moved with the mouse, and made into dots
-// (ImgDots.h); the logo area shows the dots as they will print, the rest of
-// the picture faintly around it. OK hands
+// with a threshold and a dithering (ImgDots.h); the logo area shows the dots
+// as they will print, the rest of the picture faintly around it. OK hands
 // back a 1-bit bitmap of exactly the logo's size. The dialog never writes a
 // program file; the list window converts the result.
 
@@ -16,6 +16,10 @@
 #include "MainDlg.h"
 
 class CGLogoMgr;
+class QComboBox;
+class QHBoxLayout;
+class QSlider;
+class QSpinBox;
 
 class CEditImgCtrl : public QFrame {
 public:
@@ -86,6 +90,9 @@ public:
     QString GetResultImage();
 
     CEditImgCtrl* Control() const { return m_control; }
+    QSlider* ThresholdSlider() const { return m_thresholdSlider; }
+    QSpinBox* Threshold() const { return m_threshold; }
+    QComboBox* Dither() const { return m_dither; }
     void OnFileOpen();
     void OnZoomIn();
     void OnZoomOut();
@@ -96,10 +103,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QHBoxLayout* MakeDotControls();
+    // The threshold and dithering chosen, to the surface.
+    void OnDotRuleChanged();
     void UpdateZoomButtons();
     void DropFiles();
 
     CEditImgCtrl* m_control = nullptr;
+    QSlider* m_thresholdSlider = nullptr;
+    QSpinBox* m_threshold = nullptr;
+    QComboBox* m_dither = nullptr;
     QString m_workingCopy;
     QString m_result;
     bool m_started = false;
