@@ -1,6 +1,6 @@
 // qv700 logo: the register's logos (program files 70 and 71 of the shipped
 // models) with the logo editor's rules: the list of the definitions, a logo
-// written as a 1-bit bitmap, a picture made into a logo's program file.
+// written as a 1-bit picture, a picture made into a logo's program file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +13,12 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "GLogoMgr.h"
+#include "ImgDots.h"
 #include "PictureModule.h"
+#include "PictureSource.h"
 #include "basekit/TextCode.h"
 #include "rdl/BasePath.h"
+#include "rdl/FileFault.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/Module.h"
@@ -29,8 +32,11 @@ struct LogoRequest {
     int fileNo = 0;
     std::string path;
     bool force = false;
-    std::optional<int> scale;  // import: percent, as the picture dialog zooms
-    std::string at;            // import: "X,Y", the picture's top-left dot
+    std::optional<int> scale;      // import: percent, as the picture dialog zooms
+    std::string at;                // import: "X,Y", the picture's top-left dot
+    std::optional<int> threshold;  // import: the grey below which a dot prints
+    std::string dither;            // import: none, ordered, diffusion
+    std::string format = "bmp";    // export: bmp, png
 };
 
 // "X,Y" in dots, each may be negative (the picture starts left of or above the logo).
@@ -52,62 +58,91 @@ bool parseAt(const std::string& text, int* x, int* y)
     }
 }
 
-// The picture readers, loaded only for a command that reads a picture: they
-// bring Qt's image classes, which no other command needs.
+// The picture readers, loaded only for a command that reads a picture other
+// than straight into the logo converter, or writes one other than a BMP: they
+// bring Qt's image classes, which no other command needs. Once loaded they
+// stay for the process (Qt's libraries do not unload cleanly).
 class PictureFiles {
 public:
-    PictureFiles() : m_module(AecrbsLoadModule(QV700GP_PICTURE_MODULE))
+    static const PictureFiles& Get()
     {
-        m_load = reinterpret_cast<PFN_QV700GPLoadMonoPicture>(AecrbsGetModuleProc(m_module, QV700GP_PICTURE_LOAD));
-        m_save = reinterpret_cast<PFN_QV700GPSaveMonoPicture>(AecrbsGetModuleProc(m_module, QV700GP_PICTURE_SAVE));
+        static const PictureFiles files;
+        return files;
     }
-    ~PictureFiles() { AecrbsFreeModule(m_module); }
-    PictureFiles(const PictureFiles&) = delete;
-    PictureFiles& operator=(const PictureFiles&) = delete;
 
-    bool IsLoaded() const { return m_load && m_save; }
-    bool Load(const std::string& path, CMonoPicture* picture) const { return m_load(path.c_str(), picture) != 0; }
-    bool Save(const CMonoPicture& picture, const std::string& path) const
+    bool IsLoaded() const { return m_load && m_encode; }
+    bool Load(const std::string& path, CGreyPicture* picture, std::string* key) const
     {
-        return m_save(&picture, path.c_str()) != 0;
+        return m_load(path.c_str(), picture, key) != 0;
+    }
+    bool Encode(const CMonoPicture& dots, const char* format, std::string* bytes) const
+    {
+        return m_encode(&dots, format, bytes) != 0;
     }
 
 private:
-    HAECRBSMODULE m_module = nullptr;
-    PFN_QV700GPLoadMonoPicture m_load = nullptr;
-    PFN_QV700GPSaveMonoPicture m_save = nullptr;
+    PictureFiles() : m_module(AecrbsLoadModule(QV700GP_PICTURE_MODULE))
+    {
+        m_load = reinterpret_cast<PFN_QV700GPLoadGreyPicture>(AecrbsGetModuleProc(m_module, QV700GP_PICTURE_LOAD));
+        m_encode =
+            reinterpret_cast<PFN_QV700GPEncodeMonoPicture>(AecrbsGetModuleProc(m_module, QV700GP_PICTURE_ENCODE));
+    }
+
+    HAECRBSMODULE m_module = nullptr;  // never released, see above
+    PFN_QV700GPLoadGreyPicture m_load = nullptr;
+    PFN_QV700GPEncodeMonoPicture m_encode = nullptr;
 };
 
-// The picture placed and scaled in the logo as the picture dialog does it,
-// written to a temporary picture of the logo's size; "" when it cannot be.
+// The picture readers, or false after the failure line.
+const PictureFiles* pictureFiles(std::ostream& err)
+{
+    const PictureFiles& files = PictureFiles::Get();
+    if (files.IsLoaded())
+        return &files;
+    fail(err, "CRDS_CLI_LOGO_NO_PICTURE_READER", {QV700GP_PICTURE_MODULE});
+    return nullptr;
+}
+
+// A text of the logo editor (module QV700GP).
+std::string editorText(const std::string& key)
+{
+    return LoadLangText("QV700GP", key.c_str());
+}
+
+// The picture placed, scaled and made into dots as the picture dialog does
+// it, written as a 1-bit BMP of the logo's size to a temporary file; "" after
+// the failure line.
 std::string placedPicture(const LogoRequest& request, const CGLogoInfo& logo, std::ostream& err)
 {
     int x = 0, y = 0;
-    const int scale = request.scale.value_or(IMG_SCALE_DEFAULT);
     if (!request.at.empty() && !parseAt(request.at, &x, &y)) {
         fail(err, "CRDS_CLI_LOGO_BAD_PLACE", {request.at});
         return {};
     }
-    const PictureFiles pictures;
-    if (!pictures.IsLoaded()) {
-        fail(err, "CRDS_CLI_LOGO_NO_PICTURE_READER", {QV700GP_PICTURE_MODULE});
+    CImgDotRule rule;
+    rule.threshold = request.threshold.value_or(IMG_THRESHOLD_DEFAULT);
+    if (!request.dither.empty())
+        ImgDitherFromName(request.dither, &rule.dither);  // the option's check lets only the names through
+    const PictureFiles* pictures = pictureFiles(err);
+    if (!pictures)
         return {};
-    }
-    CMonoPicture picture;
-    if (!pictures.Load(absolute(request.path), &picture)) {
-        fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {absolute(request.path)});
+    const std::string source = absolute(request.path);
+    CGreyPicture picture;
+    std::string key;
+    if (!pictures->Load(source, &picture, &key)) {
+        fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {source, editorText(key)});
         return {};
     }
     CImgPlacement place;
     place.Reset(picture.width, picture.height);
-    place.SetScale(scale);
+    place.SetScale(request.scale.value_or(IMG_SCALE_DEFAULT));
     place.MoveBy(x, y);
     char folder[QV700_PATH_BUF] = {}, path[QV700_PATH_BUF] = {};
     if (!CBasePath::GetLocalTemporaryPath(folder) || !CBasePath::CreateTempFileName(folder, "LGI", ".bmp", path) ||
-        !pictures.Save(ComposeLogo(picture, place, logo.m_nWidth, logo.m_nHeight), path)) {
+        !ImgWriteBmp(ImgLogoDots(picture, place, logo.m_nWidth, logo.m_nHeight, rule), path)) {
         if (*path)
             std::remove(path);
-        fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {absolute(request.path)});
+        fail(err, "CRDS_CLI_LOGO_BAD_PICTURE", {source, editorText("CRDS_ERR_CREATEIMGFILE")});
         return {};
     }
     return path;
@@ -116,7 +151,7 @@ std::string placedPicture(const LogoRequest& request, const CGLogoInfo& logo, st
 // The editor's reason for a failure, in its own words.
 std::string reason(const CGLogoMgr& logos)
 {
-    return LoadLangText("QV700GP", logos.GetLastError().c_str());
+    return editorText(logos.GetLastError());
 }
 
 // The logos of the store's register; false after the failure line.
@@ -175,10 +210,51 @@ int exportLogo(const LogoRequest& request, std::ostream& out, std::ostream& err)
     const std::string target = absolute(request.path);
     if (!mayWrite(target, request.force, err))
         return 1;
-    if (!logos.ConvertToBitmap(index, target))
-        return fail(err, "CRDS_CLI_LOGO_EXPORT_FAILED", {std::to_string(request.fileNo), target, reason(logos)});
+    const auto failed = [&](const std::string& why) {
+        return fail(err, "CRDS_CLI_LOGO_EXPORT_FAILED", {std::to_string(request.fileNo), target, why});
+    };
+    if (request.format == "bmp") {
+        if (!logos.ConvertToBitmap(index, target))
+            return failed(reason(logos));
+        out << target << '\n';
+        return 0;
+    }
+    // Another format: the logo's BMP in a temporary file, read back and
+    // written again in that format as a whole.
+    const PictureFiles* pictures = pictureFiles(err);
+    if (!pictures)
+        return 1;
+    char folder[QV700_PATH_BUF] = {}, bmp[QV700_PATH_BUF] = {};
+    if (!CBasePath::GetLocalTemporaryPath(folder) || !CBasePath::CreateTempFileName(folder, "LGE", ".bmp", bmp)) {
+        if (*bmp)
+            std::remove(bmp);
+        return failed(editorText("CRDS_ERR_CREATEIMGFILE"));
+    }
+    const bool converted = logos.ConvertToBitmap(index, bmp);
+    CGreyPicture picture;
+    std::string key;
+    const bool read = converted && pictures->Load(bmp, &picture, &key);
+    std::remove(bmp);
+    if (!converted)
+        return failed(reason(logos));
+    std::string bytes;
+    if (!read || !pictures->Encode(ImgToDots(picture, CImgDotRule{}), request.format.c_str(), &bytes))
+        return failed(editorText(key.empty() ? "CRDS_ERR_CONVERT" : key));
+    AecrbsSetFileFault(ECR_FAULT_NONE);
+    if (!AecrbsWriteFileAtomic(target.c_str(), bytes.data(), bytes.size()))
+        return failed(editorText(AecrbsFileFaultKey("CRDS_ERR_CONVERT")));
     out << target << '\n';
     return 0;
+}
+
+// Straight into the logo converter, as the logo editor's result is: a BMP
+// taken as it is. Anything else (another picture format, a place, a scale, a
+// threshold, a dithering) goes through the picture readers and the picture
+// dialog's rules first.
+bool throughReaders(const LogoRequest& request, const std::string& source)
+{
+    return request.scale || !request.at.empty() || request.threshold || !request.dither.empty() ||
+           !ImgIsBmpFile(source);
 }
 
 int importLogo(const LogoRequest& request, std::ostream&, std::ostream& err)
@@ -190,7 +266,7 @@ int importLogo(const LogoRequest& request, std::ostream&, std::ostream& err)
     std::string source = absolute(request.path);
     if (!mayRead(source, err))
         return 1;
-    const bool placed = request.scale || !request.at.empty();
+    const bool placed = throughReaders(request, source);
     if (placed) {
         source = placedPicture(request, logos.GetAt(index), err);
         if (source.empty())
@@ -216,21 +292,35 @@ void AddLogoCommands(CLI::App& app, Context& ctx)
     ctx.add(listCommand, [list](std::ostream& out, std::ostream& err) { return listLogos(*list, out, err); });
 
     auto exp = std::make_shared<LogoRequest>();
-    auto* exportCommand = logo->add_subcommand("export", "Write a logo as a black-and-white BMP picture");
+    auto* exportCommand = logo->add_subcommand(
+        "export", "Write a logo as a black-and-white picture (a printed dot black, one bit a dot)");
     exportCommand->add_option("FILE_NO", exp->fileNo, "The logo's program file number")->required();
-    exportCommand->add_option("OUT", exp->path, "The BMP file to write")->required();
+    exportCommand->add_option("OUT", exp->path, "The picture file to write")->required();
+    exportCommand->add_option("--format", exp->format, "The picture's format: bmp (the default) or png")
+        ->transform(CLI::IsMember({"bmp", "png"}, CLI::ignore_case));
     addStoreOption(*exportCommand, exp->choice);
     addForceFlag(*exportCommand, exp->force);
     ctx.add(exportCommand, [exp](std::ostream& out, std::ostream& err) { return exportLogo(*exp, out, err); });
 
     auto imp = std::make_shared<LogoRequest>();
     auto* importCommand = logo->add_subcommand(
-        "import", "Make a BMP picture the logo (placed at the top left, cut or filled with white to the logo's size)");
+        "import",
+        "Make a picture (BMP, PNG, JPEG, GIF, PBM, PGM, PPM, ...) the logo: placed at the top left, cut or filled "
+        "with white to the logo's size; a dot prints where the picture is darker than the threshold");
     importCommand->add_option("FILE_NO", imp->fileNo, "The logo's program file number")->required();
-    importCommand->add_option("PICTURE", imp->path, "The BMP picture")->required();
+    importCommand->add_option("PICTURE", imp->path, "The picture file")->required();
     importCommand->add_option("--scale", imp->scale, "The picture's size in percent, 10 to 200 in steps of 5")
         ->check(CLI::Range(IMG_SCALE_MIN, IMG_SCALE_MAX));
     importCommand->add_option("--at", imp->at, "The dot of the logo where the picture's top left goes, X,Y");
+    importCommand
+        ->add_option("--threshold", imp->threshold,
+                     "The grey level (0 black to 255 white) below which a dot prints; default 128")
+        ->check(CLI::Range(IMG_THRESHOLD_MIN, IMG_THRESHOLD_MAX));
+    importCommand
+        ->add_option("--dither", imp->dither,
+                     "Greys as patterns of dots: none (the default), ordered (an even pattern) or diffusion (for "
+                     "photos)")
+        ->transform(CLI::IsMember({"none", "ordered", "diffusion"}, CLI::ignore_case));
     addStoreOption(*importCommand, imp->choice);
     ctx.add(importCommand, [imp](std::ostream& out, std::ostream& err) { return importLogo(*imp, out, err); });
 }

@@ -29,9 +29,34 @@ extern "C" {
 typedef int (*PFN_PicmillCheckPicture)(const char* path);
 }
 
+// Reads the picture at `path` as PicmillMultiFile reads a source and hands
+// over its grey levels (0.299 R + 0.587 G + 0.114 B of the stored values,
+// rounded down; 255 for pixels an RLE picture leaves out), so that a program
+// shows and places a BMP exactly as the logo converter reads it.
+//   grey null      only the header is read: *width and *height become the
+//                  picture's size
+//   grey not null  *width x *height bytes (each at least 1) to fill: the
+//                  top-left part of the picture up to that size is read,
+//                  row by row from the top, each row as wide as the part
+//                  read, and *width and *height become that part's size
+// Answers PICMILL_OK or the picture's code, as PicmillCheckPicture.
+extern "C" {
+typedef int (*PFN_PicmillReadPicture)(const char* path, int* width, int* height, unsigned char* grey);
+}
+
+// Why the last call of an entry in the calling thread refused its picture
+// (PicmillReason), for the message a user sees; PICMILL_REASON_NONE when it
+// did not refuse the picture (success, or a failure of another kind). Asked
+// before the module is released.
+extern "C" {
+typedef int (*PFN_PicmillLastReason)();
+}
+
 inline constexpr const char* PICMILL_MODULE = "Picmill";
 inline constexpr const char* PICMILL_ENTRY = "PicmillMultiFile";
 inline constexpr const char* PICMILL_CHECK_ENTRY = "PicmillCheckPicture";
+inline constexpr const char* PICMILL_READ_ENTRY = "PicmillReadPicture";
+inline constexpr const char* PICMILL_REASON_ENTRY = "PicmillLastReason";
 
 enum PicmillResult : int {
     PICMILL_OK = 0,
@@ -45,4 +70,21 @@ enum PicmillResult : int {
     PICMILL_BAD_DEFINITIONS = -18,  // <model>.INI missing, or no layout of the logo file that fits its rows
     PICMILL_OUTPUT = -19,           // the binary cannot be written
     PICMILL_INTERNAL = -20,         // out of memory or another unexpected failure
+};
+
+// What is wrong with a refused picture, finer than its code.
+enum PicmillReason : int {
+    PICMILL_REASON_NONE = 0,
+    PICMILL_REASON_UNREADABLE = 1,    // the file cannot be opened or read (PICMILL_UNREADABLE)
+    PICMILL_REASON_NOT_BMP = 2,       // no "BM" mark: no BMP picture (PICMILL_UNSUPPORTED)
+    PICMILL_REASON_TOO_LARGE = 3,     // a file above 1 GiB (PICMILL_UNSUPPORTED)
+    PICMILL_REASON_HEADER_KIND = 4,   // a header size not read here (PICMILL_UNSUPPORTED)
+    PICMILL_REASON_BIT_COUNT = 5,     // bits per pixel not read here (PICMILL_UNSUPPORTED)
+    PICMILL_REASON_COMPRESSION = 6,   // a compression not read here (PICMILL_UNSUPPORTED)
+    PICMILL_REASON_CUT_OFF = 7,       // empty, or it ends before its header, masks or pixels (PICMILL_CORRUPT)
+    PICMILL_REASON_BAD_HEADER = 8,    // planes, sizes, a compression that does not go with its bit count, the
+                                      // pixel offset, compressed rows top-down (PICMILL_CORRUPT)
+    PICMILL_REASON_BAD_COLOURS = 9,   // colour masks: not one run of bits, beyond 16 bits, all zero (PICMILL_CORRUPT)
+    PICMILL_REASON_BAD_PALETTE = 10,  // a palette that does not fit, an index beyond it (PICMILL_CORRUPT)
+    PICMILL_REASON_BAD_RLE = 11,      // an RLE run or skip beyond its row or the picture (PICMILL_CORRUPT)
 };

@@ -57,6 +57,12 @@ inline std::vector<std::string> dotRows(const std::string& text)
     return rows;
 }
 
+// Dot x of row y of those rows: true when printed.
+inline bool dotAt(const std::vector<std::string>& rows, int x, int y)
+{
+    return static_cast<uint8_t>(rows[static_cast<size_t>(y)][static_cast<size_t>(x / 8)]) & (0x80 >> (x % 8));
+}
+
 class LogoStoreTest : public qv700test::OneStoreTest {
 protected:
     fs::path MainteFolder() const { return Mainte(70).parent_path(); }

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QShortcutEvent>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -18,9 +23,11 @@
 #include "ImgEditDlg.h"
 #include "ImgListDlg.h"
 #include "LogoStoreFixture.h"
+#include "PictureFixture.h"
 #include "QV700brc/Help.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/EcrSingleInstance.h"
+#include "logoconv/BmpWriter.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -229,12 +236,13 @@ TEST_F(LogoListTest, APreviewThatCannotBeMade)
             EXPECT_EQ(m_interaction.openFileRequests.size(), 1u);
             EXPECT_FALSE(Btn(dialog, "ok")->isEnabled());
             EXPECT_FALSE(Btn(dialog, "zoomIn")->isEnabled());
-            // A file that is no picture: its message, still no picture.
+            // A BMP is read by the logo converter, which is missing here: its
+            // message, still no picture.
             writeFile(dataRoot() / "broken.bmp", "BMnot a picture");
             EXPECT_EQ(static_cast<CImgEditDlg*>(dialog)->LoadPictureFile(
                           QString::fromStdString((dataRoot() / "broken.bmp").string())),
                       0);
-            EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_READIMGFILE");
+            EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_OPEN_CVPICMILL");
             EXPECT_FALSE(Btn(dialog, "ok")->isEnabled());
             Btn(dialog, "cancel")->click();
         });
@@ -254,7 +262,7 @@ TEST_F(LogoListTest, ABrokenPictureKeepsTheCurrentOne)
         writeFile(dataRoot() / "broken.bmp", "BM");
         m_interaction.chooseOpen((dataRoot() / "broken.bmp").string());
         Btn(dialog, "fileOpen")->click();
-        EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_READIMGFILE");
+        EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_PIC_CUT_OFF");  // the logo converter's reason
         EXPECT_TRUE(dialog->Control()->HasPicture());
         EXPECT_EQ(dialog->Control()->Placement().Left(), 7);
         EXPECT_TRUE(Btn(dialog, "ok")->isEnabled());
@@ -357,4 +365,163 @@ TEST_F(LogoListTest, EnterOnTheListModifiesAndInThePictureDialogIsOk)
     EXPECT_TRUE(opened);
     EXPECT_EQ(m_interaction.keys().back(), "CRDS_COMFIRM_SAVE");
     EXPECT_NE(readFile(Mainte(70)), before);
+}
+
+namespace {
+
+// The dots the surface shows in its logo area, one screen pixel a dot.
+CMonoPicture Shown(CEditImgCtrl* surface)
+{
+    const QImage shot = surface->grab().toImage();
+    const QPoint origin = surface->contentsRect().topLeft() + QPoint(IMG_MARGIN, IMG_MARGIN);
+    CMonoPicture shown;
+    shown.width = surface->LogoWidth();
+    shown.height = surface->LogoHeight();
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            shown.black.push_back(shot.pixelColor(origin + QPoint(x, y)) == QColor(Qt::black) ? 1 : 0);
+    return shown;
+}
+
+}  // namespace
+
+// A photo dithered by error diffusion: the logo area shows its dots as they
+// will print, each control changes them at once, and OK writes those dots.
+TEST_F(LogoListTest, ThresholdAndDitheringShowWhatWillPrint)
+{
+    auto list = Open();
+    const fs::path photo = dataRoot() / "photo.png";
+    ASSERT_TRUE(logotest::PhotoLike(300, 110).save(logotest::QPath(photo), "PNG"));
+    CMonoPicture chosen;
+    WhenModal("CImgEditDlg", [&](QWidget* modal) {
+        auto* dialog = static_cast<CImgEditDlg*>(modal);
+        CEditImgCtrl* surface = dialog->Control();
+        EXPECT_EQ(dialog->Threshold()->value(), 128);
+        EXPECT_EQ(dialog->ThresholdSlider()->value(), 128);
+        EXPECT_EQ(dialog->Dither()->currentIndex(), 0);
+        EXPECT_EQ(dialog->Dither()->count(), 3);
+        EXPECT_EQ(dialog->Dither()->itemText(2), dialog->LangText("CRDS_IM_DITHER_DIFFUSION"));
+        m_interaction.chooseOpen(photo.string());
+        Btn(dialog, "fileOpen")->click();
+        // The file dialog offers every picture the readers know.
+        const std::string filter = m_interaction.openFileRequests.back().filter;
+        for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.gif", "*.pbm", "*.pgm", "*.ppm"})
+            EXPECT_NE(filter.find(pattern), std::string::npos) << filter;
+        ASSERT_TRUE(surface->HasPicture());
+        EXPECT_TRUE(dialog->Threshold()->isEnabled());
+
+        const CMonoPicture plain = surface->Dots();
+        EXPECT_EQ(Shown(surface).black, plain.black);
+        // The slider and the box move together; the dots follow at once.
+        dialog->ThresholdSlider()->setValue(90);
+        EXPECT_EQ(dialog->Threshold()->value(), 90);
+        EXPECT_EQ(surface->DotRule().threshold, 90);
+        EXPECT_NE(surface->Dots().black, plain.black);
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(surface).black, surface->Dots().black);
+        dialog->Threshold()->setValue(128);
+        EXPECT_EQ(dialog->ThresholdSlider()->value(), 128);
+        EXPECT_EQ(surface->Dots().black, plain.black);
+
+        dialog->Dither()->setCurrentIndex(2);
+        EXPECT_EQ(surface->DotRule().dither, ImgDither::Diffusion);
+        CImgPlacement place;
+        place.Reset(300, 110);
+        CGreyPicture grey;
+        std::string key;
+        ASSERT_EQ(LoadGreyPicture(logotest::QPath(photo), &grey, &key), 1) << key;
+        chosen = ImgLogoDots(grey, place, 360, 120, CImgDotRule{128, ImgDither::Diffusion});
+        EXPECT_EQ(surface->Dots().black, chosen.black);
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(surface).black, chosen.black);
+        QApplication::processEvents();  // the controls' row laid out at the dialog's width
+        EXPECT_TRUE(dialog->grab().save(qv700test::ScreenshotPath("logo_picture_dithered.png")));
+        m_interaction.answer(ECR_ANSWER_OK);
+        Btn(dialog, "ok")->click();
+    });
+    Btn(list.get(), "modify")->click();
+    EXPECT_EQ(m_interaction.keys().back(), "CRDS_COMFIRM_SAVE");
+    // The program file holds exactly the dots that were shown.
+    const auto rows = logotest::dotRows(readFile(Mainte(70)));
+    ASSERT_EQ(rows.size(), 120u);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 360; ++x)
+            ASSERT_EQ(logotest::dotAt(rows, x, y), chosen.At(x, y)) << x << "," << y;
+}
+
+// Enter with the new controls: in the threshold box it takes the typed
+// number and the dialog stays; on the slider and the dithering list it is OK.
+TEST_F(LogoListTest, EnterInTheThresholdBoxAppliesAndElsewhereIsOk)
+{
+    auto list = Open();
+    const std::string before = readFile(Mainte(70));
+    bool closed = false;
+    WhenModal("CImgEditDlg", [&](QWidget* modal) {
+        auto* dialog = static_cast<CImgEditDlg*>(modal);
+        QSpinBox* box = dialog->Threshold();
+        box->setFocus();
+        box->findChild<QLineEdit*>()->setText("60");
+        EXPECT_EQ(box->value(), 128);  // typed, not yet taken
+        PressEnter(box);
+        EXPECT_EQ(box->value(), 60);
+        EXPECT_EQ(dialog->ThresholdSlider()->value(), 60);
+        EXPECT_EQ(dialog->Control()->DotRule().threshold, 60);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(m_interaction.shown.empty());  // no question
+        // On the slider: OK, which asks; Cancel keeps the dialog.
+        dialog->ThresholdSlider()->setFocus();
+        m_interaction.answer(ECR_ANSWER_CANCEL);
+        PressEnter(dialog->ThresholdSlider());
+        EXPECT_EQ(m_interaction.keys().back(), "CRDS_COMFIRM_SAVE");
+        EXPECT_TRUE(dialog->isVisible());
+        // On the dithering list: OK, answered OK.
+        dialog->Dither()->setFocus();
+        m_interaction.answer(ECR_ANSWER_OK);
+        PressEnter(dialog->Dither());
+        EXPECT_EQ(m_interaction.keys().size(), 2u);
+        closed = true;
+    });
+    Btn(list.get(), "modify")->click();
+    EXPECT_TRUE(closed);
+    // The current logo at the threshold 60: black dots stay black, so the
+    // program file is as it was.
+    EXPECT_EQ(readFile(Mainte(70)), before);
+}
+
+// Each picture the dialog cannot take gives its reason and leaves the
+// current picture, and nothing is written.
+TEST_F(LogoListTest, BrokenPicturesGiveTheirReason)
+{
+    bmptest::Picture p{8, 4, {{0, 0, 0}, {255, 255, 255}}, std::vector<uint8_t>(32, 1)};
+    const std::string bmp = bmptest::writeBmp(p, {"", 24});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* key;
+    } cases[] = {
+        {"text.png", "just some text", "CRDS_ERR_PIC_NOT_PICTURE"},
+        {"cut.png", logotest::PngClaiming(40, 40), "CRDS_ERR_PIC_DAMAGED"},
+        {"huge.png", logotest::PngClaiming(20000, 20000), "CRDS_ERR_PIC_TOO_LARGE"},
+        {"cut.bmp", bmp.substr(0, 60), "CRDS_ERR_PIC_CUT_OFF"},
+        {"compression.bmp", logotest::PatchedBmp(bmp, 30, 99), "CRDS_ERR_PIC_BMP_COMPRESSION"},
+        {"masks.bmp", bmptest::writeBmp(p, {"", 32, bmptest::Packing::BitFields, false, 40, false, {0, 0, 0}}),
+         "CRDS_ERR_PIC_BAD_MASKS"},
+    };
+    auto list = Open();
+    const std::string before = readFile(Mainte(70));
+    WhenModal("CImgEditDlg", [&](QWidget* modal) {
+        auto* dialog = static_cast<CImgEditDlg*>(modal);
+        const CMonoPicture current = dialog->Control()->Dots();
+        for (const auto& c : cases) {
+            writeFile(dataRoot() / c.name, c.bytes);
+            m_interaction.chooseOpen((dataRoot() / c.name).string());
+            Btn(dialog, "fileOpen")->click();
+            EXPECT_EQ(m_interaction.keys().back(), c.key) << c.name;
+            EXPECT_EQ(dialog->Control()->Dots().black, current.black) << c.name;
+        }
+        Btn(dialog, "cancel")->click();
+    });
+    Btn(list.get(), "modify")->click();
+    EXPECT_EQ(readFile(Mainte(70)), before);
+    EXPECT_EQ(TempFiles(), 1);  // the cached preview only
 }

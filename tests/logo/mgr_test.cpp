@@ -246,6 +246,8 @@ TEST_P(ImportFailures, TheProgramFileStaysAndNoBinaryIsLeft)
         source.clear();
     else if (name == "NotAPicture")
         writeFile(Picture(), "just some text");
+    else if (name == "BmpCutOff")
+        writeFile(Picture(), readFile(Picture()).substr(0, 100));
     else if (name == "NoLogoConverter")
         modules = std::make_unique<ScopedEnv>("QV700_MODULE_DIR", ModulesWith({"P_LINKW"}).string());
     else if (name == "NoConverter")
@@ -273,7 +275,8 @@ TEST_P(ImportFailures, TheProgramFileStaysAndNoBinaryIsLeft)
 INSTANTIATE_TEST_SUITE_P(Logo, ImportFailures,
                          ::testing::Values(ImportFailure{"MissingPicture", "CRDS_ERR_NO_SOURCEFILENAME", false},
                                            ImportFailure{"NoPicture", "CRDS_ERR_NO_SOURCEFILENAME", false},
-                                           ImportFailure{"NotAPicture", "CRDS_ERR_CONVERT", false},
+                                           ImportFailure{"NotAPicture", "CRDS_ERR_PIC_NOT_PICTURE", false},
+                                           ImportFailure{"BmpCutOff", "CRDS_ERR_PIC_CUT_OFF", false},
                                            ImportFailure{"NoLogoConverter", "CRDS_ERR_OPEN_CVPICMILL", false},
                                            ImportFailure{"NoConverter", "CRDS_ERR_OPEN_P_LINKW", false},
                                            ImportFailure{"ConverterRefuses", "CRDS_ERR_CONVERT", true}),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,6 +104,10 @@ public:
         ASSERT_NE(m_entry, nullptr);
         m_check = reinterpret_cast<PFN_PicmillCheckPicture>(AecrbsGetModuleProc(m_module, PICMILL_CHECK_ENTRY));
         ASSERT_NE(m_check, nullptr);
+        m_read = reinterpret_cast<PFN_PicmillReadPicture>(AecrbsGetModuleProc(m_module, PICMILL_READ_ENTRY));
+        ASSERT_NE(m_read, nullptr);
+        m_reason = reinterpret_cast<PFN_PicmillLastReason>(AecrbsGetModuleProc(m_module, PICMILL_REASON_ENTRY));
+        ASSERT_NE(m_reason, nullptr);
         m_binary = m_binFolder / "Logo.bin";
     }
 
@@ -143,6 +148,23 @@ public:
 
     // The picture check other picture readers ask first.
     int check(const fs::path& source) { return m_check(source.string().c_str()); }
+    // The reason of the last call's refusal.
+    int lastReason() { return m_reason(); }
+    // The picture's grey levels as the converter reads them, up to `width` x
+    // `height` pixels from the top left (the size read comes back in them).
+    int read(const fs::path& source, int* width, int* height, std::vector<uint8_t>* grey)
+    {
+        grey->assign(static_cast<size_t>(std::max(*width, 1)) * static_cast<size_t>(std::max(*height, 1)), 0);
+        const int code = m_read(source.string().c_str(), width, height, grey->data());
+        if (code == PICMILL_OK)
+            grey->resize(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+        return code;
+    }
+    // The picture's size from its header only.
+    int size(const fs::path& source, int* width, int* height)
+    {
+        return m_read(source.string().c_str(), width, height, nullptr);
+    }
 
     int convert(const std::vector<std::string>& sources, const fs::path& had, int width, int height)
     {
@@ -193,6 +215,8 @@ private:
     HAECRBSMODULE m_module = nullptr;
     PFN_PicmillMultiFile m_entry = nullptr;
     PFN_PicmillCheckPicture m_check = nullptr;
+    PFN_PicmillReadPicture m_read = nullptr;
+    PFN_PicmillLastReason m_reason = nullptr;
 };
 
 }  // namespace logotest

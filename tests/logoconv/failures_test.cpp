@@ -63,58 +63,66 @@ struct Broken {
     const char* name;
     std::string bytes;
     int code;
+    int reason;  // the user's reason (PicmillLastReason)
 };
 
 const Broken kBroken[] = {
-    {"Empty", std::string(), PICMILL_CORRUPT},
-    {"OneByte", std::string("B"), PICMILL_CORRUPT},
-    {"FileHeaderOnly", small(24).substr(0, 14), PICMILL_CORRUPT},
-    {"NotBmp", std::string("\x89PNG\r\n\x1a\n") + std::string(100, '\0'), PICMILL_UNSUPPORTED},
-    {"HeaderCut", small(24).substr(0, 30), PICMILL_CORRUPT},
-    {"CoreHeaderCut", patched(small(24).substr(0, 20), kHeaderSize, 12), PICMILL_CORRUPT},
-    {"PixelsCut", cut(small(24), 5), PICMILL_CORRUPT},
-    {"HugeSizeInSmallFile", patched(patched(small(24), kWidth, 100000), kHeight, 100000), PICMILL_CORRUPT},
-    {"WidthZero", patched(small(24), kWidth, 0), PICMILL_CORRUPT},
-    {"WidthNegative", patched(small(24), kWidth, static_cast<uint32_t>(-8)), PICMILL_CORRUPT},
-    {"HeightZero", patched(small(24), kHeight, 0), PICMILL_CORRUPT},
-    {"HeightMostNegative", patched(small(24), kHeight, 0x80000000u), PICMILL_CORRUPT},
-    {"Planes2", patched(small(24), kPlanes, 2, 2), PICMILL_CORRUPT},
-    {"Bpp0", patched(small(24), kBpp, 0, 2), PICMILL_UNSUPPORTED},
-    {"Bpp2", patched(small(8), kBpp, 2, 2), PICMILL_UNSUPPORTED},
-    {"Bpp7", patched(small(8), kBpp, 7, 2), PICMILL_UNSUPPORTED},
-    {"Bpp64", patched(small(32), kBpp, 64, 2), PICMILL_UNSUPPORTED},
-    {"HeaderSize20", patched(small(24), kHeaderSize, 20), PICMILL_UNSUPPORTED},
-    {"CompressionJpeg", patched(small(24), kCompression, 4), PICMILL_UNSUPPORTED},
-    {"CompressionUnknown", patched(small(24), kCompression, 99), PICMILL_UNSUPPORTED},
-    {"Rle8On24Bits", patched(small(24), kCompression, 1), PICMILL_CORRUPT},
-    {"Rle4On8Bits", patched(small(8), kCompression, 2), PICMILL_CORRUPT},
-    {"BitFieldsOn24Bits", patched(small(24), kCompression, 3), PICMILL_CORRUPT},
-    {"RleTopDown", patched(rle(8, 4, bytes({0, 1})), kHeight, static_cast<uint32_t>(-2)), PICMILL_CORRUPT},
-    {"PixelsAfterTheEnd", patched(small(24), kOffBits, 100000), PICMILL_CORRUPT},
-    {"PixelsInsideTheHeader", patched(small(24), kOffBits, 30), PICMILL_CORRUPT},
-    {"PaletteHuge", patched(small(8), kColours, 1000000), PICMILL_CORRUPT},
-    {"PaletteIndexBeyond8", patched(small(8), kColours, 2), PICMILL_CORRUPT},
-    {"PaletteIndexBeyond4", patched(small(4), kColours, 3), PICMILL_CORRUPT},
-    {"PaletteIndexBeyond1", patched(small(1), kColours, 1), PICMILL_CORRUPT},
-    {"MaskNotOneRun", small(16, Packing::BitFields, {0x0F0F, 0x00F0, 0x0000}), PICMILL_CORRUPT},
-    {"MaskBeyond16Bits", small(16, Packing::BitFields, {0x1F0000, 0x03E0, 0x001F}), PICMILL_CORRUPT},
-    {"MasksAllZero16", small(16, Packing::BitFields, {0, 0, 0}), PICMILL_CORRUPT},
-    {"MasksAllZero32", small(32, Packing::BitFields, {0, 0, 0}), PICMILL_CORRUPT},
-    {"MasksCut", small(16, Packing::BitFields, {0xF800, 0x07E0, 0x001F}).substr(0, 14 + 40 + 6), PICMILL_CORRUPT},
-    {"Rle8RunBeyondRow", rle(8, 4, bytes({11, 1, 0, 0, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8LiteralBeyondRow", rle(8, 4, bytes({5, 1, 0, 6, 1, 1, 1, 1, 1, 1, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8RowsBeyondPicture", rle(8, 4, bytes({0, 0, 0, 0, 0, 0, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8RunAfterLastRow", rle(8, 4, bytes({0, 0, 0, 0, 1, 1, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8SkipBeyondRow", rle(8, 4, bytes({0, 2, 11, 0, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8SkipBeyondPicture", rle(8, 4, bytes({0, 2, 0, 3, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8NoEndMark", rle(8, 4, bytes({2, 1, 0, 0})), PICMILL_CORRUPT},
-    {"Rle8LiteralCut", rle(8, 4, bytes({0, 8, 1, 2})), PICMILL_CORRUPT},
-    {"Rle8SkipCut", rle(8, 4, bytes({0, 2, 1})), PICMILL_CORRUPT},
-    {"Rle8RunIndexBeyond", rle(8, 4, bytes({2, 9, 0, 1})), PICMILL_CORRUPT},
-    {"Rle8LiteralIndexBeyond", rle(8, 4, bytes({0, 3, 1, 2, 7, 0, 0, 1})), PICMILL_CORRUPT},
-    {"Rle4RunBeyondRow", rle(4, 4, bytes({11, 0x12, 0, 1})), PICMILL_CORRUPT},
-    {"Rle4RunIndexBeyond", rle(4, 2, bytes({2, 0x13, 0, 1})), PICMILL_CORRUPT},
-    {"Rle4LiteralIndexBeyond", rle(4, 2, bytes({0, 3, 0x10, 0x20, 0, 1})), PICMILL_CORRUPT},
+    {"Empty", std::string(), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"OneByte", std::string("B"), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"FileHeaderOnly", small(24).substr(0, 14), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"NotBmp", std::string("\x89PNG\r\n\x1a\n") + std::string(100, '\0'), PICMILL_UNSUPPORTED, PICMILL_REASON_NOT_BMP},
+    {"HeaderCut", small(24).substr(0, 30), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"CoreHeaderCut", patched(small(24).substr(0, 20), kHeaderSize, 12), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"PixelsCut", cut(small(24), 5), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"HugeSizeInSmallFile", patched(patched(small(24), kWidth, 100000), kHeight, 100000), PICMILL_CORRUPT,
+     PICMILL_REASON_CUT_OFF},
+    {"WidthZero", patched(small(24), kWidth, 0), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"WidthNegative", patched(small(24), kWidth, static_cast<uint32_t>(-8)), PICMILL_CORRUPT,
+     PICMILL_REASON_BAD_HEADER},
+    {"HeightZero", patched(small(24), kHeight, 0), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"HeightMostNegative", patched(small(24), kHeight, 0x80000000u), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"Planes2", patched(small(24), kPlanes, 2, 2), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"Bpp0", patched(small(24), kBpp, 0, 2), PICMILL_UNSUPPORTED, PICMILL_REASON_BIT_COUNT},
+    {"Bpp2", patched(small(8), kBpp, 2, 2), PICMILL_UNSUPPORTED, PICMILL_REASON_BIT_COUNT},
+    {"Bpp7", patched(small(8), kBpp, 7, 2), PICMILL_UNSUPPORTED, PICMILL_REASON_BIT_COUNT},
+    {"Bpp64", patched(small(32), kBpp, 64, 2), PICMILL_UNSUPPORTED, PICMILL_REASON_BIT_COUNT},
+    {"HeaderSize20", patched(small(24), kHeaderSize, 20), PICMILL_UNSUPPORTED, PICMILL_REASON_HEADER_KIND},
+    {"CompressionJpeg", patched(small(24), kCompression, 4), PICMILL_UNSUPPORTED, PICMILL_REASON_COMPRESSION},
+    {"CompressionUnknown", patched(small(24), kCompression, 99), PICMILL_UNSUPPORTED, PICMILL_REASON_COMPRESSION},
+    {"Rle8On24Bits", patched(small(24), kCompression, 1), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"Rle4On8Bits", patched(small(8), kCompression, 2), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"BitFieldsOn24Bits", patched(small(24), kCompression, 3), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"RleTopDown", patched(rle(8, 4, bytes({0, 1})), kHeight, static_cast<uint32_t>(-2)), PICMILL_CORRUPT,
+     PICMILL_REASON_BAD_HEADER},
+    {"PixelsAfterTheEnd", patched(small(24), kOffBits, 100000), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"PixelsInsideTheHeader", patched(small(24), kOffBits, 30), PICMILL_CORRUPT, PICMILL_REASON_BAD_HEADER},
+    {"PaletteHuge", patched(small(8), kColours, 1000000), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"PaletteIndexBeyond8", patched(small(8), kColours, 2), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"PaletteIndexBeyond4", patched(small(4), kColours, 3), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"PaletteIndexBeyond1", patched(small(1), kColours, 1), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"MaskNotOneRun", small(16, Packing::BitFields, {0x0F0F, 0x00F0, 0x0000}), PICMILL_CORRUPT,
+     PICMILL_REASON_BAD_COLOURS},
+    {"MaskBeyond16Bits", small(16, Packing::BitFields, {0x1F0000, 0x03E0, 0x001F}), PICMILL_CORRUPT,
+     PICMILL_REASON_BAD_COLOURS},
+    {"MasksAllZero16", small(16, Packing::BitFields, {0, 0, 0}), PICMILL_CORRUPT, PICMILL_REASON_BAD_COLOURS},
+    {"MasksAllZero32", small(32, Packing::BitFields, {0, 0, 0}), PICMILL_CORRUPT, PICMILL_REASON_BAD_COLOURS},
+    {"MasksCut", small(16, Packing::BitFields, {0xF800, 0x07E0, 0x001F}).substr(0, 14 + 40 + 6), PICMILL_CORRUPT,
+     PICMILL_REASON_CUT_OFF},
+    {"Rle8RunBeyondRow", rle(8, 4, bytes({11, 1, 0, 0, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_RLE},
+    {"Rle8LiteralBeyondRow", rle(8, 4, bytes({5, 1, 0, 6, 1, 1, 1, 1, 1, 1, 0, 1})), PICMILL_CORRUPT,
+     PICMILL_REASON_BAD_RLE},
+    {"Rle8RowsBeyondPicture", rle(8, 4, bytes({0, 0, 0, 0, 0, 0, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_RLE},
+    {"Rle8RunAfterLastRow", rle(8, 4, bytes({0, 0, 0, 0, 1, 1, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_RLE},
+    {"Rle8SkipBeyondRow", rle(8, 4, bytes({0, 2, 11, 0, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_RLE},
+    {"Rle8SkipBeyondPicture", rle(8, 4, bytes({0, 2, 0, 3, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_RLE},
+    {"Rle8NoEndMark", rle(8, 4, bytes({2, 1, 0, 0})), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"Rle8LiteralCut", rle(8, 4, bytes({0, 8, 1, 2})), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"Rle8SkipCut", rle(8, 4, bytes({0, 2, 1})), PICMILL_CORRUPT, PICMILL_REASON_CUT_OFF},
+    {"Rle8RunIndexBeyond", rle(8, 4, bytes({2, 9, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"Rle8LiteralIndexBeyond", rle(8, 4, bytes({0, 3, 1, 2, 7, 0, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"Rle4RunBeyondRow", rle(4, 4, bytes({11, 0x12, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_RLE},
+    {"Rle4RunIndexBeyond", rle(4, 2, bytes({2, 0x13, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
+    {"Rle4LiteralIndexBeyond", rle(4, 2, bytes({0, 3, 0x10, 0x20, 0, 1})), PICMILL_CORRUPT, PICMILL_REASON_BAD_PALETTE},
 };
 
 void PrintTo(const Broken& b, std::ostream* os)
@@ -130,9 +138,16 @@ TEST_P(BrokenPictures, AnswerTheirCodeAndWriteNothing)
     qv700test::writeFile(source, GetParam().bytes);
     EXPECT_EQ(convert({source.string()}, shippedDescription("QV710", kLogo70), kLogo70.width, kLogo70.height),
               GetParam().code);
+    EXPECT_EQ(lastReason(), GetParam().reason);
     EXPECT_TRUE(filesIn(m_binFolder).empty());
     // Readers of other picture forms hear the same answer first.
     EXPECT_EQ(check(source), GetParam().code);
+    EXPECT_EQ(lastReason(), GetParam().reason);
+    // So does a program that shows the picture as the converter reads it.
+    int width = kLogo70.width, height = kLogo70.height;
+    std::vector<uint8_t> grey;
+    EXPECT_EQ(read(source, &width, &height, &grey), GetParam().code);
+    EXPECT_EQ(lastReason(), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BrokenPictures, ::testing::ValuesIn(kBroken),
@@ -227,6 +242,7 @@ TEST_P(SpoiledCalls, AnswerTheirCodeAndWriteNothing)
     GetParam().spoil(c);
     const char* source = pathOf(c.source);
     EXPECT_EQ(call(&source, 1, pathOf(c.binary), pathOf(c.had), c.width, c.height, c.option), GetParam().code);
+    EXPECT_EQ(lastReason(), PICMILL_REASON_NONE);  // the picture is not to blame
     EXPECT_FALSE(fs::is_regular_file(m_binary));
     for (const std::string& name : filesIn(m_binFolder))
         EXPECT_EQ(name, "Logo.bin") << "left behind";

@@ -79,6 +79,25 @@ TEST_P(Forms, DotRowsComeBackThroughTheConverter)
         std::snprintf(number, sizeof number, "%04d", y + 1);
         ASSERT_EQ(lines[3 + y], std::string(number) + ",\"" + rows[y] + "\"") << "dot row " << y;
     }
+
+    // A program that reads the picture beside the converter gets its size from
+    // the header and grey levels that print the same dots.
+    const fs::path source = m_work / "Logo.bmp";
+    int width = 0, height = 0;
+    ASSERT_EQ(size(source, &width, &height), PICMILL_OK);
+    EXPECT_EQ(width, picture.width);
+    EXPECT_EQ(height, picture.height);
+    width = logo.width;
+    height = logo.height;
+    std::vector<uint8_t> grey;
+    ASSERT_EQ(read(source, &width, &height, &grey), PICMILL_OK);
+    EXPECT_EQ(lastReason(), PICMILL_REASON_NONE);
+    ASSERT_EQ(width, std::min(picture.width, logo.width));
+    ASSERT_EQ(height, std::min(picture.height, logo.height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(grey[static_cast<size_t>(y * width + x)] < 128, bmptest::greyOf(picture.colour(x, y)) < 128)
+                << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, Forms,

@@ -49,12 +49,17 @@ ImgRect CImgPlacement::OnSurface() const
     return r;
 }
 
-CMonoPicture ComposeLogo(const CMonoPicture& picture, const CImgPlacement& placement, int logoWidth, int logoHeight)
+namespace {
+
+// The picture's pixel of each logo dot it covers, into a logo of `white`.
+template <typename Picture, typename Pixels>
+Picture composeInto(const Picture& picture, const CImgPlacement& placement, int logoWidth, int logoHeight,
+                    uint8_t white, Pixels Picture::*pixels)
 {
-    CMonoPicture logo;
+    Picture logo;
     logo.width = std::max(logoWidth, 0);
     logo.height = std::max(logoHeight, 0);
-    logo.black.assign(static_cast<size_t>(logo.width) * static_cast<size_t>(logo.height), 0);
+    (logo.*pixels).assign(static_cast<size_t>(logo.width) * static_cast<size_t>(logo.height), white);
     const ImgRect r = placement.Scaled();
     if (picture.width < 1 || picture.height < 1 || r.width < 1 || r.height < 1)
         return logo;
@@ -65,9 +70,22 @@ CMonoPicture ComposeLogo(const CMonoPicture& picture, const CImgPlacement& place
         const int sy = static_cast<int>(static_cast<int64_t>(y - r.top) * picture.height / r.height);
         for (int x = x0; x < x1; ++x) {
             const int sx = static_cast<int>(static_cast<int64_t>(x - r.left) * picture.width / r.width);
-            logo.black[static_cast<size_t>(y) * static_cast<size_t>(logo.width) + static_cast<size_t>(x)] =
-                picture.At(sx, sy) ? 1 : 0;
+            (logo.*pixels)[static_cast<size_t>(y) * static_cast<size_t>(logo.width) + static_cast<size_t>(x)] =
+                (picture.*
+                 pixels)[static_cast<size_t>(sy) * static_cast<size_t>(picture.width) + static_cast<size_t>(sx)];
         }
     }
     return logo;
+}
+
+}  // namespace
+
+CMonoPicture ComposeLogo(const CMonoPicture& picture, const CImgPlacement& placement, int logoWidth, int logoHeight)
+{
+    return composeInto(picture, placement, logoWidth, logoHeight, 0, &CMonoPicture::black);
+}
+
+CGreyPicture ComposeLogo(const CGreyPicture& picture, const CImgPlacement& placement, int logoWidth, int logoHeight)
+{
+    return composeInto(picture, placement, logoWidth, logoHeight, 255, &CGreyPicture::grey);
 }

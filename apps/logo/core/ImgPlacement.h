@@ -64,7 +64,20 @@ struct CMonoPicture {
     }
 };
 
+// A picture in grey levels, one byte per pixel (0 black, 255 white), rows
+// top first: a picture file as read, before it becomes dots (ImgDots.h).
+struct CGreyPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> grey;
+    uint8_t At(int x, int y) const
+    {
+        return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
 // The logo-sized result: white where the picture does not lie, the picture
 // scaled into its place (nearest pixel) and cut at the logo's edges. An empty
 // picture gives a white logo.
 CMonoPicture ComposeLogo(const CMonoPicture& picture, const CImgPlacement& placement, int logoWidth, int logoHeight);
+CGreyPicture ComposeLogo(const CGreyPicture& picture, const CImgPlacement& placement, int logoWidth, int logoHeight);

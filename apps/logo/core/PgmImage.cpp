@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "PictureSource.h"
 #include "QV700crp/ConverterCall.h"
 #include "UTBmcv.h"
 #include "logoconv/Picmill.h"
@@ -89,11 +90,12 @@ bool CPgmImage::PgmFromBitmap()
     }
     const int result = entry(paths.data(), static_cast<int>(paths.size()), m_strBinaryPath.c_str(),
                              m_strHadPath.c_str(), 0, m_nWidth, m_nHeight, m_nOption);
+    // Why a picture was refused, asked before the module goes.
+    auto lastReason = reinterpret_cast<PFN_PicmillLastReason>(AecrbsGetModuleProc(module, PICMILL_REASON_ENTRY));
+    const int reason = result != PICMILL_OK && lastReason ? lastReason() : PICMILL_REASON_NONE;
     AecrbsFreeModule(module);
-    if (result == PICMILL_NO_SOURCE)
-        return Fail("CRDS_ERR_NO_SOURCEFILENAME");
     if (result != PICMILL_OK)
-        return Fail("CRDS_ERR_CONVERT");
+        return Fail(ImgPicmillKey(result, reason).c_str());
     const bool received = RunConverter('R');
     removeFile(m_strBinaryPath);
     return received;

@@ -1,8 +1,9 @@
 #include "PictureModule.h"
 
 #include <QString>
+#include <type_traits>
 
-#include "MonoPicture.h"
+#include "PictureFile.h"
 
 #if defined(_WIN32)
 #define PICTURE_ENTRY extern "C" __declspec(dllexport)
@@ -10,12 +11,15 @@
 #define PICTURE_ENTRY extern "C" __attribute__((visibility("default")))
 #endif
 
-PICTURE_ENTRY int QV700GPLoadMonoPicture(const char* path, CMonoPicture* picture)
+PICTURE_ENTRY int QV700GPLoadGreyPicture(const char* path, CGreyPicture* picture, std::string* key)
 {
-    return path ? LoadMonoPicture(QString::fromUtf8(path), picture) : 0;
+    return path && picture && key ? LoadGreyPicture(QString::fromUtf8(path), picture, key) : 0;
 }
 
-PICTURE_ENTRY int QV700GPSaveMonoPicture(const CMonoPicture* picture, const char* path)
+PICTURE_ENTRY int QV700GPEncodeMonoPicture(const CMonoPicture* dots, const char* format, std::string* bytes)
 {
-    return picture && path ? SaveMonoPicture(*picture, QString::fromUtf8(path)) : 0;
+    return dots && format && bytes ? EncodeMonoPicture(*dots, QString::fromLatin1(format), bytes) : 0;
 }
+
+static_assert(std::is_same_v<decltype(&QV700GPLoadGreyPicture), PFN_QV700GPLoadGreyPicture>);
+static_assert(std::is_same_v<decltype(&QV700GPEncodeMonoPicture), PFN_QV700GPEncodeMonoPicture>);

@@ -1,15 +1,18 @@
 #pragma once
-// The picture files of MonoPicture.h as a module loaded at run time
+// The picture files of PictureFile.h as a module loaded at run time
 // (AecrbsLoadModule), for a program that must not load Qt's image classes
 // before it reads a picture: the command line, whose other commands then
-// start without Qt. Paths are UTF-8.
+// start without Qt. Paths are UTF-8. Once loaded the module stays for the
+// process: Qt's libraries do not unload cleanly.
+
+#include <string>
 
 #include "ImgPlacement.h"
 
 inline constexpr const char* QV700GP_PICTURE_MODULE = "QV700GPpicture";
-inline constexpr const char* QV700GP_PICTURE_LOAD = "QV700GPLoadMonoPicture";
-inline constexpr const char* QV700GP_PICTURE_SAVE = "QV700GPSaveMonoPicture";
+inline constexpr const char* QV700GP_PICTURE_LOAD = "QV700GPLoadGreyPicture";
+inline constexpr const char* QV700GP_PICTURE_ENCODE = "QV700GPEncodeMonoPicture";
 
-// LoadMonoPicture and SaveMonoPicture of MonoPicture.h.
-using PFN_QV700GPLoadMonoPicture = int (*)(const char* path, CMonoPicture* picture);
-using PFN_QV700GPSaveMonoPicture = int (*)(const CMonoPicture* picture, const char* path);
+// LoadGreyPicture and EncodeMonoPicture of PictureFile.h.
+using PFN_QV700GPLoadGreyPicture = int (*)(const char* path, CGreyPicture* picture, std::string* key);
+using PFN_QV700GPEncodeMonoPicture = int (*)(const CMonoPicture* dots, const char* format, std::string* bytes);

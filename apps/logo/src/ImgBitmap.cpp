@@ -5,39 +5,43 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 #include "rdl/BasePath.h"
 
-namespace {
-
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-
-}  // namespace
-
-int CImgBitmap::Load(const QString& path)
+int CImgBitmap::Load(const QString& path, std::string* key)
 {
     Clear();
-    CMonoPicture mono;
-    if (!LoadMonoPicture(path, &mono))
+    CGreyPicture grey;
+    std::string why;
+    if (!LoadGreyPicture(path, &grey, &why)) {
+        if (key)
+            *key = why;
         return 0;
-    QImage image(mono.width, mono.height, QImage::Format_RGB888);
-    for (int y = 0; y < mono.height; ++y)
-        for (int x = 0; x < mono.width; ++x)
-            image.setPixel(x, y, mono.At(x, y) ? kBlack : kWhite);
+    }
+    QImage image(grey.width, grey.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height; ++y)
+        std::copy_n(&grey.grey[static_cast<size_t>(y) * static_cast<size_t>(grey.width)], grey.width,
+                    image.scanLine(y));
     m_image = image;
-    m_mono = std::move(mono);
+    m_grey = std::move(grey);
     return 1;
 }
 
 void CImgBitmap::Clear()
 {
     m_image = QImage();
-    m_mono = CMonoPicture{};
+    m_grey = CGreyPicture{};
     m_guide = false;
 }
 
 void CImgBitmap::Draw(QPainter& painter, const QRect& target) const
+{
+    DrawPicture(painter, target);
+    DrawGuide(painter, target);
+}
+
+void CImgBitmap::DrawPicture(QPainter& painter, const QRect& target) const
 {
     if (m_image.isNull() || target.isEmpty())
         return;
@@ -45,13 +49,19 @@ void CImgBitmap::Draw(QPainter& painter, const QRect& target) const
         painter.drawImage(target.topLeft(), m_image);
     else
         painter.drawImage(target, m_image);  // nearest pixel, as the result is made
-    if (!m_guide)
+}
+
+void CImgBitmap::DrawGuide(QPainter& painter, const QRect& target) const
+{
+    if (m_image.isNull() || target.isEmpty() || !m_guide)
         return;
     QPen pen(Qt::red, 1, Qt::DotLine);
     painter.save();
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(target.adjusted(0, 0, -1, -1));
+    // Just outside the picture: it never hides a dot of it, and outside the
+    // picture every dot is white.
+    painter.drawRect(target.adjusted(-1, -1, 0, 0));
     painter.restore();
 }
 

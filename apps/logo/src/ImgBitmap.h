@@ -1,37 +1,42 @@
 #pragma once
 // The logo editor's picture (CImgBitmap), kept by the drawing surface of the
-// picture dialog and by the list's preview: a picture file loaded as black
-// and white, drawn stretched to a rectangle, with an optional dotted guide
-// box around it. Also the temporary files both windows make.
+// picture dialog and by the list's preview: a picture file loaded as grey
+// levels (PictureFile.h), drawn stretched to a rectangle, with an optional
+// dotted guide box around it. Also the temporary files both windows make.
 
 #include <QImage>
 #include <QString>
+#include <string>
 
 #include "ImgPlacement.h"
-#include "MonoPicture.h"
+#include "PictureFile.h"
 
 class QPainter;
 class QRect;
 
 class CImgBitmap {
 public:
-    // Loads a picture file as black and white (dark pixels black, light
-    // ones white). 1 on success; on failure the picture is gone and 0.
-    int Load(const QString& path);
+    // Loads a picture file. 1 on success; on failure the picture is gone, 0,
+    // and *key (when given) says why.
+    int Load(const QString& path, std::string* key = nullptr);
     void Clear();
     bool IsEmpty() const { return m_image.isNull(); }
     int Width() const { return m_image.width(); }
     int Height() const { return m_image.height(); }
-    const CMonoPicture& Mono() const { return m_mono; }
+    const CGreyPicture& Grey() const { return m_grey; }
 
     void SetGuide(bool on) { m_guide = on; }
     bool Guide() const { return m_guide; }
-    // The picture stretched to `target`, the guide box along it when on.
+    // The picture stretched to `target` (nearest pixel), the guide box just
+    // outside it when on.
     void Draw(QPainter& painter, const QRect& target) const;
+    // The two halves of Draw.
+    void DrawPicture(QPainter& painter, const QRect& target) const;
+    void DrawGuide(QPainter& painter, const QRect& target) const;
 
 private:
-    QImage m_image;  // 24 bits, black and white only
-    CMonoPicture m_mono;
+    QImage m_image;  // the grey levels, to draw
+    CGreyPicture m_grey;
     bool m_guide = false;
 };
 

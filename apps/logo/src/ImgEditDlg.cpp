@@ -1,20 +1,38 @@
 #include "ImgEditDlg.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "GLogoMgr.h"
+#include "PictureSource.h"
 #include "basekit/widgets/ColorButton.h"
 
 namespace {
 
 // The workspace around the logo area.
 const QColor kWorkspace(171, 171, 171);
+// How strongly the picture shows where it lies outside the logo area.
+constexpr qreal kOutsideOpacity = 0.35;
+
+// The dithering choices, in the order of the list.
+const struct {
+    ImgDither dither;
+    const char* key;
+} kDitherChoices[] = {
+    {ImgDither::None, "CRDS_IM_DITHER_NONE"},
+    {ImgDither::Ordered, "CRDS_IM_DITHER_ORDERED"},
+    {ImgDither::Diffusion, "CRDS_IM_DITHER_DIFFUSION"},
+};
 
 }  // namespace
 
@@ -41,10 +59,10 @@ void CEditImgCtrl::SelectLogo(int index)
     update();
 }
 
-int CEditImgCtrl::LoadPicture(const QString& path)
+int CEditImgCtrl::LoadPicture(const QString& path, std::string* key)
 {
     CImgBitmap picture;
-    if (!picture.Load(path)) {
+    if (!picture.Load(path, key)) {
         ClearPicture();
         return 0;
     }
@@ -71,7 +89,18 @@ int CEditImgCtrl::SavePicture(const QString& path) const
 {
     if (m_picture.IsEmpty())
         return 0;  // nothing to hand back; never an empty file taken for a picture
-    return SaveMonoPicture(ComposeLogo(m_picture.Mono(), m_place, m_width, m_height), path);
+    return ImgWriteBmp(Dots(), QFile::encodeName(path).toStdString());
+}
+
+void CEditImgCtrl::SetDotRule(const CImgDotRule& rule)
+{
+    m_rule = rule;
+    update();
+}
+
+CMonoPicture CEditImgCtrl::Dots() const
+{
+    return ImgLogoDots(m_picture.Grey(), m_place, m_width, m_height, m_rule);
 }
 
 void CEditImgCtrl::SetScale(int scale)
@@ -94,8 +123,16 @@ void CEditImgCtrl::paintEvent(QPaintEvent* event)
     painter.fillRect(contentsRect(), kWorkspace);
     const QRect logo(Origin() + QPoint(IMG_MARGIN, IMG_MARGIN), QSize(m_width, m_height));
     painter.fillRect(logo, Qt::white);
-    if (!m_picture.IsEmpty())
-        m_picture.Draw(painter, PictureRect());
+    if (!m_picture.IsEmpty()) {
+        // The picture faintly where it lies, then over the logo area its dots
+        // as they will print, one screen pixel a dot.
+        painter.setOpacity(kOutsideOpacity);
+        m_picture.DrawPicture(painter, PictureRect());
+        painter.setOpacity(1.0);
+        if (m_width > 0 && m_height > 0)
+            painter.drawImage(logo.topLeft(), MonoImage(Dots()));
+        m_picture.DrawGuide(painter, PictureRect());
+    }
     // The logo's outline just outside its dots.
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
@@ -136,8 +173,14 @@ CImgEditDlg::CImgEditDlg(QWidget* parent) : CMainDlg(parent)
     setObjectName("CImgEditDlg");
     setWindowTitle(QStringLiteral("CRDD_IM_IMGEDIT"));
     auto* layout = new QVBoxLayout(this);
+    // The surface and the controls under it keep the button row's margins,
+    // so that all three line up.
+    layout->setContentsMargins(CColorButton::kRowMargin, CColorButton::kRowMargin, CColorButton::kRowMargin,
+                               CColorButton::kRowMargin);
+    layout->setSpacing(10);
     m_control = new CEditImgCtrl(this);
     layout->addWidget(m_control);
+    layout->addLayout(MakeDotControls());
     AddButton(GPBTN_HELP, "CRDM_IM_HELP", "help");
     AddButton(GPBTN_FILEOPEN, "CRDC_IM_FILEOPEN", "fileOpen");
     AddButton(GPBTN_ZOOMIN, "CRDC_IM_ZOOMIN", "zoomIn");
@@ -151,8 +194,61 @@ CImgEditDlg::CImgEditDlg(QWidget* parent) : CMainDlg(parent)
     SetEnterButton(Button(GPBTN_OK));  // Enter: OK, once a picture is there
     connect(Button(GPBTN_CANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
     Button(GPBTN_OK)->setEnabled(false);
-    Button(GPBTN_ZOOMIN)->setEnabled(false);
-    Button(GPBTN_ZOOMOUT)->setEnabled(false);
+    UpdateZoomButtons();
+}
+
+QHBoxLayout* CImgEditDlg::MakeDotControls()
+{
+    // Threshold: a slider to try, a box to type; Dithering: a list. Labels
+    // hold their texts whole, the slider takes the room left. A layout of the
+    // dialog's own, so that it is laid out again with the dialog once the
+    // texts are translated.
+    QWidget* row = this;
+    auto* line = new QHBoxLayout;
+    auto* thresholdLabel = new QLabel(QStringLiteral("CRDC_IM_THRESHOLD"), row);
+    m_thresholdSlider = new QSlider(Qt::Horizontal, row);
+    m_thresholdSlider->setObjectName("thresholdSlider");
+    m_threshold = new QSpinBox(row);
+    m_threshold->setObjectName("threshold");
+    m_thresholdSlider->setRange(IMG_THRESHOLD_MIN, IMG_THRESHOLD_MAX);
+    m_thresholdSlider->setPageStep(16);
+    m_threshold->setRange(IMG_THRESHOLD_MIN, IMG_THRESHOLD_MAX);
+    // A typed number counts with Enter (the dialog stays open) or when the
+    // box is left, not at every key.
+    m_threshold->setKeyboardTracking(false);
+    m_thresholdSlider->setValue(IMG_THRESHOLD_DEFAULT);
+    m_threshold->setValue(IMG_THRESHOLD_DEFAULT);
+    thresholdLabel->setBuddy(m_threshold);
+    auto* ditherLabel = new QLabel(QStringLiteral("CRDC_IM_DITHER"), row);
+    m_dither = new QComboBox(row);
+    m_dither->setObjectName("dither");
+    for (const auto& choice : kDitherChoices)
+        m_dither->addItem(QString::fromLatin1(choice.key), static_cast<int>(choice.dither));
+    m_dither->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ditherLabel->setBuddy(m_dither);
+    // Only the slider takes the room the row has beyond its controls.
+    for (QWidget* fixed : std::initializer_list<QWidget*>{thresholdLabel, m_threshold, ditherLabel, m_dither})
+        fixed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_thresholdSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    line->addWidget(thresholdLabel);
+    line->addWidget(m_thresholdSlider, 1);
+    line->addWidget(m_threshold);
+    line->addSpacing(24);
+    line->addWidget(ditherLabel);
+    line->addWidget(m_dither);
+    connect(m_thresholdSlider, &QSlider::valueChanged, m_threshold, &QSpinBox::setValue);
+    connect(m_threshold, &QSpinBox::valueChanged, m_thresholdSlider, &QSlider::setValue);
+    connect(m_threshold, &QSpinBox::valueChanged, this, [this] { OnDotRuleChanged(); });
+    connect(m_dither, &QComboBox::currentIndexChanged, this, [this] { OnDotRuleChanged(); });
+    return line;
+}
+
+void CImgEditDlg::OnDotRuleChanged()
+{
+    CImgDotRule rule;
+    rule.threshold = m_threshold->value();
+    rule.dither = static_cast<ImgDither>(m_dither->currentData().toInt());
+    m_control->SetDotRule(rule);
 }
 
 CImgEditDlg::~CImgEditDlg()
@@ -178,9 +274,11 @@ int CImgEditDlg::LoadPictureFile(const QString& path)
         return 0;
     }
     CImgBitmap picture;
-    if (!picture.Load(copy)) {
+    std::string why;
+    if (!picture.Load(copy, &why)) {
         RemoveLogoTempFile(&copy);
-        Message("CRDS_ERR_READIMGFILE", ECR_ICON_STOP);
+        // Why the picture cannot be taken, as its reader says.
+        Message(why.empty() ? "CRDS_ERR_READIMGFILE" : why.c_str(), ECR_ICON_STOP);
         return 0;
     }
     RemoveLogoTempFile(&m_workingCopy);
@@ -202,6 +300,10 @@ void CImgEditDlg::UpdateZoomButtons()
     const bool picture = m_control->HasPicture();
     Button(GPBTN_ZOOMIN)->setEnabled(picture && ImgCanZoomIn(m_control->Scale()));
     Button(GPBTN_ZOOMOUT)->setEnabled(picture && ImgCanZoomOut(m_control->Scale()));
+    // Threshold and dithering have nothing to act on without a picture.
+    m_thresholdSlider->setEnabled(picture);
+    m_threshold->setEnabled(picture);
+    m_dither->setEnabled(picture);
 }
 
 void CImgEditDlg::OnZoomIn()
@@ -219,20 +321,24 @@ void CImgEditDlg::OnZoomOut()
 void CImgEditDlg::OnFileOpen()
 {
     EcrFileRequest request;
-    const std::string suffix = LangText("CRDS_IM_BITMAPSUFFIX").toStdString();
-    request.filter = LangText("CRDS_IM_BITMAPFILTER").toStdString();
-    request.defaultExt = suffix;
+    // Every picture the readers know: "*.bmp;*.png;..." for the filter's "%1".
+    const QStringList suffixes = PictureSuffixes();
+    QStringList patterns;
+    for (const QString& suffix : suffixes)
+        patterns << QStringLiteral("*.") + suffix;
+    request.filter = LangText("CRDS_IM_BITMAPFILTER").replace(QLatin1String("%1"), patterns.join(';')).toStdString();
+    request.defaultExt = LangText("CRDS_IM_BITMAPSUFFIX").toStdString();
     request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
     for (;;) {
         std::string chosen;
         if (!GetEcrInteraction().ChooseOpenFile(request, &chosen))
             return;
         const QString path = QString::fromStdString(chosen);
-        if (QFileInfo(path).suffix().compare(QString::fromStdString(suffix), Qt::CaseInsensitive) == 0) {
+        if (suffixes.contains(QFileInfo(path).suffix().toLower())) {
             LoadPictureFile(path);
             return;
         }
-        // Only bitmaps; the picture stays and the file dialog comes again.
+        // Only pictures; the picture stays and the file dialog comes again.
         Message("CRDS_IM_MSG_MUSTEXTBMP", ECR_ICON_EXCLAMATION);
         request.initialFolder = QFileInfo(path).absolutePath().toStdString();
     }
@@ -257,7 +363,8 @@ QString CImgEditDlg::GetResultImage()
     if (m_workingCopy.isEmpty() || !m_control->HasPicture())
         return {};
     RemoveLogoTempFile(&m_result);
-    QString result = MakeLogoTempFile(QLatin1Char('.') + QFileInfo(m_workingCopy).suffix());
+    // Always a BMP: the logo converter reads no other picture.
+    QString result = MakeLogoTempFile(QStringLiteral(".bmp"));
     if (result.isEmpty() || !m_control->SavePicture(result)) {
         RemoveLogoTempFile(&result);
         Message("CRDS_ERR_CREATEIMGFILE", ECR_ICON_STOP);

@@ -1,17 +1,25 @@
 #pragma once
 // The picture dialog (CImgEditDlg) over its drawing surface (CEditImgCtrl):
-// the logo's area at one screen pixel per dot with a margin around it, a BMP
-// picture opened into it, scaled and moved with the mouse; OK hands back a
-// bitmap of exactly the logo's size. The dialog never writes a program file;
-// the list window converts the result.
+// the logo's area at one screen pixel per dot with a margin around it, a
+// picture opened into it, scaled and moved with the mouse, and made into dots
+// with a threshold and a dithering (ImgDots.h); the logo area shows the dots
+// as they will print, the rest of the picture faintly around it. OK hands
+// back a 1-bit bitmap of exactly the logo's size. The dialog never writes a
+// program file; the list window converts the result.
 
 #include <QFrame>
+#include <string>
 
 #include "ImgBitmap.h"
+#include "ImgDots.h"
 #include "ImgPlacement.h"
 #include "MainDlg.h"
 
 class CGLogoMgr;
+class QComboBox;
+class QHBoxLayout;
+class QSlider;
+class QSpinBox;
 
 class CEditImgCtrl : public QFrame {
 public:
@@ -24,15 +32,21 @@ public:
     int LogoHeight() const { return m_height; }
 
     // 1 when the picture file was loaded (placed at the logo's top left);
-    // 0 leaves no picture.
-    int LoadPicture(const QString& path);
+    // 0 leaves no picture, and *key (when given) says why.
+    int LoadPicture(const QString& path, std::string* key = nullptr);
     // Takes over a picture loaded elsewhere.
     void SetPicture(const CImgBitmap& picture);
     void ClearPicture();
     bool HasPicture() const { return !m_picture.IsEmpty(); }
-    // Writes the logo-sized result; 0 without a picture or when it cannot be
-    // written.
+    // Writes the logo-sized result, its dots as a 1-bit BMP; 0 without a
+    // picture or when it cannot be written.
     int SavePicture(const QString& path) const;
+
+    // How the picture becomes dots.
+    void SetDotRule(const CImgDotRule& rule);
+    const CImgDotRule& DotRule() const { return m_rule; }
+    // The logo's dots as they will print (all white without a picture).
+    CMonoPicture Dots() const;
 
     int Scale() const { return m_place.Scale(); }
     void SetScale(int scale);
@@ -55,6 +69,7 @@ private:
     int m_height = 0;
     CImgPlacement m_place;
     CImgBitmap m_picture;
+    CImgDotRule m_rule;
     bool m_dragging = false;
     QPoint m_last;
 };
@@ -75,6 +90,9 @@ public:
     QString GetResultImage();
 
     CEditImgCtrl* Control() const { return m_control; }
+    QSlider* ThresholdSlider() const { return m_thresholdSlider; }
+    QSpinBox* Threshold() const { return m_threshold; }
+    QComboBox* Dither() const { return m_dither; }
     void OnFileOpen();
     void OnZoomIn();
     void OnZoomOut();
@@ -85,10 +103,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QHBoxLayout* MakeDotControls();
+    // The threshold and dithering chosen, to the surface.
+    void OnDotRuleChanged();
     void UpdateZoomButtons();
     void DropFiles();
 
     CEditImgCtrl* m_control = nullptr;
+    QSlider* m_thresholdSlider = nullptr;
+    QSpinBox* m_threshold = nullptr;
+    QComboBox* m_dither = nullptr;
     QString m_workingCopy;
     QString m_result;
     bool m_started = false;

@@ -39,9 +39,9 @@ uint8_t greyOf(uint32_t r, uint32_t g, uint32_t b)
     return static_cast<uint8_t>((299 * r + 587 * g + 114 * b) / 1000);
 }
 
-[[noreturn]] void corrupt(const std::string& reason)
+[[noreturn]] void corrupt(int detail, const std::string& reason)
 {
-    fail(PICMILL_CORRUPT, "the picture is damaged: " + reason);
+    fail(PICMILL_CORRUPT, "the picture is damaged: " + reason, detail);
 }
 
 class PictureFile {
@@ -51,13 +51,13 @@ public:
         std::error_code ec;
         const uintmax_t size = fs::file_size(path, ec);
         if (ec)
-            fail(PICMILL_UNREADABLE, "the size of \"" + path + "\" cannot be read");
+            fail(PICMILL_UNREADABLE, "the size of \"" + path + "\" cannot be read", PICMILL_REASON_UNREADABLE);
         if (size > kMaxFileSize)
-            fail(PICMILL_UNSUPPORTED, "\"" + path + "\" is larger than 1 GiB");
+            fail(PICMILL_UNSUPPORTED, "\"" + path + "\" is larger than 1 GiB", PICMILL_REASON_TOO_LARGE);
         m_size = size;
         m_file = std::fopen(path.c_str(), "rb");
         if (!m_file)
-            fail(PICMILL_UNREADABLE, "\"" + path + "\" cannot be opened");
+            fail(PICMILL_UNREADABLE, "\"" + path + "\" cannot be opened", PICMILL_REASON_UNREADABLE);
     }
     ~PictureFile() { std::fclose(m_file); }
     PictureFile(const PictureFile&) = delete;
@@ -70,7 +70,7 @@ public:
     void read(uint64_t offset, void* data, size_t size)
     {
         if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(data, 1, size, m_file) != size)
-            fail(PICMILL_UNREADABLE, "the picture cannot be read");
+            fail(PICMILL_UNREADABLE, "the picture cannot be read", PICMILL_REASON_UNREADABLE);
     }
 
 private:
@@ -129,12 +129,12 @@ Channel makeChannel(uint32_t mask, int bpp)
     if (!mask)
         return c;
     if (bpp == 16 && mask > 0xFFFF)
-        corrupt("a colour mask reaches beyond the 16 bits of a pixel");
+        corrupt(PICMILL_REASON_BAD_COLOURS, "a colour mask reaches beyond the 16 bits of a pixel");
     c.mask = mask;
     c.shift = std::countr_zero(mask);
     c.max = mask >> c.shift;
     if ((c.max & (c.max + 1)) != 0)
-        corrupt("a colour mask is not one run of bits");
+        corrupt(PICMILL_REASON_BAD_COLOURS, "a colour mask is not one run of bits");
     return c;
 }
 
@@ -155,19 +155,20 @@ Header readHeader(PictureFile& file)
     uint8_t head[kFileHeaderSize + kMaxInfoHeader] = {};
     file.read(0, head, static_cast<size_t>(std::min<uint64_t>(fileSize, sizeof head)));
     if (fileSize < 2)
-        corrupt("the file is empty or cut off");
+        corrupt(PICMILL_REASON_CUT_OFF, "the file is empty or cut off");
     if (head[0] != 'B' || head[1] != 'M')
-        fail(PICMILL_UNSUPPORTED, "the picture is not a BMP picture");
+        fail(PICMILL_UNSUPPORTED, "the picture is not a BMP picture", PICMILL_REASON_NOT_BMP);
     if (fileSize < kFileHeaderSize + 4)
-        corrupt("the file header is cut off");
+        corrupt(PICMILL_REASON_CUT_OFF, "the file header is cut off");
 
     const uint64_t offBits = get32(head + 10);
     const uint32_t headerSize = get32(head + 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
         headerSize != 124)
-        fail(PICMILL_UNSUPPORTED, "a BMP header of " + std::to_string(headerSize) + " bytes is not read here");
+        fail(PICMILL_UNSUPPORTED, "a BMP header of " + std::to_string(headerSize) + " bytes is not read here",
+             PICMILL_REASON_HEADER_KIND);
     if (kFileHeaderSize + headerSize > fileSize)
-        corrupt("the picture header is cut off");
+        corrupt(PICMILL_REASON_CUT_OFF, "the picture header is cut off");
 
     const uint8_t* h = head + kFileHeaderSize;
     Header out;
@@ -194,21 +195,23 @@ Header readHeader(PictureFile& file)
 
     const uint32_t c = out.compression;
     if (c != kRgb && c != kRle8 && c != kRle4 && c != kBitFields && c != kAlphaBitFields)
-        fail(PICMILL_UNSUPPORTED, "BMP compression " + std::to_string(c) + " is not read here");
+        fail(PICMILL_UNSUPPORTED, "BMP compression " + std::to_string(c) + " is not read here",
+             PICMILL_REASON_COMPRESSION);
     const int bpp = out.bpp;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        fail(PICMILL_UNSUPPORTED, std::to_string(bpp) + " bits per pixel are not read here");
+        fail(PICMILL_UNSUPPORTED, std::to_string(bpp) + " bits per pixel are not read here", PICMILL_REASON_BIT_COUNT);
     if (planes != 1)
-        corrupt("the header gives " + std::to_string(planes) + " planes, not 1");
+        corrupt(PICMILL_REASON_BAD_HEADER, "the header gives " + std::to_string(planes) + " planes, not 1");
     const bool rle = c == kRle8 || c == kRle4;
     const bool fields = c == kBitFields || c == kAlphaBitFields;
     if ((c == kRle8 && bpp != 8) || (c == kRle4 && bpp != 4) || (fields && bpp != 16 && bpp != 32))
-        corrupt("its compression does not go with " + std::to_string(bpp) + " bits per pixel");
+        corrupt(PICMILL_REASON_BAD_HEADER,
+                "its compression does not go with " + std::to_string(bpp) + " bits per pixel");
     // A height of -2^31 has no positive counterpart in the format.
     if (out.width <= 0 || out.rows <= 0 || out.rows > std::numeric_limits<int32_t>::max())
-        corrupt("its width or height is zero or negative");
+        corrupt(PICMILL_REASON_BAD_HEADER, "its width or height is zero or negative");
     if (rle && out.topDown)
-        corrupt("a compressed picture cannot have its rows top-down");
+        corrupt(PICMILL_REASON_BAD_HEADER, "a compressed picture cannot have its rows top-down");
 
     // Colour masks: inside a header of 52 bytes or more, else right after it.
     uint64_t tableAt = kFileHeaderSize + headerSize;
@@ -219,7 +222,7 @@ Header readHeader(PictureFile& file)
         } else {
             const uint64_t size = c == kAlphaBitFields ? 16 : 12;
             if (tableAt + size > fileSize)
-                corrupt("its colour masks are cut off");
+                corrupt(PICMILL_REASON_CUT_OFF, "its colour masks are cut off");
             file.read(tableAt, masks, sizeof masks);
             tableAt += size;
         }
@@ -229,7 +232,7 @@ Header readHeader(PictureFile& file)
         // No colour in any mask: every pixel would read as black, whatever
         // the picture holds.
         if (!out.red.max && !out.green.max && !out.blue.max)
-            corrupt("its colour masks are all zero");
+            corrupt(PICMILL_REASON_BAD_COLOURS, "its colour masks are all zero");
     } else if (bpp == 16) {
         out.red = makeChannel(0x7C00, bpp);
         out.green = makeChannel(0x03E0, bpp);
@@ -241,12 +244,13 @@ Header readHeader(PictureFile& file)
     }
 
     if (offBits < tableAt || offBits > fileSize)
-        corrupt("its pixels do not start inside the file after the header");
+        corrupt(PICMILL_REASON_BAD_HEADER, "its pixels do not start inside the file after the header");
     if (bpp <= 8) {
         const uint64_t full = uint64_t{1} << bpp;
         const uint64_t entries = colours ? colours : full;
         if (tableAt + entries * entrySize > offBits)
-            corrupt("its palette of " + std::to_string(entries) + " colours does not fit before the pixels");
+            corrupt(PICMILL_REASON_BAD_PALETTE,
+                    "its palette of " + std::to_string(entries) + " colours does not fit before the pixels");
         const size_t used = static_cast<size_t>(std::min(entries, full));
         std::vector<uint8_t> bytes(used * entrySize);
         file.read(tableAt, bytes.data(), bytes.size());
@@ -284,8 +288,8 @@ private:
     uint8_t paletteGrey(uint32_t index) const
     {
         if (index >= m_h.palette.size())
-            corrupt("a pixel uses colour " + std::to_string(index) + " of a palette of " +
-                    std::to_string(m_h.palette.size()));
+            corrupt(PICMILL_REASON_BAD_PALETTE, "a pixel uses colour " + std::to_string(index) + " of a palette of " +
+                                                    std::to_string(m_h.palette.size()));
         return m_h.palette[index];
     }
 
@@ -299,7 +303,7 @@ private:
     {
         const uint64_t stride = (static_cast<uint64_t>(m_h.width) * m_h.bpp + 31) / 32 * 4;
         if (static_cast<uint64_t>(m_h.rows) > (m_file.size() - m_h.dataOffset) / stride)
-            corrupt("its pixels are cut off (the header claims more than the file holds)");
+            corrupt(PICMILL_REASON_CUT_OFF, "its pixels are cut off (the header claims more than the file holds)");
         const size_t rowBytes = (static_cast<size_t>(m_out.width) * m_h.bpp + 7) / 8;
         std::vector<uint8_t> row(rowBytes);
         for (int y = 0; y < m_out.height; ++y) {
@@ -356,13 +360,13 @@ private:
             if (!in.take(pair, 2)) {
                 if (row >= rows)
                     return;
-                corrupt("its RLE data ends before the end-of-picture mark");
+                corrupt(PICMILL_REASON_CUT_OFF, "its RLE data ends before the end-of-picture mark");
             }
             const unsigned count = pair[0];
             const unsigned value = pair[1];
             if (count) {
                 if (row >= rows || x + count > width)
-                    corrupt("an RLE run goes beyond its row");
+                    corrupt(PICMILL_REASON_BAD_RLE, "an RLE run goes beyond its row");
                 const uint8_t first = paletteGrey(rle4 ? value >> 4 : value);
                 const uint8_t second = count > 1 ? paletteGrey(rle4 ? value & 0xF : value) : first;
                 for (unsigned i = 0; i < count; ++i)
@@ -371,24 +375,24 @@ private:
             } else if (value == 0) {  // end of the row
                 x = 0;
                 if (++row > rows)
-                    corrupt("its RLE rows go beyond the picture");
+                    corrupt(PICMILL_REASON_BAD_RLE, "its RLE rows go beyond the picture");
             } else if (value == 1) {  // end of the picture
                 return;
             } else if (value == 2) {  // skip right and up
                 uint8_t delta[2];
                 if (!in.take(delta, 2))
-                    corrupt("its RLE data is cut off");
+                    corrupt(PICMILL_REASON_CUT_OFF, "its RLE data is cut off");
                 x += delta[0];
                 row += delta[1];
                 if (x > width || row > rows)
-                    corrupt("an RLE skip goes beyond the picture");
+                    corrupt(PICMILL_REASON_BAD_RLE, "an RLE skip goes beyond the picture");
             } else {  // `value` pixels as they are, padded to 16 bits
                 const size_t bytes = rle4 ? (value + 1) / 2 : value;
                 uint8_t literal[256];
                 if (!in.take(literal, bytes + (bytes & 1)))
-                    corrupt("its RLE data is cut off");
+                    corrupt(PICMILL_REASON_CUT_OFF, "its RLE data is cut off");
                 if (row >= rows || x + value > width)
-                    corrupt("an RLE run goes beyond its row");
+                    corrupt(PICMILL_REASON_BAD_RLE, "an RLE run goes beyond its row");
                 for (unsigned i = 0; i < value; ++i) {
                     const unsigned index = rle4 ? (literal[i / 2] >> ((i & 1) ? 0 : 4)) & 0xF : literal[i];
                     put(x + i, row, paletteGrey(index));
@@ -404,6 +408,14 @@ private:
 };
 
 }  // namespace
+
+void readBmpSize(const std::string& path, int32_t* width, int32_t* height)
+{
+    PictureFile file(path);
+    const Header header = readHeader(file);
+    *width = static_cast<int32_t>(header.width);
+    *height = static_cast<int32_t>(header.rows);
+}
 
 GreyPicture readBmp(const std::string& path, int maxWidth, int maxHeight)
 {

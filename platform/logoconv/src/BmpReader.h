@@ -31,4 +31,8 @@ struct GreyPicture {
 // palette, an RLE run outside the picture).
 GreyPicture readBmp(const std::string& path, int maxWidth, int maxHeight);
 
+// The size of the BMP picture at `path` from its header, which is checked as
+// readBmp checks it (its pixels are not read). Throws a Failure as readBmp.
+void readBmpSize(const std::string& path, int32_t* width, int32_t* height);
+
 }  // namespace picmill

@@ -144,6 +144,25 @@ void convert(const char* const* paths, int count, const char* binaryPath, const 
         fail(PICMILL_OUTPUT, "the binary logo file cannot be written");
 }
 
+// The reason of the last refusal, per thread (PicmillLastReason).
+thread_local int t_lastReason = PICMILL_REASON_NONE;
+
+// Runs one entry: its code, and its reason kept for PicmillLastReason.
+template <typename F>
+int answer(F&& work)
+{
+    t_lastReason = PICMILL_REASON_NONE;
+    try {
+        work();
+        return PICMILL_OK;
+    } catch (const Failure& f) {
+        t_lastReason = f.detail;
+        return f.code;
+    } catch (...) {  // out of memory, or a failure of the platform
+        return PICMILL_INTERNAL;
+    }
+}
+
 }  // namespace
 
 }  // namespace picmill
@@ -151,34 +170,51 @@ void convert(const char* const* paths, int count, const char* binaryPath, const 
 extern "C" PICMILL_EXPORT int PicmillMultiFile(const char* const* paths, int count, const char* binaryPath,
                                                const char* hadPath, int /*reserved*/, int width, int height, int option)
 {
-    using namespace picmill;
-    try {
-        convert(paths, count, binaryPath, hadPath, width, height, option);
-        return PICMILL_OK;
-    } catch (const Failure& f) {
-        return f.code;
-    } catch (...) {  // out of memory, or a failure of the platform
-        return PICMILL_INTERNAL;
-    }
+    return picmill::answer([&] { picmill::convert(paths, count, binaryPath, hadPath, width, height, option); });
 }
 
 extern "C" PICMILL_EXPORT int PicmillCheckPicture(const char* path)
 {
     using namespace picmill;
-    try {
+    return answer([&] {
         const std::string source = firstSource(&path, 1);
         if (source.empty())
-            return PICMILL_NO_SOURCE;
+            fail(PICMILL_NO_SOURCE, "no such picture");
         // The largest logo: the converter never reads more of a picture.
         readBmp(source, kMaxLogoDots, kMaxLogoDots);
-        return PICMILL_OK;
-    } catch (const Failure& f) {
-        return f.code;
-    } catch (...) {
-        return PICMILL_INTERNAL;
-    }
+    });
+}
+
+extern "C" PICMILL_EXPORT int PicmillReadPicture(const char* path, int* width, int* height, unsigned char* grey)
+{
+    using namespace picmill;
+    return answer([&] {
+        const std::string source = firstSource(&path, 1);
+        if (source.empty())
+            fail(PICMILL_NO_SOURCE, "no such picture");
+        if (!width || !height || (grey && (*width < 1 || *height < 1)))
+            fail(PICMILL_BAD_ARGUMENT, "no size to answer, or a part to read below 1 pixel");
+        if (!grey) {
+            int32_t w = 0, h = 0;
+            readBmpSize(source, &w, &h);
+            *width = w;
+            *height = h;
+            return;
+        }
+        const GreyPicture picture = readBmp(source, *width, *height);
+        std::copy(picture.grey.begin(), picture.grey.end(), grey);
+        *width = picture.width;
+        *height = picture.height;
+    });
+}
+
+extern "C" PICMILL_EXPORT int PicmillLastReason()
+{
+    return picmill::t_lastReason;
 }
 
 // The entries have the types the suite looks them up by.
 static_assert(std::is_same_v<decltype(&PicmillMultiFile), PFN_PicmillMultiFile>);
 static_assert(std::is_same_v<decltype(&PicmillCheckPicture), PFN_PicmillCheckPicture>);
+static_assert(std::is_same_v<decltype(&PicmillReadPicture), PFN_PicmillReadPicture>);
+static_assert(std::is_same_v<decltype(&PicmillLastReason), PFN_PicmillLastReason>);
