@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -148,14 +149,59 @@ TEST_F(ListDlgTest, TabbedDialogValidatesConfirmsAndSaves)
     EXPECT_EQ(readFile(Mainte(1)), before);
 }
 
-TEST_F(ListDlgTest, ScreenshotsOfThePluListAndPage)
+// The PLU list and the tabbed dialog of PLU 1 as the user sees them: every
+// column's title and the first record's cells, the buttons, and the page with
+// only name, price and department to edit. Their pictures are kept for a look
+// by eye (support/Screenshot.h).
+TEST_F(ListDlgTest, PluListAndPageShowTheRecord)
 {
-    // For a look as a user would have it (kept out of the repository).
     auto list = Open(PluKind());
+    EXPECT_EQ(list->windowTitle(), "PLUs");
+    const QAbstractItemModel* model = list->View()->model();
+    const std::vector<std::pair<const char*, const char*>> columns = {
+        {"No.", "00001"},     {"Name", "Whole Milk 0.5L"}, {"Price", "1.09"},     {"Tax status", "VAT rate 2"},
+        {"Open PLU", "NO"},   {"Digit limit", "5 digits"}, {"Single sale", "NO"}, {"Minus price", "NO"},
+        {"Zero price", "NO"}, {"Department", "Dairy"},     {"Group", "Chilled"},
+    };
+    ASSERT_EQ(model->columnCount(), static_cast<int>(columns.size()));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), columns[c].first) << c;
+        EXPECT_EQ(model->index(0, c).data().toString(), columns[c].second) << c;
+        EXPECT_FALSE(list->View()->isColumnHidden(c)) << c;
+    }
+    EXPECT_EQ(Child<QLabel>(list.get(), "status")->text(),
+              "1000 records. Click a cell to change it; double-click a line to see all its settings.");
+    for (const auto& [name, text] : {std::pair{"help", "Help"}, std::pair{"search", "Search..."},
+                                     std::pair{"change", "Change..."}, std::pair{"back", "Back"}}) {
+        auto* button = Child<QPushButton>(list.get(), name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), text) << name;
+        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Child<QPushButton>(list.get(), "print")->isVisible());
     EXPECT_TRUE(list->grab().save(qv700test::ScreenshotPath("itemeditor_plu_list.png")));
+
     CTabDlg page(*m_data, 1, list.get());
     ASSERT_TRUE(page.Prepare());
     page.show();
+    EXPECT_EQ(Child<QLabel>(&page, "recordNo")->text(), "00001");
+    EXPECT_EQ(Child<QLineEdit>(&page, "name")->text(), "Whole Milk 0.5L");
+    EXPECT_EQ(Child<CPriceEdit>(&page, "price")->text(), "1.09");
+    EXPECT_EQ(Child<QLabel>(&page, "priceCurrency")->text(), "EUR");
+    EXPECT_EQ(Child<QComboBox>(&page, "sectionLink")->currentText(), "Dairy");
+    for (const char* name : {"name", "price", "sectionLink", "ok", "cancel", "help"}) {
+        QWidget* control = Child<QWidget>(&page, name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible() && control->isEnabled()) << name;
+    }
+    // What the PLU page does not edit is neither shown nor taken.
+    for (const char* name :
+         {"taxStatus", "digitLimit", "openPluYes", "singleSaleYes", "minusPriceYes", "zeroPriceYes", "groupLink"}) {
+        QWidget* control = Child<QWidget>(&page, name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->isVisible() || control->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Child<QPushButton>(&page, "default")->isVisible());
     EXPECT_TRUE(page.grab().save(qv700test::ScreenshotPath("itemeditor_plu_page.png")));
 }
 
