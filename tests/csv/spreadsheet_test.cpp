@@ -308,12 +308,16 @@ TEST_F(SpreadsheetImportTest, TitlesRow)
     ASSERT_EQ(CCsvLayout::Load("QV710", 1, 0, 4, Mainte(1, 4).string().c_str(), &layout), 1);
     EXPECT_EQ(layout.numberWidth, 4);
     ASSERT_EQ(layout.fields.size(), 6u);
-    EXPECT_EQ(CCsvLayout::TitlesRow(layout).substr(0, 17), "\"No.\",\"Bar code\",");
+    // The record-number title, then fields 22, 1, 2, 21, 3 and 23 of the
+    // definitions' "FIELD_TITLES" in the record's order.
+    const std::string expected =
+        "\"No.\",\"Bar code\",\"Name\",\"Unit price\",\"Department link\",\"Tax status\",\"Linked PLU\"\r\n";
+    EXPECT_EQ(CCsvLayout::TitlesRow(layout), expected);
 
     const std::string before = readFile(Mainte(1, 4));
     const std::string exported = Export(4, false, true);
     const std::string titles = exported.substr(0, exported.find("\r\n") + 2);
-    EXPECT_EQ(titles, CCsvLayout::TitlesRow(layout));
+    EXPECT_EQ(titles, expected);
     // Below the header lines it is no titles row but a row that does not fit.
     const std::string moved = exported.substr(titles.size());
     const size_t firstRecord = moved.find("0001,");

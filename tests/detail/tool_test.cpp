@@ -116,9 +116,33 @@ TEST_F(DetailToolTest, ShowsTheStoreFilesAsIcons)
     QListWidget* list = m_dialog->List();
     EXPECT_EQ(m_dialog->windowTitle(), "Detail setting");
     EXPECT_EQ(m_dialog->size(), QSize(680, 480));
-    EXPECT_EQ(list->geometry(), QRect(16, 32, 648, 384));
-    EXPECT_EQ(m_dialog->Button(DTCTL_HELP)->geometry(), QRect(16, 428, 128, 40));
-    EXPECT_EQ(m_dialog->Button(DTCTL_BACK)->geometry(), QRect(536, 428, 128, 40));
+    // The places of the window's table (docs/detail.md): left, top, width,
+    // height in the 680 x 480 client area.
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"emblem", {12, 2, 53, 22}},  {"store", {76, 2, 588, 24}},   {"fileList", {16, 32, 648, 384}},
+        {"help", {16, 428, 128, 40}}, {"back", {536, 428, 128, 40}},
+    };
+    for (const auto& p : places) {
+        QWidget* control = Child<QWidget>(m_dialog, p.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), p.place) << p.name;
+        EXPECT_TRUE(QRect(0, 0, 680, 480).contains(control->geometry())) << p.name;
+    }
+    EXPECT_EQ(m_dialog->Button(DTCTL_HELP), Child<QWidget>(m_dialog, "help"));
+    EXPECT_EQ(m_dialog->Button(DTCTL_BACK), Child<QWidget>(m_dialog, "back"));
+    EXPECT_EQ(list, Child<QWidget>(m_dialog, "fileList"));
+    // Help and Back below the list, aligned with its two edges, Back the
+    // mirror of Help.
+    const QRect help = m_dialog->Button(DTCTL_HELP)->geometry(), back = m_dialog->Button(DTCTL_BACK)->geometry();
+    EXPECT_GT(help.top(), list->geometry().bottom());
+    EXPECT_EQ(help.left(), list->geometry().left());
+    EXPECT_EQ(back.right(), list->geometry().right());
+    EXPECT_EQ(back.top(), help.top());
+    EXPECT_EQ(back.size(), help.size());
+    EXPECT_EQ(680 - 1 - back.right(), help.left());
     EXPECT_EQ(m_dialog->Button(DTCTL_HELP)->GetFaceColor(), CColorButton::kHelpFace);
     EXPECT_EQ(m_dialog->Button(DTCTL_BACK)->GetFaceColor(), CColorButton::kCancelFace);
     EXPECT_EQ(list->viewMode(), QListView::IconMode);
@@ -358,5 +382,6 @@ TEST_F(OneStoreTest, DetailToolMirrorsItsPlacesForRightToLeft)
     EXPECT_EQ(dialog->Button(DTCTL_HELP)->geometry(), QRect(536, 428, 128, 40));
     EXPECT_EQ(dialog->Button(DTCTL_BACK)->geometry(), QRect(16, 428, 128, 40));
     EXPECT_EQ(dialog->Button(DTCTL_EMBLEM)->geometry(), QRect(615, 2, 53, 22));
+    EXPECT_EQ(Child<QWidget>(dialog, "store")->geometry(), QRect(16, 2, 588, 24));
     EXPECT_EQ(dialog->List()->geometry(), QRect(16, 32, 648, 384));
 }

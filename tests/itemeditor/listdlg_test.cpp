@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <tuple>
 
 #include "ItemApp.h"
 #include "ItemStoreFixture.h"
@@ -338,15 +339,16 @@ TEST_F(ListDlgTest, PlacementIsKeptPerKind)
 
 TEST_F(ListDlgTest, StartPicksTheKindAndRunsOnce)
 {
-    const std::pair<QStringList, int> cases[] = {
-        {{"/P"}, 2}, {{"/G"}, 15}, {{"/S"}, 1}, {{"/C"}, 1}, {{}, 1},
+    const std::tuple<QStringList, int, const char*> cases[] = {
+        {{"/P"}, 2, "PLUs"},        {{"/G"}, 15, "Groups"}, {{"/S"}, 1, "Departments"},
+        {{"/C"}, 1, "Departments"}, {{}, 1, "Departments"},
     };
-    for (const auto& [arguments, file] : cases) {
+    for (const auto& [arguments, file, title] : cases) {
         CItemEditorApp app;
         ASSERT_EQ(app.InitInstance(arguments), 1) << arguments.join(" ").toStdString();
         EXPECT_EQ(app.Data()->Kind().fileNo, file);
         EXPECT_TRUE(app.ListDlg()->isVisible());
-        EXPECT_EQ(app.ListDlg()->windowTitle().toStdString(), CItemData::Text(app.Data()->Kind().titleKey));
+        EXPECT_EQ(app.ListDlg()->windowTitle().toStdString(), title);
     }
     // A second editor while one runs ends at once, without a window.
     CEcrSingleInstance running(QStringLiteral("QV700PR"));
