@@ -23,6 +23,7 @@
 #include "QV700brc/Help.h"
 #include "QV700ini/ModelSections.h"
 #include "basekit/widgets/MainWndCtrl.h"
+#include "support/Keys.h"
 #include "support/ModalDriver.h"
 #include "support/OneStoreFixture.h"
 #include "support/Screenshot.h"
@@ -95,11 +96,6 @@ protected:
                               type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(viewport, &event);
         }
-    }
-    static void Key(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false)
-    {
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(to, &event);
     }
     QString MainteText(int fileNo) const { return QString::fromStdString(Mainte(fileNo).string()); }
 
@@ -235,8 +231,8 @@ TEST_F(DetailToolTest, EnterOnTheListOpensTheSelectedFile)
 {
     QListWidget* list = m_dialog->List();
     list->setCurrentItem(Item(12));
-    Key(list, QEvent::KeyPress, Qt::Key_Return);
-    Key(list, QEvent::KeyPress, Qt::Key_Return, true);  // auto-repeat: once only
+    SendKey(list, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(list, QEvent::KeyPress, Qt::Key_Return, true);  // auto-repeat: once only
     ASSERT_EQ(m_starts.size(), 1u);
     const Start& start = m_starts[0];
     EXPECT_EQ(start.program, "QV700DE.EXE");
@@ -249,7 +245,7 @@ TEST_F(DetailToolTest, EnterOnTheListOpensTheSelectedFile)
     // A working copy gone since the start: said so, nothing started.
     list->setCurrentItem(Item(3));
     fs::remove(Mainte(3));
-    Key(list, QEvent::KeyPress, Qt::Key_Enter);
+    SendKey(list, QEvent::KeyPress, Qt::Key_Enter);
     EXPECT_EQ(m_starts.size(), 1u);
     EXPECT_EQ(m_interaction.keys(), std::vector<std::string>{"CRDS_DT_FILEMISSING"});
 }
@@ -267,15 +263,15 @@ TEST_F(DetailToolTest, EnterOnBackPressesBack)
     CDlgButton* help = m_dialog->Button(DTCTL_HELP);
     back->setFocus();
     // Arrows move between the controls.
-    Key(back, QEvent::KeyPress, Qt::Key_Left);
+    SendKey(back, QEvent::KeyPress, Qt::Key_Left);
     EXPECT_TRUE(help->hasFocus());
-    Key(help, QEvent::KeyPress, Qt::Key_Right);
+    SendKey(help, QEvent::KeyPress, Qt::Key_Right);
     EXPECT_TRUE(back->hasFocus());
 
-    Key(back, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(back, QEvent::KeyPress, Qt::Key_Return);
     EXPECT_TRUE(back->isDown());
     EXPECT_TRUE(m_dialog->isVisible());  // held, not yet pressed
-    Key(back, QEvent::KeyRelease, Qt::Key_Return);
+    SendKey(back, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_FALSE(back->isDown());
     QApplication::processEvents();
     EXPECT_FALSE(m_dialog->isVisible());
@@ -287,10 +283,10 @@ TEST_F(DetailToolTest, EnterHeldWhileTheFocusGoesPressesNothing)
 {
     CDlgButton* back = m_dialog->Button(DTCTL_BACK);
     back->setFocus();
-    Key(back, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(back, QEvent::KeyPress, Qt::Key_Return);
     m_dialog->List()->setFocus();
     EXPECT_FALSE(back->isDown());
-    Key(back, QEvent::KeyRelease, Qt::Key_Return);
+    SendKey(back, QEvent::KeyRelease, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(m_dialog->isVisible());
 }

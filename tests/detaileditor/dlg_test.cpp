@@ -18,6 +18,7 @@
 #include "DetailDlg.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/SearchDlg.h"
+#include "support/Keys.h"
 #include "support/OneStoreFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -39,23 +40,18 @@ protected:
     {
         return Start("QV700DE", {QString::fromStdString(Mainte(20).string()), "/LAUNCHREG"});
     }
-    void Key(QWidget* target, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-    }
     // Types `text` into the cell's editor and presses Enter.
     void EditCell(CDetailDlg* dlg, int row, int column, const QString& text)
     {
         QTableView* view = dlg->View();
         view->setCurrentIndex(dlg->Model()->index(row, column));
         view->setFocus();
-        Key(view, Qt::Key_Return);
+        PressKey(view, Qt::Key_Return);
         auto* edit = view->findChild<QLineEdit*>("cellEditor");
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
         edit->insert(text);
-        Key(edit, Qt::Key_Return);
+        PressKey(edit, Qt::Key_Return);
         QApplication::processEvents();
         // The closed editor goes now, so that the next edit finds its own.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -95,12 +91,12 @@ TEST_F(DetailDlgTest, EditsAClerkAndSavesIt)
 
     // A choice field gets a drop-down list of its allowed values.
     dlg->View()->setCurrentIndex(dlg->Model()->index(2, 3));
-    Key(dlg->View(), Qt::Key_Return);
+    PressKey(dlg->View(), Qt::Key_Return);
     auto* combo = dlg->View()->findChild<QComboBox*>("cellEditor");
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
     combo->setCurrentIndex(1);
-    Key(combo, Qt::Key_Return);
+    PressKey(combo, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dlg->Model()->index(2, 3).data().toString(), "2");
 
@@ -129,7 +125,7 @@ TEST_F(DetailDlgTest, ARefusedValueIsExplainedAndLeavesTheCell)
     EXPECT_FALSE(dlg->Sheet().Modified());
     // The read-only record number takes no edit.
     dlg->View()->setCurrentIndex(dlg->Model()->index(0, 0));
-    Key(dlg->View(), Qt::Key_Return);
+    PressKey(dlg->View(), Qt::Key_Return);
     EXPECT_EQ(dlg->View()->findChild<QLineEdit*>("cellEditor"), nullptr);
 }
 
@@ -165,7 +161,7 @@ TEST_F(DetailDlgTest, BackWithARefusedValueSaysSoAndAsks)
     auto typeWithoutEnter = [&](const QString& text) {
         dlg->View()->setCurrentIndex(dlg->Model()->index(0, 1));
         dlg->View()->setFocus();
-        Key(dlg->View(), Qt::Key_Return);
+        PressKey(dlg->View(), Qt::Key_Return);
         auto* edit = dlg->View()->findChild<QLineEdit*>("cellEditor");
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
@@ -303,11 +299,11 @@ TEST_F(DetailDlgTest, PricesRatesAndNamesReadAsTheShopOwnerReadsThem)
     general->Dialog()->show();
     EXPECT_EQ(general->Dialog()->Model()->index(1, 1).data().toString(), "VAT");
     general->Dialog()->View()->setCurrentIndex(general->Dialog()->Model()->index(1, 1));
-    Key(general->Dialog()->View(), Qt::Key_Return);
+    PressKey(general->Dialog()->View(), Qt::Key_Return);
     auto* combo = general->Dialog()->View()->findChild<QComboBox*>("cellEditor");
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->itemText(2), "Canada");
-    Key(combo, Qt::Key_Escape);
+    PressKey(combo, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(general->Dialog()->grab().save(qv700test::ScreenshotPath("detaileditor_general.png")));
 }
@@ -324,13 +320,13 @@ TEST_F(DetailDlgTest, SecretCodesShowOnlyWhenAskedFor)
     // A hidden secret is typed anew in a hidden edit.
     dlg->View()->setCurrentIndex(dlg->Model()->index(0, 2));
     dlg->View()->setFocus();
-    Key(dlg->View(), Qt::Key_Return);
+    PressKey(dlg->View(), Qt::Key_Return);
     auto* edit = dlg->View()->findChild<QLineEdit*>("cellEditor");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(edit->text().isEmpty());
     edit->insert("4711");
-    Key(edit, Qt::Key_Return);
+    PressKey(edit, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "****");
     reveal->setChecked(true);

@@ -24,6 +24,7 @@
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/PriceEdit.h"
 #include "basekit/widgets/SearchDlg.h"
+#include "support/Keys.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -49,12 +50,6 @@ protected:
         EXPECT_TRUE(list->Start());
         list->show();
         return list;
-    }
-
-    void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(target, &press);
     }
 
     uint32_t Value(int file, int item, int record)
@@ -219,7 +214,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
     auto* edit = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(edit, nullptr);
     edit->setText("2.50");
-    Key(edit, Qt::Key_Return);
+    PressKey(edit, Qt::Key_Return);
     for (int record : {2, 5, 9})
         EXPECT_EQ(Value(2, 2, record), 250u) << record;
     EXPECT_NE(Value(2, 2, 3), 250u);
@@ -233,7 +228,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
     edit = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(edit, nullptr);
     edit->setText("9.99");
-    Key(edit, Qt::Key_Escape);
+    PressKey(edit, Qt::Key_Escape);
     EXPECT_EQ(readFile(Mainte(2)), before);
     EXPECT_EQ(list->EditRow(), -1);
 
@@ -244,7 +239,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
         --lastEditable;
     list->StartEdit(999, lastEditable);
     ASSERT_NE(list->EditControl(), nullptr);
-    Key(list->EditControl(), Qt::Key_Tab);
+    PressKey(list->EditControl(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(list->EditRow(), 999);
     EXPECT_EQ(list->EditColumn(), lastEditable);
@@ -262,7 +257,7 @@ TEST_F(ListDlgTest, YesNoPopupEscapeAndEnter)
     const std::string before = readFile(Mainte(1));
     list->StartEdit(0, single);
     ASSERT_NE(list->RadioPopup(), nullptr);
-    Key(list->RadioPopup(), Qt::Key_Escape);
+    PressKey(list->RadioPopup(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(readFile(Mainte(1)), before);
     EXPECT_EQ(list->RadioPopup(), nullptr);
@@ -270,7 +265,7 @@ TEST_F(ListDlgTest, YesNoPopupEscapeAndEnter)
     list->StartEdit(0, single);
     ASSERT_NE(list->RadioPopup(), nullptr);
     list->RadioPopup()->Radios().front()->setChecked(true);  // YES
-    Key(list->RadioPopup(), Qt::Key_Return);
+    PressKey(list->RadioPopup(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Value(1, 5, 1), 1u);
 }
@@ -388,9 +383,9 @@ TEST_F(ListDlgTest, AClickOnTheListGivesUpTheYesNoPopup)
     auto* name = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(name, nullptr);
     name->setText("Milk");
-    Key(name, Qt::Key_Return);
+    PressKey(name, Qt::Key_Return);
     QApplication::processEvents();
-    Key(list->EditControl(), Qt::Key_Escape);  // the edit that Enter opened on the next row
+    PressKey(list->EditControl(), Qt::Key_Escape);  // the edit that Enter opened on the next row
     const std::string before = readFile(Mainte(1));
 
     // The pop-up on row 1, then a click on row 3: nothing is written anywhere.
@@ -443,7 +438,7 @@ TEST_F(ListDlgTest, ValuesOutsideTheirChoicesShowAndStay)
     ASSERT_NE(list->RadioPopup(), nullptr);
     for (QRadioButton* radio : list->RadioPopup()->Radios())
         EXPECT_FALSE(radio->isChecked());
-    Key(list->RadioPopup(), Qt::Key_Return);
+    PressKey(list->RadioPopup(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Value(1, 5, 3), 2u);
 
@@ -453,12 +448,12 @@ TEST_F(ListDlgTest, ValuesOutsideTheirChoicesShowAndStay)
     auto* box = dynamic_cast<QComboBox*>(list->EditControl());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), "Tax code 32");
-    Key(box, Qt::Key_Escape);
+    PressKey(box, Qt::Key_Escape);
     list->StartEdit(2, 2);
     auto* price = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(price, nullptr);
     price->setText("7.77");
-    Key(price, Qt::Key_Return);
+    PressKey(price, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Value(1, 2, 3), 777u);
     EXPECT_EQ(Value(1, 3, 3), 32u);

@@ -15,6 +15,7 @@
 #include "TaxTableDlg.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/PriceEdit.h"
+#include "support/Keys.h"
 #include "support/OneStoreFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -40,11 +41,6 @@ protected:
         EXPECT_EQ(m_handle.GetPGMItemFindData(&f, 12, item, 1), 1);
         EXPECT_EQ(m_handle.GetPGMItem(&f, 1, &v, 4), 1);
         return v;
-    }
-    void Key(QWidget* target, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
     }
 
     ScriptedInteraction m_interaction;
@@ -133,12 +129,12 @@ TEST_F(TaxDlgTest, LeavingATableBasedRowAsksFirst)
 TEST_F(TaxDlgTest, EnterOnlyOnButtons)
 {
     auto dialog = Open();
-    Key(dialog->Row(0).rate, Qt::Key_Return);
+    PressKey(dialog->Row(0).rate, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(m_interaction.shown.empty());
     auto* cancel = dialog->findChild<QPushButton*>("cancel");
     cancel->setFocus();
-    Key(cancel, Qt::Key_Return);
+    PressKey(cancel, Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
