@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -171,17 +172,17 @@ class ArchiveTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        setenv("QV700_MODULE_DIR", ARCHIVE_FAKE_DIR, 1);
-        setenv("QV700_FAKE_LOG", (dataRoot() / "fake.log").c_str(), 1);
-        unsetenv("QV700_FAKE_RESULT");
-        unsetenv("QV700_FAKE_REENTER");
+        m_modules.emplace("QV700_MODULE_DIR", ARCHIVE_FAKE_DIR);
+        m_fakeLog.emplace("QV700_FAKE_LOG", (dataRoot() / "fake.log").string());
+        m_noFakeResult.emplace("QV700_FAKE_RESULT");
+        m_noFakeReenter.emplace("QV700_FAKE_REENTER");
     }
     void TearDown() override
     {
-        unsetenv("QV700_MODULE_DIR");
-        unsetenv("QV700_FAKE_LOG");
-        unsetenv("QV700_FAKE_RESULT");
-        unsetenv("QV700_FAKE_REENTER");
+        m_noFakeReenter.reset();
+        m_noFakeResult.reset();
+        m_fakeLog.reset();
+        m_modules.reset();
     }
 
     std::vector<std::string> FakeLog() const { return Lines(readFile(dataRoot() / "fake.log")); }
@@ -206,6 +207,14 @@ protected:
         if (fs::path(current) != dataRoot())
             ExpectNoLeftoversIn(current);
     }
+
+private:
+    // The stand-in components, their log, and no failure or second call
+    // asked of them unless a test asks.
+    std::optional<qv700test::ScopedEnv> m_modules;
+    std::optional<qv700test::ScopedEnv> m_fakeLog;
+    std::optional<qv700test::ScopedEnv> m_noFakeResult;
+    std::optional<qv700test::ScopedEnv> m_noFakeReenter;
 };
 
 }  // namespace archivetest

@@ -41,10 +41,12 @@ class CmnCsvRealTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        unsetenv("QV700_MODULE_DIR");
         ASSERT_TRUE(RealConverter()) << "the converter is missing beside the tests";
         AddStore(1, 301, "QV710", 501, "OES70");
     }
+
+private:
+    qv700test::ScopedEnv m_realModules{"QV700_MODULE_DIR"};  // the converter beside the tests
 };
 
 class CmnCsvTest : public ArchiveTest {
@@ -101,13 +103,14 @@ TEST_F(CmnCsvTest, FailedCheckRollsBack)
         writeFile(csv, edited);
 
         ClearFakeLog();
-        setenv("QV700_FAKE_RESULT", "9", 1);
-        ui.chooseOpen(csv.string());
-        ui.chooseRange(1);
-        CQV700cmnCsv entry(1, oes ? 1 : 0);
-        EXPECT_STREQ(entry.GetModel().ModelIndentName, oes ? "OES70" : "QV710");
-        EXPECT_EQ(entry.ImportExecute(), 0);
-        unsetenv("QV700_FAKE_RESULT");
+        {
+            qv700test::ScopedEnv fails("QV700_FAKE_RESULT", "9");
+            ui.chooseOpen(csv.string());
+            ui.chooseRange(1);
+            CQV700cmnCsv entry(1, oes ? 1 : 0);
+            EXPECT_STREQ(entry.GetModel().ModelIndentName, oes ? "OES70" : "QV710");
+            EXPECT_EQ(entry.ImportExecute(), 0);
+        }
         EXPECT_EQ(ui.keys(), (std::vector<std::string>{"CRDS_ERR_CONVPGMFILE", "CRDS_ERR_READDATAERR"}));
         EXPECT_EQ(readFile(PgmFile(1, oes)), before);
         // The store's definitions copy of the terminal kind went to the

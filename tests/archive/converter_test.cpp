@@ -57,10 +57,12 @@ TEST_F(ConverterTest, FolderAutoPgmIsRestoredAfterEverySuccessAndFailure)
         }
         const std::string before = readFile(Definitions(1, "QV710"));
         ASSERT_EQ(AutoPgm(), c.keyPresent ? "AUTOPGM" : "<none>");
+        // For this case alone.
+        std::optional<qv700test::ScopedEnv> fails, noConverter;
         if (c.outcome == Failure)
-            setenv("QV700_FAKE_RESULT", "5", 1);
+            fails.emplace("QV700_FAKE_RESULT", "5");
         if (c.outcome == Missing)
-            setenv("QV700_MODULE_DIR", (dataRoot() / "empty").c_str(), 1);
+            noConverter.emplace("QV700_MODULE_DIR", (dataRoot() / "empty").string());
         ClearFakeLog();
 
         qv700test::ScriptedInteraction ui;
@@ -78,8 +80,6 @@ TEST_F(ConverterTest, FolderAutoPgmIsRestoredAfterEverySuccessAndFailure)
         } else {
             EXPECT_TRUE(ui.shown.empty());
         }
-        unsetenv("QV700_FAKE_RESULT");
-        setenv("QV700_MODULE_DIR", ARCHIVE_FAKE_DIR, 1);
         // The next case starts from the shipped definitions again.
         ASSERT_EQ(CQV700iniReg("QV710", 1, 0).CopyDefaultIniFileToDbIniFile(0), 1);
     }
@@ -157,7 +157,7 @@ TEST_F(ConverterTest, TheConverterRunsInTheProgramsScratchFolderAndItsLogIsKeptO
     EXPECT_EQ(fs::current_path(), original);
     EXPECT_TRUE(fs::is_empty(TempPath()));
 
-    setenv("QV700_FAKE_RESULT", "7", 1);
+    qv700test::ScopedEnv fails("QV700_FAKE_RESULT", "7");
     EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 0);
     EXPECT_EQ(readFile(kept), "fake converter log\n");  // kept for diagnosis
     EXPECT_EQ(fs::current_path(), original);
@@ -180,7 +180,7 @@ TEST_F(ArchiveTest, WithoutADatabaseFolderAFailuresLogIsKeptInTheTemporaryFolder
     EXPECT_FALSE(fs::exists(TempPath() / "ECR.LOG"));
     EXPECT_TRUE(fs::exists(bin));
 
-    setenv("QV700_FAKE_RESULT", "7", 1);
+    qv700test::ScopedEnv fails("QV700_FAKE_RESULT", "7");
     qv700test::ScriptedInteraction ui;
     EXPECT_EQ(CQV700crpArchive(defs.c_str(), prog.c_str(), 0).PackBinFile(bin.c_str(), "", 4), 0);
     EXPECT_EQ(readFile(TempPath() / "ECR.LOG"), "fake converter log\n");
@@ -189,21 +189,21 @@ TEST_F(ArchiveTest, WithoutADatabaseFolderAFailuresLogIsKeptInTheTemporaryFolder
 
 TEST_F(ConverterTest, ASecondCallWhileTheConverterRunsIsRefused)
 {
-    setenv("QV700_FAKE_REENTER", "1", 1);
+    std::optional<qv700test::ScopedEnv> reenter(std::in_place, "QV700_FAKE_REENTER", "1");
     fs::create_directories(Bin().parent_path());
     qv700test::ScriptedInteraction ui;
     EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
     EXPECT_EQ(FakeLog("reenter"), std::vector<std::string>{"0"});
     EXPECT_EQ(ui.keys(), std::vector<std::string>{"CRDS_ERR_LOADCONVDLL"});
     // Free again once the first call returned.
-    unsetenv("QV700_FAKE_REENTER");
+    reenter.reset();
     EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 1);
     EXPECT_EQ(ui.shown.size(), 1u);
 }
 
 TEST_F(ConverterTest, AConverterWithoutItsEntryFailsWithoutAMessage)
 {
-    setenv("QV700_MODULE_DIR", ARCHIVE_NOENTRY_DIR, 1);
+    qv700test::ScopedEnv noEntry("QV700_MODULE_DIR", ARCHIVE_NOENTRY_DIR);
     fs::create_directories(Bin().parent_path());
     qv700test::ScriptedInteraction ui;
     EXPECT_EQ(Archive().PackBinFile(Bin().c_str(), "", 4), 0);

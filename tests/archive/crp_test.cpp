@@ -216,11 +216,12 @@ TEST_F(CrpTest, ABrokenArchiveIsRefusedBeforeTheDatabaseIsReset)
         fs::remove(archive);
         if (c.archive != "-")
             writeFile(archive, c.archive);
+        std::optional<qv700test::ScopedEnv> fails;
         if (c.converterFails)
-            setenv("QV700_FAKE_RESULT", "9", 1);
+            fails.emplace("QV700_FAKE_RESULT", "9");
         qv700test::ScriptedInteraction ui;
         EXPECT_EQ(CQV700cmnCrp().OpenCrpFile(archive.string(), 0, nullptr), 0);
-        unsetenv("QV700_FAKE_RESULT");
+        fails.reset();
         EXPECT_EQ(ui.keys(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_EQ(StoreNames(), names);
         EXPECT_EQ(CUserNo::GetActiveStoreNo(), 2);

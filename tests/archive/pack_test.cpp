@@ -206,7 +206,7 @@ TEST_F(ArchiveTest, WithoutTheArabicLibraryAnArabicStoreIsNotPacked)
     for (const auto& e : fs::directory_iterator(ARCHIVE_FAKE_DIR))
         if (e.path().filename().string().find("P_LINKW") != std::string::npos)
             fs::copy_file(e.path(), mods / e.path().filename());
-    setenv("QV700_MODULE_DIR", mods.c_str(), 1);
+    qv700test::ScopedEnv converterOnly("QV700_MODULE_DIR", mods.string());
     const auto before = FolderContent(Mainte(1));
     const fs::path out = dataRoot() / "ar.crp";
     EXPECT_EQ(CQV700crpArchive(Definitions(1, "QV710AR").c_str(), Mainte(1).c_str(), 0)

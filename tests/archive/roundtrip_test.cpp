@@ -52,10 +52,12 @@ class RoundTripTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        unsetenv("QV700_MODULE_DIR");
         ASSERT_TRUE(RealComponents()) << "the converter and the Arabic library are missing beside the tests";
     }
     fs::path Archive() const { return dataRoot() / "card" / "QV700" / "AUTOPGM" / "shop.crp"; }
+
+private:
+    qv700test::ScopedEnv m_realModules{"QV700_MODULE_DIR"};  // the components beside the tests
 };
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST_F(TextConvTest, EveryFailureWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(Source(), File({c.record}));
-        setenv("QV700_MODULE_DIR", c.noLibrary ? (dataRoot() / "empty").c_str() : ARCHIVE_FAKE_DIR, 1);
+        qv700test::ScopedEnv modules("QV700_MODULE_DIR",
+                                     c.noLibrary ? (dataRoot() / "empty").string() : ARCHIVE_FAKE_DIR);
         EXPECT_EQ(Convert(c.flags, 0, Layout(c.nameWidth)), std::make_pair(0, std::string("<none>")));
     }
 }

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,32 +25,19 @@ using qv700test::DataRootTest;
 
 namespace {
 
-// Runs qv700 on the data root `root` with `env` added; answers its pid.
+// Starts qv700 on the data root `root` with `env` ("NAME=value") added;
+// answers its pid.
 pid_t start(const fs::path& root, const std::vector<std::string>& args, const std::string& env = {})
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!env.empty())
-            putenv(const_cast<char*>(env.c_str()));
-        const std::string data = "--data-dir=" + root.string();
-        std::vector<const char*> argv{QV700_CLI_PATH, data.c_str()};
-        for (const std::string& a : args)
-            argv.push_back(a.c_str());
-        argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(QV700_CLI_PATH, const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    return pid;
+    std::vector<std::string> all{"--data-dir=" + root.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return qv700test::StartCli(QV700_CLI_PATH, all, env.empty() ? std::vector<std::string>{} : std::vector{env});
 }
 
 // Exit status, or 128 + signal.
 int finish(pid_t pid)
 {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return qv700test::WaitCli(pid);
 }
 
 // Everything of the database a user sees, with the stores' update times left
@@ -197,8 +182,7 @@ TEST_P(ArchiveKillTest, AnOpenCutShortAnywhereLeavesTheOldStateOrTheNew)
             const fs::path root = copyOf(pristine, "killed");
             const pid_t pid = start(root, {"archive", "open", archive});
             std::this_thread::sleep_for(whole * i / 5);
-            kill(pid, SIGKILL);
-            finish(pid);
+            qv700test::KillCli(pid);
             const State now = snapshot(root);
             expectNothingLeft(root);
             EXPECT_TRUE(now == before || now == after) << describe(now);
@@ -408,9 +392,10 @@ TEST_F(ArchiveKillTest, AfterTheOpenOnlyTheLoadedMarkMayFailQuietly)
         SCOPED_TRACE("failed at point " + std::to_string(at));
         ASSERT_LT(at, 100);
         const fs::path root = copyOf(pristine, "failed");
-        setenv("QV700_TEST_POINT", ("fail:" + std::to_string(at)).c_str(), 1);
-        const auto r = run(root, {"archive", "open", archive});
-        unsetenv("QV700_TEST_POINT");
+        const auto r = [&] {
+            qv700test::ScopedEnv fail("QV700_TEST_POINT", "fail:" + std::to_string(at));
+            return run(root, {"archive", "open", archive});
+        }();
         if (r.status != 0) {
             EXPECT_EQ(snapshot(root), before);
             continue;
@@ -431,19 +416,11 @@ TEST_F(ArchiveKillTest, AfterTheOpenOnlyTheLoadedMarkMayFailQuietly)
     // reason.
     const fs::path cut = copyOf(pristine, "readback");
     const fs::path errFile = dataRoot() / "readback.err";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QV700_TEST_POINT", ("stop:" + std::to_string(marked - 1)).c_str(), 1);
-        const std::string data = "--data-dir=" + cut.string();
-        freopen("/dev/null", "w", stdout);
-        freopen(errFile.c_str(), "w", stderr);
-        execl(QV700_CLI_PATH, QV700_CLI_PATH, data.c_str(), "archive", "open", archive.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, WUNTRACED);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    const pid_t pid = qv700test::StartCli(QV700_CLI_PATH, {"--data-dir=" + cut.string(), "archive", "open", archive},
+                                          {"QV700_TEST_POINT=stop:" + std::to_string(marked - 1)}, errFile);
+    bool stopped = false;
+    qv700test::WaitCli(pid, &stopped);
+    ASSERT_TRUE(stopped);
     for (const char* name : {"QV700.db-wal", "QV700.db-shm"})
         fs::remove(cut / "DATABASE" / name);
     {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,10 @@ class WriteFaultTest : public qv700test::DataRootTest {
 protected:
     qv700test::CliResult Run(const std::vector<std::string>& args, const char* seam = nullptr)
     {
+        std::optional<qv700test::ScopedEnv> fault;
         if (seam)
-            setenv("QV700_TEST_FILE_FAULT", seam, 1);
-        qv700test::CliResult r = qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
-        unsetenv("QV700_TEST_FILE_FAULT");
-        return r;
+            fault.emplace("QV700_TEST_FILE_FAULT", seam);
+        return qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
     }
 
     // Every file of the stores, by its path below the database folder (the

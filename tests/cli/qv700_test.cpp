@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -36,29 +31,14 @@ protected:
     // when it ran to its end without reaching that step.
     static bool killedAtStep(const std::vector<std::string>& args, int step)
     {
-        std::vector<char*> argv{const_cast<char*>(QV700_CLI_PATH)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string plan = "stop:" + std::to_string(step);
-        setenv("QV700_TEST_POINT", plan.c_str(), 1);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execv(QV700_CLI_PATH, argv.data());
-            _exit(127);
-        }
-        unsetenv("QV700_TEST_POINT");
-        int status = 0;
-        waitpid(pid, &status, WUNTRACED);
-        if (!WIFSTOPPED(status)) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "step " << step;
+        const pid_t pid = qv700test::StartCli(QV700_CLI_PATH, args, {"QV700_TEST_POINT=stop:" + std::to_string(step)});
+        bool stopped = false;
+        const int status = qv700test::WaitCli(pid, &stopped);
+        if (!stopped) {
+            EXPECT_EQ(status, 0) << "step " << step;
             return false;
         }
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        qv700test::KillCli(pid);
         return true;
     }
 

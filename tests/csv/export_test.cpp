@@ -40,8 +40,6 @@ protected:
         fs::create_directories(m_out);
     }
 
-    static const char* Model(bool oes) { return oes ? "OES70" : "QV710"; }
-
     // "FILE_EXPORT" / "INIPATH" of store 1.
     static std::string StoredFolder(bool oes = false, int storeNo = 1)
     {
@@ -368,36 +366,27 @@ bool Normalise(const fs::path& csv, const fs::path& out)
 // import expects.
 TEST_F(ExportTest, ExportedFilesReadBackUnchanged)
 {
-    for (bool oes : {false, true}) {
-        std::unique_ptr<CQV700iniRegOesFILE_EXPORT> files;
-        std::unique_ptr<CQV700iniRegOesFILEINF> info;
-        if (oes) {
-            files = std::make_unique<CQV700iniOesFILE_EXPORT>(Model(oes), 1);
-            info = std::make_unique<CQV700iniOesFILEINF>(Model(oes), 1);
-        } else {
-            files = std::make_unique<CQV700iniFILE_EXPORT>(Model(oes), 1);
-            info = std::make_unique<CQV700iniFILEINF>(Model(oes), 1);
-        }
-        ASSERT_GT(files->GetValueCount(), 5);
-        for (int i = 0; i < files->GetValueCount(); ++i) {
-            int fileNo = 0;
-            files->GetValueFromIndex(i, &fileNo);
-            const std::string before = readFile(Mainte(1, fileNo, oes));
-            const fs::path csv = m_out / "file.csv";
-            m_ui.choose(csv.string());
-            ASSERT_EQ(CQV700csvExport(fileNo, oes ? 1 : 0).ExportExecute(), 1) << fileNo;
-            const fs::path normalised = m_out / "normalised.txt";
-            ASSERT_TRUE(Normalise(csv, normalised)) << fileNo;
-            // The store's copy changes meanwhile; the import brings it back.
-            std::string changed = before;
-            changed[changed.size() - 4] = changed[changed.size() - 4] == 'Z' ? 'Y' : 'Z';
-            writeFile(Mainte(1, fileNo, oes), changed);
+    const auto files = ExportableFiles();
+    EXPECT_GT(CountOf(files, false), 5u);
+    EXPECT_GT(CountOf(files, true), 5u);
+    for (const auto& [oes, fileNo] : files) {
+        const int dataFile = oes ? CQV700iniOesFILEINF(Model(oes), 1).IsDataFile(fileNo)
+                                 : CQV700iniFILEINF(Model(oes), 1).IsDataFile(fileNo);
+        const std::string before = readFile(Mainte(1, fileNo, oes));
+        const fs::path csv = m_out / "file.csv";
+        m_ui.choose(csv.string());
+        ASSERT_EQ(CQV700csvExport(fileNo, oes ? 1 : 0).ExportExecute(), 1) << fileNo;
+        const fs::path normalised = m_out / "normalised.txt";
+        ASSERT_TRUE(Normalise(csv, normalised)) << fileNo;
+        // The store's copy changes meanwhile; the import brings it back.
+        std::string changed = before;
+        changed[changed.size() - 4] = changed[changed.size() - 4] == 'Z' ? 'Y' : 'Z';
+        writeFile(Mainte(1, fileNo, oes), changed);
 
-            m_ui.chooseRange(1);
-            CQV700txtImport import(fileNo, info->IsDataFile(fileNo), 1, Model(oes), normalised.string().c_str(),
-                                   Mainte(1, fileNo, oes).string().c_str(), oes ? 1 : 0);
-            ASSERT_EQ(import.ImportExecute(), 1) << fileNo << " detail " << import.GetDetailResult();
-            EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
-        }
+        m_ui.chooseRange(1);
+        CQV700txtImport import(fileNo, dataFile, 1, Model(oes), normalised.string().c_str(),
+                               Mainte(1, fileNo, oes).string().c_str(), oes ? 1 : 0);
+        ASSERT_EQ(import.ImportExecute(), 1) << fileNo << " detail " << import.GetDetailResult();
+        EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
     }
 }

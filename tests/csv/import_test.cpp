@@ -28,6 +28,7 @@
 #include "rdl/IniReg.h"
 #include "rdl/UserNo.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SpreadsheetCsv.h"
 #include "support/TestDataRoot.h"
 
 namespace fs = std::filesystem;
@@ -61,30 +62,6 @@ private:
 // The two stores, and a folder for the files of these tests.
 class ImportTest : public qv700test::TwoStoresTest {
 protected:
-    void SetUp() override
-    {
-        TwoStoresTest::SetUp();
-        m_in = dataRoot() / "in";
-        fs::create_directories(m_in);
-    }
-
-    static fs::path TempFolder()
-    {
-        char path[QV700_PATH_BUF] = {};
-        CBasePath::GetLocalTemporaryPath(path);
-        return path;
-    }
-
-    // Nothing of an import is left behind: no temporary file, no backup.
-    void ExpectNoLeftovers(int fileNo, bool oes = false) const
-    {
-        std::error_code ec;
-        EXPECT_TRUE(!fs::exists(TempFolder(), ec) || fs::is_empty(TempFolder(), ec)) << "temporary files left";
-        EXPECT_FALSE(fs::exists(Mainte(1, fileNo, oes).string() + ".BAK")) << "backup left";
-    }
-
-    static const char* Model(bool oes) { return oes ? "OES70" : "QV710"; }
-
     // "FILE_IMPORT" / "INIPATH" of store 1.
     static std::string StoredFolder(bool oes = false)
     {
@@ -97,100 +74,54 @@ protected:
     }
 
     ScriptedInteraction m_ui;
-    fs::path m_in;
 };
 
-// The columns of a line of a program text file (first bare or quoted, every
-// further one quoted, no escaping).
-std::vector<std::string> Columns(const std::string& line)
+using Shape = qv700test::SpreadsheetShape;
+using qv700test::AsSpreadsheet;
+using qv700test::ReplaceLine;
+
+// A program text file saved by a program that keeps every value as it is,
+// quoted only where it must be (or every value).
+Shape Kept(const char* name, const char* lineEnd, bool bom, bool lowerCaseHeaders = false, bool quoteAll = false)
 {
-    std::vector<std::string> columns;
-    std::string rest;
-    if (line[0] == '"') {
-        rest = line.substr(1);
-    } else {
-        const size_t comma = line.find(',');
-        columns.push_back(line.substr(0, comma));
-        rest = line.substr(comma + 2);
-    }
-    rest.pop_back();
-    for (size_t at = 0;;) {
-        const size_t next = rest.find("\",\"", at);
-        columns.push_back(rest.substr(at, next - at));
-        if (next == std::string::npos)
-            break;
-        at = next + 3;
-    }
-    return columns;
+    return Shape{.name = name,
+                 .bom = bom,
+                 .lineEnd = lineEnd,
+                 .quoting = quoteAll ? Shape::QuoteAll : Shape::QuoteNeeded,
+                 .reformat = false,
+                 .padHeaders = false,
+                 .lowerCaseHeaders = lowerCaseHeaders};
 }
 
-struct Sheet {
-    const char* name;
-    const char* lineEnd;
-    bool bom;
-    bool lowerCaseHeaders;
-    bool quoteAll;  // every column quoted; else only where a spreadsheet must
-};
-
-// A program text file as a spreadsheet program saves it.
-std::string AsSpreadsheet(const std::string& text, const Sheet& sheet)
-{
-    std::string out = sheet.bom ? "\xEF\xBB\xBF" : "";
-    size_t start = 0;
-    for (int line = 0; start < text.size(); ++line) {
-        const size_t end = text.find("\r\n", start);
-        std::vector<std::string> columns = Columns(text.substr(start, end - start));
-        start = end + 2;
-        if (line < 3 && sheet.lowerCaseHeaders)
-            columns[0][0] = static_cast<char>(std::tolower(columns[0][0]));
-        for (size_t i = 0; i < columns.size(); ++i) {
-            std::string c = columns[i];
-            if (sheet.quoteAll || c.find_first_of(",\"") != std::string::npos) {
-                std::string quoted = "\"";
-                for (char ch : c)
-                    quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-                c = quoted + "\"";
-            }
-            out += (i ? "," : "") + c;
-        }
-        out += sheet.lineEnd;
-    }
-    return out;
-}
-
-std::string ReplaceLine(const std::string& text, int index, const std::string& line)
-{
-    size_t start = 0;
-    for (int i = 0; i < index; ++i)
-        start = text.find("\r\n", start) + 2;
-    const size_t end = text.find("\r\n", start);
-    return text.substr(0, start) + line + text.substr(end);
-}
-
-class SpreadsheetTest : public ImportTest, public ::testing::WithParamInterface<Sheet> {};
+class SpreadsheetTest : public ImportTest, public ::testing::WithParamInterface<Shape> {};
 
 }  // namespace
 
-// Every importable file exported and imported unchanged is the same file byte
-// for byte: register and OES files, data files among them. The check is run
-// once per import, on that file.
+// Every importable file of the register and the OES terminal, data files
+// among them, exported and imported unchanged is the same file byte for
+// byte: as the export wrote it and as a spreadsheet saves it back unchanged
+// (bare numbers, trimmed texts, padded header lines). The check is run once
+// per import, on that file.
 TEST_F(ImportTest, ExportedFilesImportUnchanged)
 {
-    int checked = 0;
-    for (bool oes : {false, true}) {
-        std::unique_ptr<CQV700iniRegOesFILE_IMPORT> files;
-        if (oes)
-            files = std::make_unique<CQV700iniOesFILE_IMPORT>(Model(oes), 1);
-        else
-            files = std::make_unique<CQV700iniFILE_IMPORT>(Model(oes), 1);
-        ASSERT_GT(files->GetFileValueCount(), 5);
-        for (int i = 0; i < files->GetFileValueCount(); ++i) {
-            int fileNo = 0;
-            files->GetFileValueFromIndex(i, &fileNo);
-            const std::string before = readFile(Mainte(1, fileNo, oes));
-            const fs::path csv = m_in / "file.csv";
-            m_ui.choose(csv.string());
-            ASSERT_EQ(CQV700csvExport(fileNo, oes ? 1 : 0).ExportExecute(), 1) << fileNo;
+    const auto files = ImportableFiles();
+    EXPECT_GT(CountOf(files, false), 5u);
+    EXPECT_GT(CountOf(files, true), 5u);
+    for (const auto& [oes, fileNo] : files) {
+        SCOPED_TRACE((oes ? "OES " : "") + std::to_string(fileNo));
+        const std::string before = readFile(Mainte(1, fileNo, oes));
+        const fs::path csv = m_in / "file.csv";
+        m_ui.choose(csv.string());
+        ASSERT_EQ(CQV700csvExport(fileNo, oes ? 1 : 0).ExportExecute(), 1);
+        const std::string exported = readFile(csv);
+        const std::pair<const char*, std::string> forms[] = {
+            {"as exported", exported},
+            {"as a spreadsheet saves it", AsSpreadsheet(exported, Shape{.name = "plain"})},
+        };
+        for (const auto& [form, text] : forms) {
+            SCOPED_TRACE(form);
+            writeFile(csv, text);
+            // Something else in the file, so that a wrong success would show.
             std::string changed = before;
             changed[changed.size() - 4] = changed[changed.size() - 4] == 'Z' ? 'Y' : 'Z';
             writeFile(Mainte(1, fileNo, oes), changed);
@@ -200,17 +131,15 @@ TEST_F(ImportTest, ExportedFilesImportUnchanged)
             CheckingArchive archive(1);
             CQV700csvImport import(fileNo, oes ? 1 : 0);
             import.SetArchiveBase(&archive);
-            ASSERT_EQ(import.ImportExecute(), 1) << fileNo;
-            EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
+            ASSERT_EQ(import.ImportExecute(), 1) << (m_ui.shown.empty() ? std::string() : m_ui.shown.back().text);
+            EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before);
             EXPECT_EQ(archive.calls, 1);
             EXPECT_EQ(archive.lastFileNo, fileNo);
             EXPECT_TRUE(archive.binExisted);
             ExpectNoLeftovers(fileNo, oes);
-            ++checked;
         }
     }
     EXPECT_TRUE(m_ui.shown.empty());
-    EXPECT_GT(checked, 15);
 }
 
 // PLU file 4 with a name holding a comma, saved by a spreadsheet
@@ -219,7 +148,7 @@ TEST_F(ImportTest, ExportedFilesImportUnchanged)
 // the name is put in record 2.)
 TEST_P(SpreadsheetTest, ImportsAsTheProgramFile)
 {
-    const Sheet& sheet = GetParam();
+    const Shape& sheet = GetParam();
     const std::string original = readFile(Mainte(1, 4));
     const std::string edited =
         ReplaceLine(original, 4, "0002,\"2000000000022E\",\"Milk, Fresh     \",\"00000099\",\"01\",\"02\",\"0002\"");
@@ -236,12 +165,12 @@ TEST_P(SpreadsheetTest, ImportsAsTheProgramFile)
     ExpectNoLeftovers(4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, SpreadsheetTest,
-    ::testing::Values(Sheet{"CrLf", "\r\n", false, false, false}, Sheet{"Lf", "\n", false, false, false},
-                      Sheet{"BomLf", "\n", true, false, false}, Sheet{"LowerCaseHeaders", "\r\n", false, true, false},
-                      Sheet{"LowerCaseQuotedHeaders", "\n", true, true, true}, Sheet{"Cr", "\r", false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, SpreadsheetTest,
+                         ::testing::Values(Kept("CrLf", "\r\n", false), Kept("Lf", "\n", false),
+                                           Kept("BomLf", "\n", true), Kept("LowerCaseHeaders", "\r\n", false, true),
+                                           Kept("LowerCaseQuotedHeaders", "\n", true, true, true),
+                                           Kept("Cr", "\r", false, false, true)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every way the import fails ends with its messages and the program file as
 // it was, with no backup or temporary file left.
@@ -357,9 +286,8 @@ TEST_F(ImportTest, FailedRollBackNamesTheBackupAndIsSettledLater)
     {
         // Points: backup made, the change gateway's, file replaced, backup
         // put back.
-        setenv("QV700_TEST_POINT", "fail:4", 1);
+        qv700test::ScopedEnv fail("QV700_TEST_POINT", "fail:4");
         EXPECT_EQ(import.ImportExecute(), 0);
-        unsetenv("QV700_TEST_POINT");
     }
     const std::string backup = Mainte(1, 4).string() + ".BAK";
     ASSERT_EQ(m_ui.keys(), std::vector<std::string>{"CRDS_ERR_RESTOREBKUP"});
@@ -534,7 +462,7 @@ TEST_F(ImportTest, AnotherStore)
     const std::string before = readFile(Mainte(2, 4));
     const std::string edited =
         ReplaceLine(before, 4, "0002,\"2000000000022E\",\"Store two milk  \",\"00000199\",\"01\",\"02\",\"0002\"");
-    writeFile(m_in / "two.csv", AsSpreadsheet(edited, Sheet{"", "\n", false, false, false}));
+    writeFile(m_in / "two.csv", AsSpreadsheet(edited, Kept("", "\n", false)));
     m_ui.chooseOpen((m_in / "two.csv").string());
     m_ui.chooseRange(1);
     const std::string store1 = readFile(Mainte(1, 4));

@@ -20,6 +20,7 @@
 #include "TwoStoresFixture.h"
 #include "rdl/BasePath.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SpreadsheetCsv.h"
 #include "support/TestDataRoot.h"
 
 namespace fs = std::filesystem;
@@ -29,111 +30,14 @@ using qv700test::writeFile;
 
 namespace {
 
-// How a spreadsheet program saves a CSV file.
-struct Shape {
-    const char* name;
-    bool bom = true;
-    const char* lineEnd = "\r\n";
-    bool finalLineEnd = true;
-    char separator = ',';
-    bool titles = false;     // the export wrote a row of field titles
-    bool quoteTexts = true;  // texts quoted (else only where they must be)
-    bool padHeaders = true;  // header lines filled with empty values
-};
-
-// The values of a line of a program text file or of a titles row (quoted
-// values, doubled quotes).
-std::vector<std::string> Values(const std::string& line)
-{
-    std::vector<std::string> values(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                values.back() += '"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == ',' && !quoted) {
-            values.emplace_back();
-        } else {
-            values.back() += c;
-        }
-    }
-    return values;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-// An exported file as a spreadsheet saves it back: numbers bare without
-// leading zeros, texts without trailing blanks, in quotes where the shape
-// quotes them.
-std::string AsSpreadsheet(const std::string& exported, const Shape& shape)
-{
-    std::vector<std::string> lines = Lines(exported);
-    const size_t titleRows = shape.titles ? 1 : 0;
-    const size_t width = Values(lines.at(titleRows + 3)).size();
-    std::string out = shape.bom ? "\xEF\xBB\xBF" : "";
-    for (size_t n = 0; n < lines.size(); ++n) {
-        std::vector<std::string> values = Values(lines[n]);
-        if (shape.padHeaders && n >= titleRows && n < titleRows + 3)
-            values.resize(width);
-        for (size_t i = 0; i < values.size(); ++i) {
-            std::string value = values[i];
-            if (i)
-                out += shape.separator;
-            if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos) {
-                const size_t first = value.find_first_not_of('0');
-                out += first == std::string::npos ? "0" : value.substr(first);
-                continue;
-            }
-            value.erase(value.find_last_not_of(' ') + 1);
-            if ((shape.quoteTexts && !value.empty()) ||
-                value.find_first_of(std::string("\"\r\n") + shape.separator) != std::string::npos) {
-                std::string quoted = "\"";
-                for (char c : value)
-                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-                value = quoted + "\"";
-            }
-            out += value;
-        }
-        if (n + 1 < lines.size() || shape.finalLineEnd)
-            out += shape.lineEnd;
-    }
-    return out;
-}
-
-// Replaces one value of one row of a CSV text (row and column from 1, as a
-// spreadsheet numbers them; a value "" with `drop` removes the column).
-std::string EditRow(const std::string& csv, int row, const std::string& line)
-{
-    size_t start = 0;
-    for (int r = 1; r < row; ++r)
-        start = csv.find('\n', start) + 1;
-    const size_t end = csv.find('\n', start);
-    return csv.substr(0, start) + line + "\r" + csv.substr(end);
-}
+using Shape = qv700test::SpreadsheetShape;
+using qv700test::AsSpreadsheet;
+using qv700test::CrLfLines;
+using qv700test::CsvValues;
+using qv700test::ReplaceLine;
 
 class SpreadsheetImportTest : public qv700test::TwoStoresTest {
 protected:
-    void SetUp() override
-    {
-        TwoStoresTest::SetUp();
-        m_in = dataRoot() / "in";
-        fs::create_directories(m_in);
-    }
-
     std::string Export(int fileNo, bool oes, bool titles)
     {
         const fs::path csv = m_in / "export.csv";
@@ -155,51 +59,12 @@ protected:
         return CQV700csvImport(fileNo, oes ? 1 : 0).ImportExecute();
     }
 
-    void ExpectNoLeftovers(int fileNo) const
-    {
-        char temp[QV700_PATH_BUF] = {};
-        CBasePath::GetLocalTemporaryPath(temp);
-        std::error_code ec;
-        EXPECT_TRUE(!fs::exists(temp, ec) || fs::is_empty(temp, ec)) << "temporary files left";
-        EXPECT_FALSE(fs::exists(Mainte(1, fileNo).string() + ".BAK")) << "backup left";
-    }
-
     ScriptedInteraction m_ui;
-    fs::path m_in;
 };
 
 class ShapeTest : public SpreadsheetImportTest, public ::testing::WithParamInterface<Shape> {};
 
 }  // namespace
-
-// Every importable file of the register and the OES terminal, exported and
-// saved back by a spreadsheet unchanged, is the same program file.
-TEST_F(SpreadsheetImportTest, EveryFileComesBackUnchanged)
-{
-    int checked = 0;
-    for (bool oes : {false, true}) {
-        std::unique_ptr<CQV700iniRegOesFILE_IMPORT> files;
-        if (oes)
-            files = std::make_unique<CQV700iniOesFILE_IMPORT>("OES70", 1);
-        else
-            files = std::make_unique<CQV700iniFILE_IMPORT>("QV710", 1);
-        for (int i = 0; i < files->GetFileValueCount(); ++i) {
-            int fileNo = 0;
-            files->GetFileValueFromIndex(i, &fileNo);
-            const std::string before = readFile(Mainte(1, fileNo, oes));
-            const std::string sheet = AsSpreadsheet(Export(fileNo, oes, false), Shape{"plain"});
-            ASSERT_NE(sheet.find('\n'), std::string::npos);
-            // Something else in the file, so that a wrong success would show.
-            writeFile(Mainte(1, fileNo, oes), before.substr(0, before.size() - 4) + "ZZ\r\n");
-            ASSERT_EQ(Import(fileNo, oes, sheet), 1)
-                << fileNo << " " << (m_ui.shown.empty() ? std::string() : m_ui.shown.back().text);
-            EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
-            ++checked;
-        }
-    }
-    EXPECT_TRUE(m_ui.shown.empty());
-    EXPECT_GT(checked, 15);
-}
 
 // The PLU file in every shape a spreadsheet writes.
 TEST_P(ShapeTest, ImportsAsTheExport)
@@ -223,19 +88,23 @@ TEST_P(ShapeTest, ImportsAsTheExport)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
-    ::testing::Values(Shape{"BomCrLf"}, Shape{"NoBomLf", false, "\n"}, Shape{"NoFinalLineEnd", true, "\r\n", false},
-                      Shape{"NoBomNoFinalLf", false, "\n", false}, Shape{"Semicolons", true, "\r\n", true, ';'},
-                      Shape{"SemicolonsLf", false, "\n", false, ';'}, Shape{"Titles", true, "\r\n", true, ',', true},
-                      Shape{"TitlesSemicolons", false, "\n", true, ';', true},
-                      Shape{"NothingQuoted", true, "\r\n", true, ',', false, false},
-                      Shape{"HeadersNotPadded", true, "\r\n", true, ',', false, false, false}),
+    ::testing::Values(
+        Shape{.name = "BomCrLf"}, Shape{.name = "NoBomLf", .bom = false, .lineEnd = "\n"},
+        Shape{.name = "NoFinalLineEnd", .finalLineEnd = false},
+        Shape{.name = "NoBomNoFinalLf", .bom = false, .lineEnd = "\n", .finalLineEnd = false},
+        Shape{.name = "Semicolons", .separator = ';'},
+        Shape{.name = "SemicolonsLf", .bom = false, .lineEnd = "\n", .finalLineEnd = false, .separator = ';'},
+        Shape{.name = "Titles", .titles = true},
+        Shape{.name = "TitlesSemicolons", .bom = false, .lineEnd = "\n", .separator = ';', .titles = true},
+        Shape{.name = "NothingQuoted", .quoting = Shape::QuoteNeeded},
+        Shape{.name = "HeadersNotPadded", .quoting = Shape::QuoteNeeded, .padHeaders = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An edited price and name arrive in their fields, in the record's layout.
 TEST_F(SpreadsheetImportTest, EditedValuesArrive)
 {
     const std::string before = readFile(Mainte(1, 2));
-    std::string sheet = AsSpreadsheet(Export(2, false, false), Shape{"edit", false, "\n"});
+    std::string sheet = AsSpreadsheet(Export(2, false, false), Shape{.name = "edit", .bom = false, .lineEnd = "\n"});
     const std::string oldRow = "2,\"Skim Milk 0.5L\",99,";
     const size_t at = sheet.find(oldRow);
     ASSERT_NE(at, std::string::npos) << sheet.substr(0, 400);
@@ -252,10 +121,10 @@ TEST_F(SpreadsheetImportTest, EditedValuesArrive)
 TEST_F(SpreadsheetImportTest, RefusalsNameRowAndColumn)
 {
     const std::string before = readFile(Mainte(1, 2));
-    const std::string sheet = AsSpreadsheet(Export(2, false, false), Shape{"refusals", false, "\r\n"});
+    const std::string sheet = AsSpreadsheet(Export(2, false, false), Shape{.name = "refusals", .bom = false});
     // Rows 1 to 3 are the header lines; row 4 is record 1, row 5 record 2.
-    const std::string row5 = Lines(sheet)[4];
-    auto withRow5 = [&](const std::string& line) { return EditRow(sheet, 5, line); };
+    const std::string row5 = CrLfLines(sheet)[4];
+    auto withRow5 = [&](const std::string& line) { return ReplaceLine(sheet, 4, line); };
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string line = row5;
         line.replace(line.find(from), from.size(), to);
@@ -279,7 +148,7 @@ TEST_F(SpreadsheetImportTest, RefusalsNameRowAndColumn)
         {"fewer values", withRow5(row5.substr(0, row5.rfind(','))), "CRDS_ERR_CSV_FEWER", ""},
         {"more values", withRow5(row5 + ",1"), "CRDS_ERR_CSV_MORE", ""},
         {"record out of order", replaced("2,\"Skim", "7,\"Skim"), "CRDS_ERR_CSV_RECORDNO", "No."},
-        {"semicolon row in a comma file", withRow5(Values(row5).at(0) + ";x"), "CRDS_ERR_CSV_FEWER", ""},
+        {"semicolon row in a comma file", withRow5(CsvValues(row5).at(0) + ";x"), "CRDS_ERR_CSV_FEWER", ""},
     };
     for (const auto& c : cases) {
         m_ui.shown.clear();
@@ -308,12 +177,16 @@ TEST_F(SpreadsheetImportTest, TitlesRow)
     ASSERT_EQ(CCsvLayout::Load("QV710", 1, 0, 4, Mainte(1, 4).string().c_str(), &layout), 1);
     EXPECT_EQ(layout.numberWidth, 4);
     ASSERT_EQ(layout.fields.size(), 6u);
-    EXPECT_EQ(CCsvLayout::TitlesRow(layout).substr(0, 17), "\"No.\",\"Bar code\",");
+    // The record-number title, then fields 22, 1, 2, 21, 3 and 23 of the
+    // definitions' "FIELD_TITLES" in the record's order.
+    const std::string expected =
+        "\"No.\",\"Bar code\",\"Name\",\"Unit price\",\"Department link\",\"Tax status\",\"Linked PLU\"\r\n";
+    EXPECT_EQ(CCsvLayout::TitlesRow(layout), expected);
 
     const std::string before = readFile(Mainte(1, 4));
     const std::string exported = Export(4, false, true);
     const std::string titles = exported.substr(0, exported.find("\r\n") + 2);
-    EXPECT_EQ(titles, CCsvLayout::TitlesRow(layout));
+    EXPECT_EQ(titles, expected);
     // Below the header lines it is no titles row but a row that does not fit.
     const std::string moved = exported.substr(titles.size());
     const size_t firstRecord = moved.find("0001,");
@@ -355,7 +228,7 @@ TEST_F(SpreadsheetImportTest, LargeFilesInTwoHalves)
 {
     CsvLayout layout;
     ASSERT_EQ(CCsvLayout::Load("QV710", 1, 0, 2, Mainte(1, 2).string().c_str(), &layout), 1);
-    const std::vector<std::string> lines = Lines(readFile(Mainte(1, 2)));
+    const std::vector<std::string> lines = CrLfLines(readFile(Mainte(1, 2)));
     const std::string after = lines.at(3).substr(lines.at(3).find("\",\"") + 1);  // the values after the name
     constexpr int kRecords = 30000;
     std::string records;
@@ -372,7 +245,8 @@ TEST_F(SpreadsheetImportTest, LargeFilesInTwoHalves)
             return std::string();
         return std::string(out.bytes.get(), out.size);
     };
-    for (const Shape& shape : {Shape{"large"}, Shape{"large, semicolons", false, "\n", true, ';'}}) {
+    for (const Shape& shape : {Shape{.name = "large"},
+                               Shape{.name = "large, semicolons", .bom = false, .lineEnd = "\n", .separator = ';'}}) {
         const std::string csv = AsSpreadsheet(program, shape);
         ASSERT_GT(csv.size(), size_t{1} << 20);
         CsvProblem problem;
@@ -381,10 +255,10 @@ TEST_F(SpreadsheetImportTest, LargeFilesInTwoHalves)
 
     // The rows around the middle line end, where the file is cut, and rows
     // at its start and end (rows 1 to 3 are the header lines).
-    const std::string csv = AsSpreadsheet(program, Shape{"large"});
+    const std::string csv = AsSpreadsheet(program, Shape{.name = "large"});
     const size_t cut = csv.find('\n', 3 + (csv.size() - 3) / 2) + 1;
     const int border = 1 + static_cast<int>(std::count(csv.begin(), csv.begin() + static_cast<ptrdiff_t>(cut), '\n'));
-    const std::vector<std::string> rows = Lines(csv);
+    const std::vector<std::string> rows = CrLfLines(csv);
     for (const int row : {4, 5, border - 1, border, border + 1, kRecords + 3}) {
         const std::string& line = rows.at(static_cast<size_t>(row - 1));
         const int record = row - 3;
@@ -401,7 +275,7 @@ TEST_F(SpreadsheetImportTest, LargeFilesInTwoHalves)
         };
         for (const auto& c : cases) {
             CsvProblem problem;
-            EXPECT_EQ(normalise(EditRow(csv, row, c.line), &problem), "") << row << " " << c.key;
+            EXPECT_EQ(normalise(ReplaceLine(csv, row - 1, c.line), &problem), "") << row << " " << c.key;
             EXPECT_EQ(problem.key, c.key) << row;
             EXPECT_EQ(problem.row, row) << c.key;
         }

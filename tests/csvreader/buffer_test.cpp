@@ -1,6 +1,6 @@
 // The row buffer in the reader's private heap.
 
-#include "RowsplitFixture.h"
+#include "support/RowsplitFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Which encoding a file is read in: the byte-order mark, else UTF-8 when the
 // whole file is valid UTF-8, else the 8-bit code page.
 
-#include "RowsplitFixture.h"
+#include "support/RowsplitFixture.h"
 
 using csvtest::Texts;
 using csvtest::utf16Bytes;

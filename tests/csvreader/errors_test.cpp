@@ -1,7 +1,7 @@
 // Files that cannot be read and calls that are wrong: an error code and a
 // reason, never a crash or a reader that goes on for ever.
 
-#include "RowsplitFixture.h"
+#include "support/RowsplitFixture.h"
 
 using csvtest::utf16Bytes;
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "RowsplitFixture.h"
+#include "support/RowsplitFixture.h"
 
 namespace {
 

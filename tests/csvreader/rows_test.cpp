@@ -1,6 +1,6 @@
 // How a file splits into rows and columns.
 
-#include "RowsplitFixture.h"
+#include "support/RowsplitFixture.h"
 
 using csvtest::Texts;
 

@@ -23,6 +23,7 @@
 #include "QV700brc/Help.h"
 #include "QV700ini/ModelSections.h"
 #include "basekit/widgets/MainWndCtrl.h"
+#include "support/Keys.h"
 #include "support/ModalDriver.h"
 #include "support/OneStoreFixture.h"
 #include "support/Screenshot.h"
@@ -96,11 +97,6 @@ protected:
             QApplication::sendEvent(viewport, &event);
         }
     }
-    static void Key(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false)
-    {
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(to, &event);
-    }
     QString MainteText(int fileNo) const { return QString::fromStdString(Mainte(fileNo).string()); }
 
     ScriptedInteraction m_interaction;
@@ -116,9 +112,33 @@ TEST_F(DetailToolTest, ShowsTheStoreFilesAsIcons)
     QListWidget* list = m_dialog->List();
     EXPECT_EQ(m_dialog->windowTitle(), "Detail setting");
     EXPECT_EQ(m_dialog->size(), QSize(680, 480));
-    EXPECT_EQ(list->geometry(), QRect(16, 32, 648, 384));
-    EXPECT_EQ(m_dialog->Button(DTCTL_HELP)->geometry(), QRect(16, 428, 128, 40));
-    EXPECT_EQ(m_dialog->Button(DTCTL_BACK)->geometry(), QRect(536, 428, 128, 40));
+    // The places of the window's table (docs/detail.md): left, top, width,
+    // height in the 680 x 480 client area.
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"emblem", {12, 2, 53, 22}},  {"store", {76, 2, 588, 24}},   {"fileList", {16, 32, 648, 384}},
+        {"help", {16, 428, 128, 40}}, {"back", {536, 428, 128, 40}},
+    };
+    for (const auto& p : places) {
+        QWidget* control = Child<QWidget>(m_dialog, p.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), p.place) << p.name;
+        EXPECT_TRUE(QRect(0, 0, 680, 480).contains(control->geometry())) << p.name;
+    }
+    EXPECT_EQ(m_dialog->Button(DTCTL_HELP), Child<QWidget>(m_dialog, "help"));
+    EXPECT_EQ(m_dialog->Button(DTCTL_BACK), Child<QWidget>(m_dialog, "back"));
+    EXPECT_EQ(list, Child<QWidget>(m_dialog, "fileList"));
+    // Help and Back below the list, aligned with its two edges, Back the
+    // mirror of Help.
+    const QRect help = m_dialog->Button(DTCTL_HELP)->geometry(), back = m_dialog->Button(DTCTL_BACK)->geometry();
+    EXPECT_GT(help.top(), list->geometry().bottom());
+    EXPECT_EQ(help.left(), list->geometry().left());
+    EXPECT_EQ(back.right(), list->geometry().right());
+    EXPECT_EQ(back.top(), help.top());
+    EXPECT_EQ(back.size(), help.size());
+    EXPECT_EQ(680 - 1 - back.right(), help.left());
     EXPECT_EQ(m_dialog->Button(DTCTL_HELP)->GetFaceColor(), CColorButton::kHelpFace);
     EXPECT_EQ(m_dialog->Button(DTCTL_BACK)->GetFaceColor(), CColorButton::kCancelFace);
     EXPECT_EQ(list->viewMode(), QListView::IconMode);
@@ -211,8 +231,8 @@ TEST_F(DetailToolTest, EnterOnTheListOpensTheSelectedFile)
 {
     QListWidget* list = m_dialog->List();
     list->setCurrentItem(Item(12));
-    Key(list, QEvent::KeyPress, Qt::Key_Return);
-    Key(list, QEvent::KeyPress, Qt::Key_Return, true);  // auto-repeat: once only
+    SendKey(list, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(list, QEvent::KeyPress, Qt::Key_Return, true);  // auto-repeat: once only
     ASSERT_EQ(m_starts.size(), 1u);
     const Start& start = m_starts[0];
     EXPECT_EQ(start.program, "QV700DE.EXE");
@@ -225,7 +245,7 @@ TEST_F(DetailToolTest, EnterOnTheListOpensTheSelectedFile)
     // A working copy gone since the start: said so, nothing started.
     list->setCurrentItem(Item(3));
     fs::remove(Mainte(3));
-    Key(list, QEvent::KeyPress, Qt::Key_Enter);
+    SendKey(list, QEvent::KeyPress, Qt::Key_Enter);
     EXPECT_EQ(m_starts.size(), 1u);
     EXPECT_EQ(m_interaction.keys(), std::vector<std::string>{"CRDS_DT_FILEMISSING"});
 }
@@ -243,15 +263,15 @@ TEST_F(DetailToolTest, EnterOnBackPressesBack)
     CDlgButton* help = m_dialog->Button(DTCTL_HELP);
     back->setFocus();
     // Arrows move between the controls.
-    Key(back, QEvent::KeyPress, Qt::Key_Left);
+    SendKey(back, QEvent::KeyPress, Qt::Key_Left);
     EXPECT_TRUE(help->hasFocus());
-    Key(help, QEvent::KeyPress, Qt::Key_Right);
+    SendKey(help, QEvent::KeyPress, Qt::Key_Right);
     EXPECT_TRUE(back->hasFocus());
 
-    Key(back, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(back, QEvent::KeyPress, Qt::Key_Return);
     EXPECT_TRUE(back->isDown());
     EXPECT_TRUE(m_dialog->isVisible());  // held, not yet pressed
-    Key(back, QEvent::KeyRelease, Qt::Key_Return);
+    SendKey(back, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_FALSE(back->isDown());
     QApplication::processEvents();
     EXPECT_FALSE(m_dialog->isVisible());
@@ -263,10 +283,10 @@ TEST_F(DetailToolTest, EnterHeldWhileTheFocusGoesPressesNothing)
 {
     CDlgButton* back = m_dialog->Button(DTCTL_BACK);
     back->setFocus();
-    Key(back, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(back, QEvent::KeyPress, Qt::Key_Return);
     m_dialog->List()->setFocus();
     EXPECT_FALSE(back->isDown());
-    Key(back, QEvent::KeyRelease, Qt::Key_Return);
+    SendKey(back, QEvent::KeyRelease, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(m_dialog->isVisible());
 }
@@ -358,5 +378,6 @@ TEST_F(OneStoreTest, DetailToolMirrorsItsPlacesForRightToLeft)
     EXPECT_EQ(dialog->Button(DTCTL_HELP)->geometry(), QRect(536, 428, 128, 40));
     EXPECT_EQ(dialog->Button(DTCTL_BACK)->geometry(), QRect(16, 428, 128, 40));
     EXPECT_EQ(dialog->Button(DTCTL_EMBLEM)->geometry(), QRect(615, 2, 53, 22));
+    EXPECT_EQ(Child<QWidget>(dialog, "store")->geometry(), QRect(16, 2, 588, 24));
     EXPECT_EQ(dialog->List()->geometry(), QRect(16, 32, 648, 384));
 }

@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "DetailApp.h"
 #include "DetailDlg.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/SearchDlg.h"
+#include "support/Keys.h"
 #include "support/OneStoreFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -36,27 +40,33 @@ protected:
     {
         return Start("QV700DE", {QString::fromStdString(Mainte(20).string()), "/LAUNCHREG"});
     }
-    void Key(QWidget* target, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-    }
     // Types `text` into the cell's editor and presses Enter.
     void EditCell(CDetailDlg* dlg, int row, int column, const QString& text)
     {
         QTableView* view = dlg->View();
         view->setCurrentIndex(dlg->Model()->index(row, column));
         view->setFocus();
-        Key(view, Qt::Key_Return);
+        PressKey(view, Qt::Key_Return);
         auto* edit = view->findChild<QLineEdit*>("cellEditor");
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
         edit->insert(text);
-        Key(edit, Qt::Key_Return);
+        PressKey(edit, Qt::Key_Return);
         QApplication::processEvents();
         // The closed editor goes now, so that the next edit finds its own.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The keys of the messages `step` shows, in order: a step that should
+    // have shown one and showed nothing gives an empty list, not the key an
+    // earlier step left last.
+    std::vector<std::string> ShownBy(const std::function<void()>& step)
+    {
+        const size_t before = m_interaction.shown.size();
+        step();
+        return m_interaction.keysSince(before);
+    }
+    using Keys = std::vector<std::string>;
 
     ScriptedInteraction m_interaction;
 };
@@ -81,16 +91,16 @@ TEST_F(DetailDlgTest, EditsAClerkAndSavesIt)
 
     // A choice field gets a drop-down list of its allowed values.
     dlg->View()->setCurrentIndex(dlg->Model()->index(2, 3));
-    Key(dlg->View(), Qt::Key_Return);
+    PressKey(dlg->View(), Qt::Key_Return);
     auto* combo = dlg->View()->findChild<QComboBox*>("cellEditor");
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
     combo->setCurrentIndex(1);
-    Key(combo, Qt::Key_Return);
+    PressKey(combo, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dlg->Model()->index(2, 3).data().toString(), "2");
 
-    save->click();
+    EXPECT_EQ(ShownBy([&] { save->click(); }), Keys{});
     EXPECT_FALSE(save->isEnabled());
     EXPECT_NE(readFile(Mainte(20)).find("0003,\"Anna        \",\"0000\",\"02\""), std::string::npos);
 
@@ -98,7 +108,7 @@ TEST_F(DetailDlgTest, EditsAClerkAndSavesIt)
     dlg->View()->setCurrentIndex(dlg->Model()->index(4, 1));
     EXPECT_TRUE(dlg->grab().save(qv700test::ScreenshotPath("detaileditor.png")));
     m_interaction.answer(ECR_ANSWER_NO);
-    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_EQ(ShownBy([&] { dlg->findChild<QPushButton*>("back")->click(); }), Keys{"CRDS_DE_CONFIRM_SAVE"});
     EXPECT_FALSE(dlg->isVisible());
 }
 
@@ -106,15 +116,16 @@ TEST_F(DetailDlgTest, ARefusedValueIsExplainedAndLeavesTheCell)
 {
     auto app = OpenClerks();
     CDetailDlg* dlg = app->Dialog();
-    EditCell(dlg, 0, 1, "Boss, Big");
-    QApplication::processEvents();
-    ASSERT_FALSE(m_interaction.shown.empty());
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_VALUE_ERR_COMMA");
+    EXPECT_EQ(ShownBy([&] {
+                  EditCell(dlg, 0, 1, "Boss, Big");
+                  QApplication::processEvents();
+              }),
+              Keys{"CRDS_VALUE_ERR_COMMA"});
     EXPECT_EQ(dlg->Model()->index(0, 1).data().toString(), "Manager");
     EXPECT_FALSE(dlg->Sheet().Modified());
     // The read-only record number takes no edit.
     dlg->View()->setCurrentIndex(dlg->Model()->index(0, 0));
-    Key(dlg->View(), Qt::Key_Return);
+    PressKey(dlg->View(), Qt::Key_Return);
     EXPECT_EQ(dlg->View()->findChild<QLineEdit*>("cellEditor"), nullptr);
 }
 
@@ -123,13 +134,12 @@ TEST_F(DetailDlgTest, ClosingWithChangesAsks)
     const std::string before = readFile(Mainte(20));
     auto app = OpenClerks();
     CDetailDlg* dlg = app->Dialog();
-    EditCell(dlg, 0, 1, "Boss");
+    EXPECT_EQ(ShownBy([&] { EditCell(dlg, 0, 1, "Boss"); }), Keys{});
     m_interaction.answer(ECR_ANSWER_CANCEL);
-    dlg->close();
+    EXPECT_EQ(ShownBy([&] { dlg->close(); }), Keys{"CRDS_DE_CONFIRM_SAVE"});
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_SAVE");
     m_interaction.answer(ECR_ANSWER_NO);
-    dlg->close();
+    EXPECT_EQ(ShownBy([&] { dlg->close(); }), Keys{"CRDS_DE_CONFIRM_SAVE"});
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(readFile(Mainte(20)), before);
     app.reset();  // the editor's lock goes with it
@@ -137,7 +147,7 @@ TEST_F(DetailDlgTest, ClosingWithChangesAsks)
     auto again = OpenClerks();
     EditCell(again->Dialog(), 0, 1, "Boss");
     m_interaction.answer(ECR_ANSWER_YES);
-    again->Dialog()->close();
+    EXPECT_EQ(ShownBy([&] { again->Dialog()->close(); }), Keys{"CRDS_DE_CONFIRM_SAVE"});
     EXPECT_FALSE(again->Dialog()->isVisible());
     EXPECT_NE(readFile(Mainte(20)).find("0001,\"Boss        \""), std::string::npos);
 }
@@ -151,7 +161,7 @@ TEST_F(DetailDlgTest, BackWithARefusedValueSaysSoAndAsks)
     auto typeWithoutEnter = [&](const QString& text) {
         dlg->View()->setCurrentIndex(dlg->Model()->index(0, 1));
         dlg->View()->setFocus();
-        Key(dlg->View(), Qt::Key_Return);
+        PressKey(dlg->View(), Qt::Key_Return);
         auto* edit = dlg->View()->findChild<QLineEdit*>("cellEditor");
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
@@ -159,17 +169,16 @@ TEST_F(DetailDlgTest, BackWithARefusedValueSaysSoAndAsks)
     };
     typeWithoutEnter("Boss, Big");
     m_interaction.answer(ECR_ANSWER_NO);
-    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_EQ(ShownBy([&] { dlg->findChild<QPushButton*>("back")->click(); }),
+              (Keys{"CRDS_VALUE_ERR_COMMA", "CRDS_DE_CONFIRM_DROP"}));
     EXPECT_TRUE(dlg->isVisible());
-    ASSERT_GE(m_interaction.shown.size(), 2u);
-    EXPECT_EQ(m_interaction.shown[m_interaction.shown.size() - 2].key, "CRDS_VALUE_ERR_COMMA");
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DROP");
-    QApplication::processEvents();  // the refusal is not shown a second time
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DROP");
+    // The refusal is not shown a second time.
+    EXPECT_EQ(ShownBy([] { QApplication::processEvents(); }), Keys{});
 
     typeWithoutEnter("Boss, Big");
     m_interaction.answer(ECR_ANSWER_YES);
-    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_EQ(ShownBy([&] { dlg->findChild<QPushButton*>("back")->click(); }),
+              (Keys{"CRDS_VALUE_ERR_COMMA", "CRDS_DE_CONFIRM_DROP"}));
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(readFile(Mainte(20)), before);
 }
@@ -181,11 +190,10 @@ TEST_F(DetailDlgTest, RestoreAndSearchWorkOnTheCurrentRecord)
     EditCell(dlg, 1, 1, "Deputy");
     // Restore asks first: Cancel keeps the typed value, OK puts the default back.
     m_interaction.answer(ECR_ANSWER_CANCEL);
-    dlg->findChild<QPushButton*>("restore")->click();
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_CONFIRM_DEFAULT");
+    EXPECT_EQ(ShownBy([&] { dlg->findChild<QPushButton*>("restore")->click(); }), Keys{"CRDS_DE_CONFIRM_DEFAULT"});
     EXPECT_EQ(dlg->Model()->index(1, 1).data().toString(), "Deputy");
     m_interaction.answer(ECR_ANSWER_OK);
-    dlg->findChild<QPushButton*>("restore")->click();
+    EXPECT_EQ(ShownBy([&] { dlg->findChild<QPushButton*>("restore")->click(); }), Keys{"CRDS_DE_CONFIRM_DEFAULT"});
     EXPECT_EQ(dlg->Model()->index(1, 1).data().toString(), "Supervisor");
     EXPECT_FALSE(dlg->Sheet().Modified());
 
@@ -194,12 +202,11 @@ TEST_F(DetailDlgTest, RestoreAndSearchWorkOnTheCurrentRecord)
     ASSERT_NE(search, nullptr);
     search->SelectSearchMode(SEARCH_MODE_TEXT);
     search->GetSearchEdit(SEARCH_MODE_TEXT)->setText("clerk 07");
-    dlg->RunSearch(true);
+    EXPECT_EQ(ShownBy([&] { dlg->RunSearch(true); }), Keys{});
     EXPECT_EQ(dlg->View()->currentIndex().row(), 6);
     search->SelectSearchMode(SEARCH_MODE_JUMP);
     search->GetSearchEdit(SEARCH_MODE_JUMP)->setText("30");
-    dlg->RunSearch(true);
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_DE_NORECORD");
+    EXPECT_EQ(ShownBy([&] { dlg->RunSearch(true); }), Keys{"CRDS_DE_NORECORD"});
     EXPECT_EQ(dlg->View()->currentIndex().row(), 6);
 }
 
@@ -235,9 +242,8 @@ TEST_F(DetailDlgTest, StartOpensOnlyTheStoresProgramFiles)
         {"QV700DE", {QString::fromStdString(Mainte(70).string())}, "CRDS_DE_ERR_DATAFILE"},
     };
     for (const auto& r : refused) {
-        Start(r.program, r.arguments, 0);
-        ASSERT_FALSE(m_interaction.shown.empty()) << r.program;
-        EXPECT_EQ(m_interaction.shown.back().key, r.key) << r.program;
+        SCOPED_TRACE(r.program + (" " + r.arguments.join(' ').toStdString()));
+        ASSERT_EQ(ShownBy([&] { Start(r.program, r.arguments, 0); }), Keys{r.key});
         EXPECT_EQ(m_interaction.shown.back().icon, ECR_ICON_STOP);
     }
     // The OES terminal's files open too.
@@ -248,9 +254,7 @@ TEST_F(DetailDlgTest, StartOpensOnlyTheStoresProgramFiles)
 
     // No active store: no window, no message.
     ASSERT_EQ(CUserNo::SetActiveUser(0, QV700_NO_USER, QV700_NO_USER), 1);
-    const size_t shown = m_interaction.shown.size();
-    Start("QV700CP", {"/PC"}, 0);
-    EXPECT_EQ(m_interaction.shown.size(), shown);
+    EXPECT_EQ(ShownBy([&] { Start("QV700CP", {"/PC"}, 0); }), Keys{});
 }
 
 TEST_F(DetailDlgTest, PricesRatesAndNamesReadAsTheShopOwnerReadsThem)
@@ -264,13 +268,15 @@ TEST_F(DetailDlgTest, PricesRatesAndNamesReadAsTheShopOwnerReadsThem)
     EXPECT_TRUE(dlg->View()->verticalHeader()->isVisible());
     EXPECT_EQ(dlg->Model()->headerData(0, Qt::Vertical).toString(), "1");
     EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "1.09");
-    EditCell(dlg, 0, 2, "1.50");
+    EXPECT_EQ(ShownBy([&] { EditCell(dlg, 0, 2, "1.50"); }), Keys{});
     EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "1.50");
-    EditCell(dlg, 1, 2, "1.999");
-    QApplication::processEvents();
+    ASSERT_EQ(ShownBy([&] {
+                  EditCell(dlg, 1, 2, "1.999");
+                  QApplication::processEvents();
+              }),
+              Keys{"CRDS_VALUE_ERR_DECIMALS"})
+        << dlg->Sheet().ChangeCount();
     EXPECT_EQ(dlg->Model()->index(1, 2).data().toString().toStdString(), "0.99");
-    ASSERT_FALSE(m_interaction.shown.empty()) << dlg->Sheet().ChangeCount();
-    EXPECT_EQ(m_interaction.shown.back().key, "CRDS_VALUE_ERR_DECIMALS");
     EXPECT_NE(m_interaction.shown.back().text.find("2 decimal places"), std::string::npos);
     dlg->findChild<QPushButton*>("save")->click();
     EXPECT_NE(readFile(Mainte(2)).find("00001,\"Whole Milk 0.5L \",\"00000150\""), std::string::npos);
@@ -293,11 +299,11 @@ TEST_F(DetailDlgTest, PricesRatesAndNamesReadAsTheShopOwnerReadsThem)
     general->Dialog()->show();
     EXPECT_EQ(general->Dialog()->Model()->index(1, 1).data().toString(), "VAT");
     general->Dialog()->View()->setCurrentIndex(general->Dialog()->Model()->index(1, 1));
-    Key(general->Dialog()->View(), Qt::Key_Return);
+    PressKey(general->Dialog()->View(), Qt::Key_Return);
     auto* combo = general->Dialog()->View()->findChild<QComboBox*>("cellEditor");
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->itemText(2), "Canada");
-    Key(combo, Qt::Key_Escape);
+    PressKey(combo, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(general->Dialog()->grab().save(qv700test::ScreenshotPath("detaileditor_general.png")));
 }
@@ -314,13 +320,13 @@ TEST_F(DetailDlgTest, SecretCodesShowOnlyWhenAskedFor)
     // A hidden secret is typed anew in a hidden edit.
     dlg->View()->setCurrentIndex(dlg->Model()->index(0, 2));
     dlg->View()->setFocus();
-    Key(dlg->View(), Qt::Key_Return);
+    PressKey(dlg->View(), Qt::Key_Return);
     auto* edit = dlg->View()->findChild<QLineEdit*>("cellEditor");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(edit->text().isEmpty());
     edit->insert("4711");
-    Key(edit, Qt::Key_Return);
+    PressKey(edit, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "****");
     reveal->setChecked(true);

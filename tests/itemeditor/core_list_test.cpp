@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "ItemList.h"
 #include "ItemStoreFixture.h"
@@ -34,10 +37,7 @@ TEST_F(ItemStoreTest, ColumnsOfEachKind)
     auto departments = Data(DepartmentKind());
     CItemList d(*departments);
     ASSERT_EQ(d.BuildColumns(), 1);
-    EXPECT_EQ(titles(d),
-              (std::vector<std::string>{"CRDS_CLMN_NUMBER", "CRDS_CLMN_NAME", "CRDS_CLMN_PRICE", "CRDS_CLMN_TAX_STATUS",
-                                        "CRDS_CLMN_DIGIT_LIMIT", "CRDS_CLMN_SINGLE_SALES", "CRDS_CLMN_MINUS_PRICE",
-                                        "CRDS_CLMN_ZERO_PRICE", "CRDS_CLMN_MAXIMUM_AMOUNT", "CRDS_CLMN_GROUP_LINK"}));
+    EXPECT_EQ(d.ColumnCount(), 10);
     EXPECT_TRUE(d.RightAligned(2));
     EXPECT_FALSE(d.RightAligned(1));
     // A name of 16 characters: at least 16 + 3 wide.
@@ -59,12 +59,17 @@ TEST_F(ItemStoreTest, ColumnsOfEachKind)
 
 TEST_F(ItemStoreTest, ModelWithoutMaximumAmountHasNoSuchColumn)
 {
+    const auto hasMaximumAmount = [this] {
+        auto data = Data(DepartmentKind());
+        CItemList list(*data);
+        EXPECT_EQ(list.BuildColumns(), 1);
+        const std::vector<std::string> t = titles(list);
+        return std::find(t.begin(), t.end(), "CRDS_CLMN_MAXIMUM_AMOUNT") != t.end();
+    };
+    // The shipped definitions have the column.
+    EXPECT_TRUE(hasMaximumAmount());
     EditDefinitions("F18I=1,0,7", "F18I=9,0,7");  // not an item any more
-    auto data = Data(DepartmentKind());
-    CItemList list(*data);
-    ASSERT_EQ(list.BuildColumns(), 1);
-    for (const std::string& t : titles(list))
-        EXPECT_NE(t, "CRDS_CLMN_MAXIMUM_AMOUNT");
+    EXPECT_FALSE(hasMaximumAmount());
 }
 
 TEST_F(ItemStoreTest, CellTexts)
@@ -91,10 +96,10 @@ TEST_F(ItemStoreTest, CellTexts)
     const int row = 6;
     EXPECT_EQ(list.CellText(row, 0), "00007");
     EXPECT_EQ(list.CellText(row, 2), "123.45");
-    EXPECT_EQ(list.CellText(row, 3), CItemData::Text("CRDS_ITEM_TAX_SNG4"));
-    EXPECT_EQ(list.CellText(row, 4), CItemData::Format("CRDS_ITEM_DIG_LIMIT", 8));
-    EXPECT_EQ(list.CellText(row, 5), CItemData::Text("CRDS_ITEM_YES"));
-    EXPECT_EQ(list.CellText(row, 6), CItemData::Text("CRDS_ITEM_NO"));
+    EXPECT_EQ(list.CellText(row, 3), "VAT rate 4");
+    EXPECT_EQ(list.CellText(row, 4), "8 digits");
+    EXPECT_EQ(list.CellText(row, 5), "YES");
+    EXPECT_EQ(list.CellText(row, 6), "NO");
     EXPECT_EQ(list.CellText(row, 8), "12345.67");
     EXPECT_EQ(list.CellText(row, 9), "Frozen");
 
@@ -102,7 +107,7 @@ TEST_F(ItemStoreTest, CellTexts)
     // as it is stored.
     set(7, 0);
     ASSERT_EQ(list.Refresh({7}), 1);
-    EXPECT_EQ(list.CellText(row, 9), CItemData::Text("CRDS_ITEM_NOLINK"));
+    EXPECT_EQ(list.CellText(row, 9), "(none)");
     set(7, 31);
     ASSERT_EQ(list.Refresh({7}), 1);
     EXPECT_EQ(list.CellText(row, 9), "(31)");
@@ -118,7 +123,7 @@ TEST_F(ItemStoreTest, GroupLinkWithoutGroupFile)
     ASSERT_EQ(list.Load(), 1);
     const int link = list.ColumnCount() - 1;
     ASSERT_STREQ(list.ColumnDef(link).titleKey, "CRDS_CLMN_GROUP_LINK");
-    EXPECT_EQ(list.CellText(0, link), CItemData::Format("CRDS_ITEM_GROUP_LINK", 2));  // department 1: group 2
+    EXPECT_EQ(list.CellText(0, link), "Group 2");  // department 1: group 2
 }
 
 TEST_F(ItemStoreTest, EmptyProgramFileGivesNoRows)

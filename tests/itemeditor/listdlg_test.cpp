@@ -7,12 +7,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <tuple>
 
 #include "ItemApp.h"
 #include "ItemStoreFixture.h"
@@ -22,6 +24,7 @@
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/PriceEdit.h"
 #include "basekit/widgets/SearchDlg.h"
+#include "support/Keys.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -47,12 +50,6 @@ protected:
         EXPECT_TRUE(list->Start());
         list->show();
         return list;
-    }
-
-    void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(target, &press);
     }
 
     uint32_t Value(int file, int item, int record)
@@ -148,14 +145,59 @@ TEST_F(ListDlgTest, TabbedDialogValidatesConfirmsAndSaves)
     EXPECT_EQ(readFile(Mainte(1)), before);
 }
 
-TEST_F(ListDlgTest, ScreenshotsOfThePluListAndPage)
+// The PLU list and the tabbed dialog of PLU 1 as the user sees them: every
+// column's title and the first record's cells, the buttons, and the page with
+// only name, price and department to edit. Their pictures are kept for a look
+// by eye (support/Screenshot.h).
+TEST_F(ListDlgTest, PluListAndPageShowTheRecord)
 {
-    // For a look as a user would have it (kept out of the repository).
     auto list = Open(PluKind());
+    EXPECT_EQ(list->windowTitle(), "PLUs");
+    const QAbstractItemModel* model = list->View()->model();
+    const std::vector<std::pair<const char*, const char*>> columns = {
+        {"No.", "00001"},     {"Name", "Whole Milk 0.5L"}, {"Price", "1.09"},     {"Tax status", "VAT rate 2"},
+        {"Open PLU", "NO"},   {"Digit limit", "5 digits"}, {"Single sale", "NO"}, {"Minus price", "NO"},
+        {"Zero price", "NO"}, {"Department", "Dairy"},     {"Group", "Chilled"},
+    };
+    ASSERT_EQ(model->columnCount(), static_cast<int>(columns.size()));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), columns[c].first) << c;
+        EXPECT_EQ(model->index(0, c).data().toString(), columns[c].second) << c;
+        EXPECT_FALSE(list->View()->isColumnHidden(c)) << c;
+    }
+    EXPECT_EQ(Child<QLabel>(list.get(), "status")->text(),
+              "1000 records. Click a cell to change it; double-click a line to see all its settings.");
+    for (const auto& [name, text] : {std::pair{"help", "Help"}, std::pair{"search", "Search..."},
+                                     std::pair{"change", "Change..."}, std::pair{"back", "Back"}}) {
+        auto* button = Child<QPushButton>(list.get(), name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), text) << name;
+        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Child<QPushButton>(list.get(), "print")->isVisible());
     EXPECT_TRUE(list->grab().save(qv700test::ScreenshotPath("itemeditor_plu_list.png")));
+
     CTabDlg page(*m_data, 1, list.get());
     ASSERT_TRUE(page.Prepare());
     page.show();
+    EXPECT_EQ(Child<QLabel>(&page, "recordNo")->text(), "00001");
+    EXPECT_EQ(Child<QLineEdit>(&page, "name")->text(), "Whole Milk 0.5L");
+    EXPECT_EQ(Child<CPriceEdit>(&page, "price")->text(), "1.09");
+    EXPECT_EQ(Child<QLabel>(&page, "priceCurrency")->text(), "EUR");
+    EXPECT_EQ(Child<QComboBox>(&page, "sectionLink")->currentText(), "Dairy");
+    for (const char* name : {"name", "price", "sectionLink", "ok", "cancel", "help"}) {
+        QWidget* control = Child<QWidget>(&page, name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible() && control->isEnabled()) << name;
+    }
+    // What the PLU page does not edit is neither shown nor taken.
+    for (const char* name :
+         {"taxStatus", "digitLimit", "openPluYes", "singleSaleYes", "minusPriceYes", "zeroPriceYes", "groupLink"}) {
+        QWidget* control = Child<QWidget>(&page, name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->isVisible() || control->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Child<QPushButton>(&page, "default")->isVisible());
     EXPECT_TRUE(page.grab().save(qv700test::ScreenshotPath("itemeditor_plu_page.png")));
 }
 
@@ -172,7 +214,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
     auto* edit = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(edit, nullptr);
     edit->setText("2.50");
-    Key(edit, Qt::Key_Return);
+    PressKey(edit, Qt::Key_Return);
     for (int record : {2, 5, 9})
         EXPECT_EQ(Value(2, 2, record), 250u) << record;
     EXPECT_NE(Value(2, 2, 3), 250u);
@@ -186,7 +228,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
     edit = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(edit, nullptr);
     edit->setText("9.99");
-    Key(edit, Qt::Key_Escape);
+    PressKey(edit, Qt::Key_Escape);
     EXPECT_EQ(readFile(Mainte(2)), before);
     EXPECT_EQ(list->EditRow(), -1);
 
@@ -197,7 +239,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
         --lastEditable;
     list->StartEdit(999, lastEditable);
     ASSERT_NE(list->EditControl(), nullptr);
-    Key(list->EditControl(), Qt::Key_Tab);
+    PressKey(list->EditControl(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(list->EditRow(), 999);
     EXPECT_EQ(list->EditColumn(), lastEditable);
@@ -215,7 +257,7 @@ TEST_F(ListDlgTest, YesNoPopupEscapeAndEnter)
     const std::string before = readFile(Mainte(1));
     list->StartEdit(0, single);
     ASSERT_NE(list->RadioPopup(), nullptr);
-    Key(list->RadioPopup(), Qt::Key_Escape);
+    PressKey(list->RadioPopup(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(readFile(Mainte(1)), before);
     EXPECT_EQ(list->RadioPopup(), nullptr);
@@ -223,7 +265,7 @@ TEST_F(ListDlgTest, YesNoPopupEscapeAndEnter)
     list->StartEdit(0, single);
     ASSERT_NE(list->RadioPopup(), nullptr);
     list->RadioPopup()->Radios().front()->setChecked(true);  // YES
-    Key(list->RadioPopup(), Qt::Key_Return);
+    PressKey(list->RadioPopup(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Value(1, 5, 1), 1u);
 }
@@ -292,15 +334,16 @@ TEST_F(ListDlgTest, PlacementIsKeptPerKind)
 
 TEST_F(ListDlgTest, StartPicksTheKindAndRunsOnce)
 {
-    const std::pair<QStringList, int> cases[] = {
-        {{"/P"}, 2}, {{"/G"}, 15}, {{"/S"}, 1}, {{"/C"}, 1}, {{}, 1},
+    const std::tuple<QStringList, int, const char*> cases[] = {
+        {{"/P"}, 2, "PLUs"},        {{"/G"}, 15, "Groups"}, {{"/S"}, 1, "Departments"},
+        {{"/C"}, 1, "Departments"}, {{}, 1, "Departments"},
     };
-    for (const auto& [arguments, file] : cases) {
+    for (const auto& [arguments, file, title] : cases) {
         CItemEditorApp app;
         ASSERT_EQ(app.InitInstance(arguments), 1) << arguments.join(" ").toStdString();
         EXPECT_EQ(app.Data()->Kind().fileNo, file);
         EXPECT_TRUE(app.ListDlg()->isVisible());
-        EXPECT_EQ(app.ListDlg()->windowTitle().toStdString(), CItemData::Text(app.Data()->Kind().titleKey));
+        EXPECT_EQ(app.ListDlg()->windowTitle().toStdString(), title);
     }
     // A second editor while one runs ends at once, without a window.
     CEcrSingleInstance running(QStringLiteral("QV700PR"));
@@ -340,9 +383,9 @@ TEST_F(ListDlgTest, AClickOnTheListGivesUpTheYesNoPopup)
     auto* name = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(name, nullptr);
     name->setText("Milk");
-    Key(name, Qt::Key_Return);
+    PressKey(name, Qt::Key_Return);
     QApplication::processEvents();
-    Key(list->EditControl(), Qt::Key_Escape);  // the edit that Enter opened on the next row
+    PressKey(list->EditControl(), Qt::Key_Escape);  // the edit that Enter opened on the next row
     const std::string before = readFile(Mainte(1));
 
     // The pop-up on row 1, then a click on row 3: nothing is written anywhere.
@@ -395,7 +438,7 @@ TEST_F(ListDlgTest, ValuesOutsideTheirChoicesShowAndStay)
     ASSERT_NE(list->RadioPopup(), nullptr);
     for (QRadioButton* radio : list->RadioPopup()->Radios())
         EXPECT_FALSE(radio->isChecked());
-    Key(list->RadioPopup(), Qt::Key_Return);
+    PressKey(list->RadioPopup(), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Value(1, 5, 3), 2u);
 
@@ -405,12 +448,12 @@ TEST_F(ListDlgTest, ValuesOutsideTheirChoicesShowAndStay)
     auto* box = dynamic_cast<QComboBox*>(list->EditControl());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), "Tax code 32");
-    Key(box, Qt::Key_Escape);
+    PressKey(box, Qt::Key_Escape);
     list->StartEdit(2, 2);
     auto* price = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(price, nullptr);
     price->setText("7.77");
-    Key(price, Qt::Key_Return);
+    PressKey(price, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(Value(1, 2, 3), 777u);
     EXPECT_EQ(Value(1, 3, 3), 32u);

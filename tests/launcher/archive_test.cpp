@@ -133,7 +133,6 @@ class ArchiveCmdTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        unsetenv("QV700_MODULE_DIR");
         // The test's target depends on the converter: missing, it is a failure.
         ASSERT_TRUE(ConverterBuilt());
         m_card = dataRoot() / "card";
@@ -191,6 +190,7 @@ protected:
     }
 
     fs::path m_card;
+    qv700test::ScopedEnv m_realModules{"QV700_MODULE_DIR"};  // the converter beside the tests
 };
 
 // An archive open whose journal lost its end waits at start: No keeps

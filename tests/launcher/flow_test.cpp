@@ -49,7 +49,6 @@ class LauncherFlowTest : public qv700test::DataRootTest {
 protected:
     void SetUp() override
     {
-        unsetenv("QV700_MODULE_DIR");
         ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeSingle), 1);
         // A shop's archive, written from a store of the default model.
         STORE_EDB s{};
@@ -74,6 +73,9 @@ protected:
     void TearDown() override { SetSdMountProvider({}); }
 
     fs::path m_archive;
+
+private:
+    qv700test::ScopedEnv m_realModules{"QV700_MODULE_DIR"};  // the converter beside the tests
 };
 
 TEST_F(LauncherFlowTest, OpenAnArchiveThenCloseAfterAChangeAsksToSave)

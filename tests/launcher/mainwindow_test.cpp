@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <vector>
 
@@ -133,8 +134,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_oldInstall = qgetenv("QV700_INSTALL_DIR");
-        const fs::path shipped = m_oldInstall.toStdString();
+        const fs::path shipped = qgetenv("QV700_INSTALL_DIR").toStdString();
         const fs::path install = dataRoot() / "install";
         fs::create_directories(install / "resources" / "models");
         fs::copy(shipped / "resources" / "lang", install / "resources" / "lang", fs::copy_options::recursive);
@@ -145,16 +145,16 @@ protected:
         catalog = std::regex_replace(catalog, std::regex("DETAIL_SETTING_ACT=\\w+"),
                                      std::string("DETAIL_SETTING_ACT=") + (c.detailAct ? "ON" : "OFF"));
         qv700test::writeFile(install / "resources" / "models" / "MODELS.INI", catalog);
-        qputenv("QV700_INSTALL_DIR", QByteArray::fromStdString(install.string()));
+        m_install.emplace("QV700_INSTALL_DIR", install.string());
     }
     void TearDown() override
     {
-        qputenv("QV700_INSTALL_DIR", m_oldInstall);
+        m_install.reset();
         MainWindowTest::TearDown();
     }
 
 private:
-    QByteArray m_oldInstall;
+    std::optional<qv700test::ScopedEnv> m_install;
 };
 
 TEST_P(ToolsRules, ItemsFollowTheSwitches)

@@ -1,18 +1,23 @@
 // The function button panel: its buttons and programs, the enabled buttons
 // of each data state, the start by user mode, an editor that cannot start,
-// the exit button, and screenshots of both states.
+// the exit button, and what the window and its About box show in both
+// states.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "MainFrame.h"
 #include "QV700brc/EdbStore.h"
+#include "StoreToolBar.h"
 #include "View.h"
 #include "basekit/widgets/FunctionButton.h"
 #include "rdl/LangText.h"
@@ -222,25 +227,85 @@ TEST_F(PanelTest, ExitButtonClosesTheWindow)
     EXPECT_TRUE(ui.shown.empty());  // user mode 1: no save prompt
 }
 
-// Pictures of the window for a look by eye (support/Screenshot.h).
-TEST_F(PanelTest, Screenshots)
+// The window as the user sees it with no data and with data loaded, and the
+// About box: their texts, the function buttons shown with their captions,
+// and which of them can be pressed. Pictures of each are kept for a look by
+// eye (support/Screenshot.h).
+TEST_F(PanelTest, BothStatesAndTheAboutBoxShowTheirTexts)
 {
     AddActiveStore('0');
     CMainFrame frame;
     frame.show();
     QApplication::processEvents();
+    const auto label = [&frame](const char* name) {
+        auto* found = qv700test::Child<QLabel>(&frame, name);
+        return found ? found->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(frame.windowTitle(), "QV700 Programming Tool");
+    EXPECT_EQ(label("Title"), "QV700 Programming Tool");
+    EXPECT_EQ(label("GroupItemsTitle"), "Items and Prices");
+    EXPECT_EQ(label("GroupPrintTitle"), "Receipts and Reports");
+    EXPECT_EQ(label("GroupSetupTitle"), "Register Setup");
+    auto* store = qv700test::Child<CSelectStoreTBar>(&frame, "StoreToolBar");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetText(), "Main Street");
+    const std::vector<std::pair<const char*, const char*>> captions = {
+        {"BtnProductSection", "Departments"},
+        {"BtnProductPLU", "Products (PLU)"},
+        {"BtnPrintJournal", "Receipt and Journal"},
+        {"BtnPrintMessage", "Receipt Messages"},
+        {"BtnPrintReport", "X and Z Reports"},
+        {"BtnBinFileEdit", "Logos"},
+        {"BtnPersonCharge", "Clerks"},
+        {"BtnBaseTotal", "General Settings"},
+        {"BtnTaxTable", "Tax Table"},
+        {"BtnHelp", "Help"},
+        {"BtnExit", "Exit"},
+    };
+    // Shown buttons with their captions; `editors` whether the editors'
+    // buttons can be pressed (Help and Exit always can).
+    const auto expectButtons = [&](bool editors) {
+        for (const auto& [name, caption] : captions) {
+            auto* button = qv700test::Child<CFunctionButton>(&frame, name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible()) << name;
+            EXPECT_EQ(button->text(), caption) << name;
+            const bool always = std::strcmp(name, "BtnHelp") == 0 || std::strcmp(name, "BtnExit") == 0;
+            EXPECT_EQ(button->isEnabled(), editors || always) << name;
+        }
+    };
+
+    EXPECT_EQ(label("Hint"), "Open the register data from an SD card to start (File > Open).");
+    expectButtons(false);
     const QString noData = qv700test::ScreenshotPath("launcher_state1.png");
-    const QString loaded = qv700test::ScreenshotPath("launcher_state3.png");
     EXPECT_TRUE(frame.grab().save(noData));
+
     frame.View()->SetState(QV700STcmn::kStateLoaded);
     QApplication::processEvents();
+    EXPECT_EQ(label("Hint"), "Choose what you want to change.");
+    expectButtons(true);
+    const QString loaded = qv700test::ScreenshotPath("launcher_state3.png");
     EXPECT_TRUE(frame.grab().save(loaded));
+
     const QString about = qv700test::ScreenshotPath("launcher_about.png");
+    bool aboutShown = false;
     qv700test::WhenModal("AboutDlg", [&](QWidget* dialog) {
+        aboutShown = true;
+        EXPECT_EQ(dialog->windowTitle(), "About QV700 Programming Tool");
+        auto* name = qv700test::Child<QLabel>(dialog, "SoftwareName");
+        auto* copyright = qv700test::Child<QLabel>(dialog, "Copyright");
+        if (name && copyright) {
+            EXPECT_TRUE(name->text().startsWith("QV700 Programming Tool, version ")) << name->text().toStdString();
+            EXPECT_TRUE(copyright->text().startsWith("Copyright (C) ")) << copyright->text().toStdString();
+        }
         EXPECT_TRUE(dialog->grab().save(about));
-        qv700test::Child<QPushButton>(dialog, "ok")->click();
+        auto* ok = qv700test::Child<QPushButton>(dialog, "ok");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "OK");
+        ok->click();
     });
     frame.ShowAbout();
+    EXPECT_TRUE(aboutShown);
     EXPECT_TRUE(std::filesystem::file_size(noData.toStdString()) > 0);
     EXPECT_TRUE(std::filesystem::file_size(loaded.toStdString()) > 0);
 }

@@ -173,9 +173,10 @@ TEST_F(LogoCliTest, APictureIsScaledAndPlacedAsTheDialogDoes)
     // The picture readers are a module of their own: without it the command
     // says so and changes nothing.
     fs::create_directories(dataRoot() / "no modules");
-    setenv("QV700_MODULE_DIR", (dataRoot() / "no modules").c_str(), 1);
-    const Result missing = Run({"logo", "import", "71", (dataRoot() / "small.bmp").string(), "--scale", "200"});
-    unsetenv("QV700_MODULE_DIR");
+    const Result missing = [&] {
+        qv700test::ScopedEnv noModules("QV700_MODULE_DIR", (dataRoot() / "no modules").string());
+        return Run({"logo", "import", "71", (dataRoot() / "small.bmp").string(), "--scale", "200"});
+    }();
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("picture reader"), std::string::npos) << missing.err;
     EXPECT_EQ(readFile(Mainte(71)), before);

@@ -28,6 +28,7 @@
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "logoconv/BmpWriter.h"
+#include "support/Keys.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -332,8 +333,7 @@ TEST_F(LogoListTest, EnterOnBackClosesTheList)
 {
     auto list = Open();
     Btn(list.get(), "back")->setFocus();
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(list.get(), &enter);
+    PressKey(list.get(), Qt::Key_Return);
     Settle();
     EXPECT_FALSE(list->isVisible());
 }
@@ -343,10 +343,7 @@ TEST_F(LogoListTest, EnterOnTheListModifiesAndInThePictureDialogIsOk)
     auto list = Open();
     const std::string before = readFile(Mainte(70));
     const fs::path picture = Picture("enter.bmp", 100, 50, [](int x, int y) { return x < 50 && y < 25; });
-    auto enter = [](QWidget* target) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-    };
+    auto enter = [](QWidget* target) { PressKey(target, Qt::Key_Return); };
     bool opened = false;
     WhenModal("CImgEditDlg", [&](QWidget* modal) {
         opened = true;

@@ -120,7 +120,7 @@ TEST_F(MainWndCtrlTest, ALongDataRootStillReachesTheLauncher)
 {
     // Too long for a socket path: the server takes a short name instead.
     const std::string longRoot = (dataRoot() / std::string(120, 'd')).string();
-    qputenv("QV700_DATA_DIR", QByteArray::fromStdString(longRoot));
+    qv700test::ScopedEnv root("QV700_DATA_DIR", longRoot);
     EXPECT_TRUE(CMainWndCtrl::ServerName().startsWith("qv700-"));
     registerMinimisedLauncher();
     ChildProgram editor({"front", "main"});

@@ -14,6 +14,7 @@
 namespace fs = std::filesystem;
 using qv700test::DataRootTest;
 using qv700test::readFile;
+using qv700test::ScopedEnv;
 using qv700test::writeFile;
 
 namespace {
@@ -86,15 +87,6 @@ std::vector<std::string> entries(const fs::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) { setenv(name, value, 1); }
-    ~ScopedEnv() { unsetenv(m_name); }
-
-private:
-    const char* m_name;
-};
 
 using RecordDbTest = DataRootTest;
 

@@ -191,7 +191,7 @@ TEST_F(HelpTest, APathThatDoesNotFitIsRefused)
     // The install root alone nearly fills a path buffer.
     const std::string longRoot =
         (dataRoot() / std::string(QV700_MAX_PATH - dataRoot().string().size() - 8, 'x')).string();
-    setenv("QV700_INSTALL_DIR", longRoot.c_str(), 1);
+    qv700test::ScopedEnv install("QV700_INSTALL_DIR", longRoot);
 
     char path[QV700_PATH_BUF];
     std::memset(path, 'z', sizeof path);

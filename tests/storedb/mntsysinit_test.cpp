@@ -59,7 +59,6 @@ TEST_F(DataRootTest, ClearDataBaseFailsWithoutAConnectionOrADatabase)
 
     // No data root at all: no connection.
     const std::string tooLong = "/" + std::string(300, 'x');
-    setenv("QV700_DATA_DIR", tooLong.c_str(), 1);
+    qv700test::ScopedEnv noRoot("QV700_DATA_DIR", tooLong);
     EXPECT_EQ(CQV700mntSysInit().ClearDataBase(), 0);
-    setenv("QV700_DATA_DIR", dataRoot().c_str(), 1);
 }

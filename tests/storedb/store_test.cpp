@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,7 +288,7 @@ TEST_F(StoreTest, WriteThatCannotReachTheDatabaseAnswersZero)
 TEST_F(StoreTest, AFailedCommitLeavesTheOldTableWhole)
 {
     AddStores({MakeStore(1, "One"), MakeStore(2, "Two")});
-    setenv("QV700_DB_BUSY_MS", "50", 1);
+    std::optional<qv700test::ScopedEnv> busy(std::in_place, "QV700_DB_BUSY_MS", "50");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((databasePath() / "QV700.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -298,7 +299,7 @@ TEST_F(StoreTest, AFailedCommitLeavesTheOldTableWhole)
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    unsetenv("QV700_DB_BUSY_MS");
+    busy.reset();
 
     CQV700edbStore reloaded;
     ASSERT_EQ(reloaded.GetStoreCnt(), 2);

@@ -183,7 +183,7 @@ TEST_P(TableUpdateTest, NoOtherProgramWritesBetweenAChangesReadAndItsWrite)
         char byte = 0;
         if (read(go[0], &byte, 1) != 1)
             _exit(3);
-        setenv("QV700_TEST_POINT", "stop:1", 1);
+        ScopedEnv stop("QV700_TEST_POINT", "stop:1");
         const UpdateCase c = Cases(GetParam());
         _exit(c.changeA() == 1 ? 0 : 1);
     }

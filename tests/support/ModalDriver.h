@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
+
+#include "support/Keys.h"
 
 namespace qv700test {
 
@@ -72,8 +73,7 @@ T* Child(QWidget* dialog, const char* name)
 // Enter pressed on the dialog (as the keyboard sends it to the window).
 inline void PressEnter(QWidget* dialog)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(dialog, &press);
+    PressKey(dialog, Qt::Key_Return);
 }
 
 }  // namespace qv700test

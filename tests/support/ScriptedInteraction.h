@@ -129,11 +129,15 @@ public:
     }
 
     // Keys of the messages shown, in order.
-    std::vector<std::string> keys() const
+    std::vector<std::string> keys() const { return keysSince(0); }
+
+    // Keys of the messages shown after the first `from` ones: with `from`
+    // taken as shown.size() before a step, the messages of that step alone.
+    std::vector<std::string> keysSince(size_t from) const
     {
         std::vector<std::string> k;
-        for (const auto& m : shown)
-            k.push_back(m.key);
+        for (size_t i = from; i < shown.size(); ++i)
+            k.push_back(shown[i].key);
         return k;
     }
 

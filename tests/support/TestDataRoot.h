@@ -12,11 +12,13 @@
 
 namespace qv700test {
 
-// Sets an environment variable for the life of the object; the old value, or
-// its absence, comes back afterwards.
+// Sets an environment variable for the life of the object, or with a name
+// alone removes it; the old value, or its absence, comes back afterwards.
+// Tests change their environment only through it.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value);
+    explicit ScopedEnv(const char* name);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <string>
+#include <utility>
 
 #include "TaxApp.h"
 #include "TaxTableDlg.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/PriceEdit.h"
+#include "support/Keys.h"
 #include "support/OneStoreFixture.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
@@ -36,11 +41,6 @@ protected:
         EXPECT_EQ(m_handle.GetPGMItemFindData(&f, 12, item, 1), 1);
         EXPECT_EQ(m_handle.GetPGMItem(&f, 1, &v, 4), 1);
         return v;
-    }
-    void Key(QWidget* target, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
     }
 
     ScriptedInteraction m_interaction;
@@ -129,17 +129,57 @@ TEST_F(TaxDlgTest, LeavingATableBasedRowAsksFirst)
 TEST_F(TaxDlgTest, EnterOnlyOnButtons)
 {
     auto dialog = Open();
-    Key(dialog->Row(0).rate, Qt::Key_Return);
+    PressKey(dialog->Row(0).rate, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(m_interaction.shown.empty());
     auto* cancel = dialog->findChild<QPushButton*>("cancel");
     cancel->setFocus();
-    Key(cancel, Qt::Key_Return);
+    PressKey(cancel, Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
 
-    auto shot = Open();
-    EXPECT_TRUE(shot->grab().save(qv700test::ScreenshotPath("taxtable.png")));
+// The dialog as the user sees it on the shipped tax table: each of the four
+// rows with its title, its type, rate and fraction choices and which of them
+// can be chosen, and the buttons. Its picture is kept for a look by eye
+// (support/Screenshot.h).
+TEST_F(TaxDlgTest, ShowsTheFourRowsOfTheTable)
+{
+    auto dialog = Open();
+    EXPECT_EQ(dialog->windowTitle(), "Tax Table");
+    const char* rates[] = {"20.0000", "10.0000", "5.5000", "0.0000"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row + 1));
+        const auto& c = dialog->Row(row);
+        EXPECT_EQ(c.frame->title().toStdString(), "Tax rate " + std::to_string(row + 1));
+        EXPECT_EQ(c.typeLabel->text(), "Tax type:");
+        EXPECT_EQ(c.inclusive->text(), "Included in the price");
+        EXPECT_EQ(c.exclusive->text(), "Added to the price");
+        EXPECT_EQ(c.other->text(), "Other (tax table)");
+        EXPECT_TRUE(c.inclusive->isChecked());
+        EXPECT_TRUE(c.inclusive->isEnabled() && c.exclusive->isEnabled());
+        EXPECT_FALSE(c.other->isEnabled());  // offered only while the row is table-based
+        EXPECT_EQ(c.rateLabel->text(), "Rate:");
+        EXPECT_EQ(c.rate->text().toStdString(), rates[row]);
+        EXPECT_TRUE(c.rate->isEnabled());
+        EXPECT_EQ(c.percent->text(), "%");
+        EXPECT_EQ(c.fractionLabel->text(), "Fractions:");
+        EXPECT_EQ(c.roundOff->text(), "Round off");
+        EXPECT_EQ(c.omit->text(), "Cut off");
+        EXPECT_EQ(c.roundUp->text(), "Round up");
+        EXPECT_TRUE(c.roundOff->isChecked());
+        EXPECT_TRUE(c.roundOff->isEnabled() && c.omit->isEnabled() && c.roundUp->isEnabled());
+    }
+    for (const auto& [name, text] :
+         {std::pair{"help", "Help"}, std::pair{"update", "Update"}, std::pair{"cancel", "Cancel"}}) {
+        auto* button = dialog->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text(), text);
+        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+    }
+    EXPECT_FALSE(dialog->findChild<QPushButton*>("default")->isVisible());
+    EXPECT_TRUE(m_interaction.shown.empty());
+    EXPECT_TRUE(dialog->grab().save(qv700test::ScreenshotPath("taxtable.png")));
 }
 
 TEST_F(TaxDlgTest, StartNeedsTheOptionAndRunsOnce)

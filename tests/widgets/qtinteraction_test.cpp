@@ -21,6 +21,7 @@
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/QtInteraction.h"
 #include "basekit/widgets/WaitCursor.h"
+#include "support/Keys.h"
 #include "support/ModalDriver.h"
 #include "support/TestDataRoot.h"
 
@@ -45,12 +46,6 @@ class QtInteractionTest : public qv700test::DataRootTest {
 protected:
     HelpCountingInteraction interaction;
 };
-
-void pressKey(QWidget* target, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-}
 
 struct BoxCase {
     EcrMsgIcon icon;
@@ -176,15 +171,15 @@ TEST_F(QtInteractionTest, TheRangeDialogWarnsFramesTheChoicesAndTakesEnterOnlyOn
         auto* base = Child<QRadioButton>(dialog, "baseFields");
         base->setFocus();
         base->click();
-        pressKey(base, Qt::Key_Return);
-        pressKey(dialog, Qt::Key_Enter);
+        qv700test::PressKey(base, Qt::Key_Return);
+        qv700test::PressKey(dialog, Qt::Key_Enter);
         stillOpen = dialog->isVisible();
         // F1 asks for the manual over the dialog.
-        pressKey(dialog, Qt::Key_F1);
+        qv700test::PressKey(dialog, Qt::Key_F1);
         QApplication::processEvents();
         auto* ok = Child<QPushButton>(dialog, "ok");
         ok->setFocus();
-        pressKey(ok, Qt::Key_Return);
+        qv700test::PressKey(ok, Qt::Key_Return);
     });
     ASSERT_EQ(interaction.ChooseImportRange(request, &allRecords), 1);
     EXPECT_TRUE(stillOpen);
@@ -195,7 +190,7 @@ TEST_F(QtInteractionTest, TheRangeDialogWarnsFramesTheChoicesAndTakesEnterOnlyOn
     WhenModal([](QWidget* dialog) {
         auto* cancel = Child<QPushButton>(dialog, "cancel");
         cancel->setFocus();
-        pressKey(cancel, Qt::Key_Return);
+        qv700test::PressKey(cancel, Qt::Key_Return);
     });
     EXPECT_EQ(interaction.ChooseImportRange(request, &allRecords), 0);
 }
@@ -204,7 +199,7 @@ TEST_F(QtInteractionTest, HelpKeysOfTheDialogsAskForTheManual)
 {
     EcrRangeRequest range;
     WhenModal([](QWidget* dialog) {
-        pressKey(dialog, Qt::Key_Help);
+        qv700test::PressKey(dialog, Qt::Key_Help);
         Child<QPushButton>(dialog, "cancel")->click();
     });
     interaction.ChooseImportRange(range, nullptr);
@@ -213,7 +208,7 @@ TEST_F(QtInteractionTest, HelpKeysOfTheDialogsAskForTheManual)
     QWidget* listDialog = nullptr;
     WhenModal([&](QWidget* dialog) {
         listDialog = dialog;
-        pressKey(dialog, Qt::Key_F1);
+        qv700test::PressKey(dialog, Qt::Key_F1);
         Child<QPushButton>(dialog, "cancel")->click();
     });
     interaction.ChooseFromList(list, nullptr);

@@ -90,23 +90,24 @@ protected:
         return path;
     }
 
-    // Opens as the CSV library does, with the code page when one is given.
-    static long open(const std::filesystem::path& path, const char* codePage = nullptr)
+    // Opens as the CSV library does, with the code page when one is given
+    // (and another separator than the comma when one is given).
+    static long open(const std::filesystem::path& path, const char* codePage = nullptr, char16_t separator = u',')
     {
 #if defined(_WIN32)
         const std::wstring name = path.wstring();
 #else
         const std::u16string name = path.u16string();
 #endif
-        Scsv_DefsTag defs = {name.c_str(), 4, 3, 1, 0x10001, u',', u'"', 0x0D0A, 0};
+        Scsv_DefsTag defs = {name.c_str(), 4, 3, 1, 0x10001, separator, u'"', 0x0D0A, 0};
         return codePage ? Scsv_OpenEx(&defs, 0, codePage) : Scsv_Open(&defs, 0);
     }
 
     // Every row up to the end or the first failure.
-    static Result readAll(const std::filesystem::path& path, const char* codePage = nullptr)
+    static Result readAll(const std::filesystem::path& path, const char* codePage = nullptr, char16_t separator = u',')
     {
         Result result;
-        const long handle = open(path, codePage);
+        const long handle = open(path, codePage, separator);
         if (handle < 0) {
             result.last = handle;
             result.error = Scsv_GetLastError();
