@@ -91,3 +91,40 @@ TEST_F(WriteFaultTest, EveryChangeNamesTheCauseAndKeepsTheStore)
     for (const std::vector<std::string>& command : commands)
         EXPECT_EQ(Run(command).status, 0) << command[0] << " " << command[1];
 }
+
+// The change gateway is the one way a store's program files change: made to
+// fail, every command that changes them fails and leaves every program file
+// of the stores as it was (a remembered folder in the definitions may change,
+// as it does when the user gives up in the file dialog), and no store is
+// added.
+TEST_F(WriteFaultTest, EveryChangeOfAProgramFilePassesTheGateway)
+{
+    ASSERT_EQ(Run({"stores", "add", "--name", "Shop"}).status, 0);
+    ASSERT_EQ(Run({"use", "1"}).status, 0);
+    ASSERT_EQ(Run({"archive", "save", In("saved.crp")}).status, 0);
+    ASSERT_EQ(Run({"csv", "export", "2", In("plu.csv")}).status, 0);
+    ASSERT_EQ(Run({"logo", "export", "71", In("logo.bmp")}).status, 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"item", "set", "2", "2", "5", "1299"}, {"items", "set", "P", "5", "price", "2.50"},
+        {"tax", "set", "1", "--rate", "1"},     {"logo", "import", "71", In("logo.bmp")},
+        {"csv", "import", "2", In("plu.csv")},  {"archive", "open", In("saved.crp")},
+        {"stores", "add", "--name", "Second"},
+    };
+    auto programFiles = [this] {
+        std::map<std::string, std::string> files = Snapshot();
+        std::erase_if(files, [](const auto& entry) { return entry.first.find("MAINTE") == std::string::npos; });
+        return files;
+    };
+    const auto before = programFiles();
+    ASSERT_FALSE(before.empty());
+    const std::string stores = Run({"stores", "list"}).out;
+    for (const std::vector<std::string>& command : commands) {
+        qv700test::ScopedEnv point("QV700_TEST_POINT", "fail:program file change");
+        const qv700test::CliResult r = Run(command);
+        EXPECT_EQ(r.status, 1) << command[0] << " " << command[1] << "\n" << r.err;
+        EXPECT_TRUE(programFiles() == before) << command[0] << " " << command[1];
+        EXPECT_EQ(Run({"stores", "list"}).out, stores) << command[0] << " " << command[1];
+    }
+    for (const std::vector<std::string>& command : commands)
+        EXPECT_EQ(Run(command).status, 0) << command[0] << " " << command[1];
+}

@@ -7,7 +7,9 @@
 #include "QV700crp/ConverterCall.h"
 #include "UTBmcv.h"
 #include "logoconv/Picmill.h"
+#include "rdl/BasePath.h"
 #include "rdl/Module.h"
+#include "rdl/PgmChange.h"
 
 namespace fs = std::filesystem;
 
@@ -39,13 +41,13 @@ bool CPgmImage::Fail(const char* key)
     return false;
 }
 
-bool CPgmImage::RunConverter(char letter)
+bool CPgmImage::RunConverter(char letter, const std::string& textPath)
 {
     const fs::path binary = m_strBinaryPath;
     // A double quote would end an argument of the command early; the
     // definitions must exist, or setting the folder would create a file.
     std::error_code ec;
-    for (const std::string& s : {m_strTextPath, m_strBinaryPath, m_strDefinitionsPath})
+    for (const std::string& s : {textPath, m_strBinaryPath, m_strDefinitionsPath})
         if (s.empty() || s.find('"') != std::string::npos)
             return Fail("CRDS_ERR_CONVERT");
     if (!fs::is_regular_file(m_strDefinitionsPath, ec))
@@ -55,7 +57,7 @@ bool CPgmImage::RunConverter(char letter)
     CQV700crpAutoPgmFolder folder(m_strDefinitionsPath, binary.parent_path().string());
     if (folder.Definitions().empty() || folder.Definitions().find('"') != std::string::npos)
         return Fail("CRDS_ERR_CONVERT");
-    const std::string command = std::string(1, letter) + " \"" + m_strTextPath + "\" \"" + binary.filename().string() +
+    const std::string command = std::string(1, letter) + " \"" + textPath + "\" \"" + binary.filename().string() +
                                 "\" -lc -d\"" + folder.Definitions() + "\" -T";
     if (command.size() >= kCommandBuffer)
         return Fail("CRDS_ERR_CONVERT");
@@ -96,14 +98,28 @@ bool CPgmImage::PgmFromBitmap()
     AecrbsFreeModule(module);
     if (result != PICMILL_OK)
         return Fail(ImgPicmillKey(result, reason).c_str());
-    const bool received = RunConverter('R');
+    // The converter writes the program file in this program's scratch
+    // folder; the change gateway puts it in place of the store's own.
+    CProcessScratch scratch;
+    const fs::path text =
+        scratch.GetPath()[0] ? fs::path(scratch.GetPath()) / fs::path(m_strTextPath).filename() : fs::path();
+    const bool received = !text.empty() && RunConverter('R', text.string());
     removeFile(m_strBinaryPath);
-    return received;
+    if (!received) {
+        removeFile(text.string());
+        return false;
+    }
+    if (!AecrbsPgmFileCopy(text.string().c_str(), m_strTextPath.c_str())) {
+        removeFile(text.string());
+        return Fail("CRDS_ERR_CONVERT");
+    }
+    removeFile(text.string());
+    return true;
 }
 
 bool CPgmImage::BitmapFromPgm()
 {
-    if (!RunConverter('S'))
+    if (!RunConverter('S', m_strTextPath))
         return false;
     UTBmcv converter(m_nWidth, m_nHeight);
     if (!converter.Convert(m_strBinaryPath, m_strTargetBitmap))

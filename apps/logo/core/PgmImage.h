@@ -44,6 +44,7 @@ public:
 private:
     // The converter's `letter` on the text and binary files; false with the
     // error key set.
-    bool RunConverter(char letter);
+    // `textPath`: the program text file the converter reads ('S') or writes ('R').
+    bool RunConverter(char letter, const std::string& textPath);
     bool Fail(const char* key);
 };

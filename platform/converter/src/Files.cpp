@@ -9,6 +9,7 @@
 
 #include "Converter.h"
 #include "rdl/FileFault.h"
+#include "rdl/PgmChange.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -160,6 +161,12 @@ OutputFile::OutputFile(const std::string& target)
         fail(kOutput, "the folder of \"" + target + "\" does not exist");
     if (fs::is_directory(path, ec))
         fail(kOutput, "\"" + target + "\" is a folder");
+    // A store's working program file changes only through the suite's change
+    // gateway: the caller has the converter write elsewhere and puts it in.
+    if (AecrbsPgmFileOfPath(target.c_str(), nullptr, nullptr, nullptr)) {
+        AecrbsNoteWriteError(EPERM);
+        fail(kOutput, "\"" + target + "\" is a store's working program file");
+    }
     static thread_local std::mt19937 random{std::random_device{}()};
     int error = AecrbsWriteFaultSeam();
     for (int attempt = 0; attempt < 50 && !m_file && error == 0; ++attempt) {
