@@ -57,23 +57,33 @@ protected:
     }
 
     std::string In(const char* name) const { return (dataRoot() / name).string(); }
+
+    // A store with an archive, a CSV file and a logo picture of its own to
+    // read back; the commands that change it (archive save among them, when
+    // asked for).
+    std::vector<std::vector<std::string>> PrepareChanges(bool withSave)
+    {
+        EXPECT_EQ(Run({"stores", "add", "--name", "Shop"}).status, 0);
+        EXPECT_EQ(Run({"use", "1"}).status, 0);
+        EXPECT_EQ(Run({"archive", "save", In("saved.crp")}).status, 0);
+        EXPECT_EQ(Run({"csv", "export", "2", In("plu.csv")}).status, 0);
+        EXPECT_EQ(Run({"logo", "export", "71", In("logo.bmp")}).status, 0);
+        std::vector<std::vector<std::string>> commands = {
+            {"item", "set", "2", "2", "5", "1299"}, {"items", "set", "P", "5", "price", "2.50"},
+            {"tax", "set", "1", "--rate", "1"},     {"logo", "import", "71", In("logo.bmp")},
+            {"csv", "import", "2", In("plu.csv")},  {"archive", "open", In("saved.crp")},
+        };
+        if (withSave)
+            commands.push_back({"archive", "save", In("new.crp")});
+        return commands;
+    }
 };
 
 }  // namespace
 
 TEST_F(WriteFaultTest, EveryChangeNamesTheCauseAndKeepsTheStore)
 {
-    ASSERT_EQ(Run({"stores", "add", "--name", "Shop"}).status, 0);
-    ASSERT_EQ(Run({"use", "1"}).status, 0);
-    ASSERT_EQ(Run({"archive", "save", In("saved.crp")}).status, 0);
-    ASSERT_EQ(Run({"csv", "export", "2", In("plu.csv")}).status, 0);
-    ASSERT_EQ(Run({"logo", "export", "71", In("logo.bmp")}).status, 0);
-    const std::vector<std::vector<std::string>> commands = {
-        {"item", "set", "2", "2", "5", "1299"}, {"items", "set", "P", "5", "price", "2.50"},
-        {"tax", "set", "1", "--rate", "1"},     {"logo", "import", "71", In("logo.bmp")},
-        {"csv", "import", "2", In("plu.csv")},  {"archive", "save", In("new.crp")},
-        {"archive", "open", In("saved.crp")},
-    };
+    const std::vector<std::vector<std::string>> commands = PrepareChanges(true);
     const auto before = Snapshot();
     for (const std::vector<std::string>& command : commands) {
         for (const Cause& cause : kCauses) {
@@ -99,17 +109,8 @@ TEST_F(WriteFaultTest, EveryChangeNamesTheCauseAndKeepsTheStore)
 // added.
 TEST_F(WriteFaultTest, EveryChangeOfAProgramFilePassesTheGateway)
 {
-    ASSERT_EQ(Run({"stores", "add", "--name", "Shop"}).status, 0);
-    ASSERT_EQ(Run({"use", "1"}).status, 0);
-    ASSERT_EQ(Run({"archive", "save", In("saved.crp")}).status, 0);
-    ASSERT_EQ(Run({"csv", "export", "2", In("plu.csv")}).status, 0);
-    ASSERT_EQ(Run({"logo", "export", "71", In("logo.bmp")}).status, 0);
-    const std::vector<std::vector<std::string>> commands = {
-        {"item", "set", "2", "2", "5", "1299"}, {"items", "set", "P", "5", "price", "2.50"},
-        {"tax", "set", "1", "--rate", "1"},     {"logo", "import", "71", In("logo.bmp")},
-        {"csv", "import", "2", In("plu.csv")},  {"archive", "open", In("saved.crp")},
-        {"stores", "add", "--name", "Second"},
-    };
+    std::vector<std::vector<std::string>> commands = PrepareChanges(false);
+    commands.push_back({"stores", "add", "--name", "Second"});
     auto programFiles = [this] {
         std::map<std::string, std::string> files = Snapshot();
         std::erase_if(files, [](const auto& entry) { return entry.first.find("MAINTE") == std::string::npos; });
