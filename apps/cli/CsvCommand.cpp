@@ -16,18 +16,14 @@ namespace qv700::cli {
 
 namespace {
 
-// Answers given in advance to what a desktop flow would ask, installed for
-// the life of the object; the flow's own messages go to `err`.
-class ScopedAnswers : public CStreamInteraction {
+// The library's messages go to `err` while the object lives; nothing is
+// answered in advance: the command gives the library what it would ask.
+class ScopedMessages : public CStreamInteraction {
 public:
-    explicit ScopedAnswers(std::ostream& err) : CStreamInteraction(err)
-    {
-        SetQuestionAnswer(ECR_ANSWER_YES);
-        SetEcrInteraction(this);
-    }
-    ~ScopedAnswers() override { SetEcrInteraction(nullptr); }
-    ScopedAnswers(const ScopedAnswers&) = delete;
-    ScopedAnswers& operator=(const ScopedAnswers&) = delete;
+    explicit ScopedMessages(std::ostream& err) : CStreamInteraction(err) { SetEcrInteraction(this); }
+    ~ScopedMessages() override { SetEcrInteraction(nullptr); }
+    ScopedMessages(const ScopedMessages&) = delete;
+    ScopedMessages& operator=(const ScopedMessages&) = delete;
 };
 
 // What the csv sub-commands parse into; export and import share it.
@@ -78,13 +74,12 @@ int exportCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     const std::string target = absolute(path);
     if (!mayWrite(target, force, err))
         return 1;
-    // The desktop export asks for the file and about replacing it.
+    // The export's own messages go to standard error.
     int ok = 0;
     {
-        ScopedAnswers answers(err);
-        answers.SetSaveFilePath(target);
-        CQV700csvExport csv(fileNo, choice.oes ? 1 : 0);
-        csv.SetStoreNo(store.StoreNo);
+        ScopedMessages messages(err);
+        CQV700csvExport csv = CQV700csvExport::ForStore(store.StoreNo, fileNo, choice.oes ? 1 : 0);
+        csv.SetTargetFile(target);
         csv.SetTitlesRow(titles ? 1 : 0);
         ok = csv.ExportExecute();
     }
@@ -111,13 +106,14 @@ int importCsv(int fileNo, const std::string& path, const StoreChoice& choice, bo
     files->CreateMainteFullPath(fileNo, target);
     if (!target[0])
         return fail(err, "CRDS_CLI_CSV_IMPORT_NO_PATH", {std::to_string(fileNo), std::to_string(store.StoreNo)});
-    // The desktop import asks for the file and the range.
+    // The import's own messages go to standard error.
     int ok = 0;
     {
-        ScopedAnswers answers(err);
-        answers.SetOpenFilePath(source);
-        answers.SetRangeAnswer(baseOnly ? 0 : 1);
-        ok = CQV700cmnCsv(fileNo, store.StoreNo, nullptr, choice.oes ? 1 : 0).ImportExecute();
+        ScopedMessages messages(err);
+        CQV700cmnCsv csv(fileNo, store.StoreNo, nullptr, choice.oes ? 1 : 0);
+        csv.SetSourceFile(source);
+        csv.SetRange(baseOnly ? 0 : 1);
+        ok = csv.ImportExecute();
     }
     if (!ok)
         return fail(err, "CRDS_CLI_CSV_IMPORT_FAILED", {std::to_string(fileNo)});

@@ -106,8 +106,7 @@ TEST_F(ExportTest, AnotherStoreThanTheActiveOne)
     writeFile(Mainte(2, 1), "store 2's departments");
     const fs::path target = m_out / "store2.csv";
     m_ui.choose(target.string());
-    CQV700csvExport exporter(1, 0);
-    exporter.SetStoreNo(2);
+    CQV700csvExport exporter = CQV700csvExport::ForStore(2, 1, 0);
     ASSERT_EQ(exporter.ExportExecute(), 1);
     EXPECT_EQ(readFile(target), "store 2's departments");
     EXPECT_EQ(StoredFolder(false, 1), "");
@@ -389,4 +388,19 @@ TEST_F(ExportTest, ExportedFilesReadBackUnchanged)
         ASSERT_EQ(import.ImportExecute(), 1) << fileNo << " detail " << import.GetDetailResult();
         EXPECT_EQ(readFile(Mainte(1, fileNo, oes)), before) << (oes ? "OES " : "") << fileNo;
     }
+}
+
+// A front end that knows the file (qv700) gives it in advance: nothing is
+// asked, the folder is remembered as after the dialog.
+TEST_F(ExportTest, AFileGivenInAdvanceIsWrittenWithoutAsking)
+{
+    writeFile(Mainte(2, 1), "store 2's departments");
+    const fs::path target = m_out / "given.csv";
+    CQV700csvExport exporter = CQV700csvExport::ForStore(2, 1, 0);
+    exporter.SetTargetFile(target.string());
+    ASSERT_EQ(exporter.ExportExecute(), 1);
+    EXPECT_EQ(readFile(target), "store 2's departments");
+    EXPECT_TRUE(m_ui.fileRequests.empty());
+    EXPECT_TRUE(m_ui.listRequests.empty());
+    EXPECT_EQ(fs::path(StoredFolder(false, 2)), m_out);
 }

@@ -271,6 +271,23 @@ INSTANTIATE_TEST_SUITE_P(Paths, ImportFailureTest,
 // A roll-back that fails (made to fail at its step through the test fault
 // points) is said so, naming the backup that holds the old file; the next
 // start puts that backup back.
+// A front end that knows the file and the range (qv700) gives them in
+// advance: nothing is asked, the import is the one a dialog answer gives.
+TEST_F(ImportTest, AFileAndRangeGivenInAdvanceAreImportedWithoutAsking)
+{
+    const std::string before = readFile(Mainte(1, 15));
+    const std::string changed = ReplaceLine(before, 3, "0001,\"Fresh Fruit     \",\"01\"");
+    const fs::path csv = m_in / "groups.csv";
+    writeFile(csv, changed);
+    CQV700csvImport import(15, 1, nullptr, 0);
+    import.SetSourceFile(csv.string());
+    import.SetRange(1);
+    ASSERT_EQ(import.ImportExecute(), 1);
+    EXPECT_EQ(readFile(Mainte(1, 15)), changed);
+    EXPECT_TRUE(m_ui.shown.empty());
+    EXPECT_EQ(m_ui.keys(), std::vector<std::string>{});
+}
+
 TEST_F(ImportTest, FailedRollBackNamesTheBackupAndIsSettledLater)
 {
     const std::string before = readFile(Mainte(1, 4));

@@ -62,5 +62,9 @@ int CQV700cmnCsv::ImportExecute()
                                  ? CQV700csvImport(m_nFileNo, m_nOesFlag)
                                  : CQV700csvImport(m_nFileNo, m_nSourceStoreNo, m_szTarget, m_nOesFlag);
     import.SetArchiveBase(&archive);
+    if (!m_source.empty())
+        import.SetSourceFile(m_source);
+    if (m_range >= 0)
+        import.SetRange(m_range);
     return import.ImportExecute();
 }

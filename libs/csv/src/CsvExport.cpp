@@ -44,10 +44,12 @@ CQV700csvExport::CQV700csvExport(int fileNo, const char* sourcePath, int oes) : 
         std::snprintf(m_sourcePath, sizeof m_sourcePath, "%s", sourcePath);
 }
 
-void CQV700csvExport::SetStoreNo(int storeNo)
+CQV700csvExport CQV700csvExport::ForStore(int storeNo, int fileNo, int oes)
 {
-    m_storeNo = storeNo;
-    Load(m_fileNo, m_oes);
+    CQV700csvExport csv(fileNo, oes);
+    csv.m_storeNo = storeNo;
+    csv.Load(fileNo, oes);
+    return csv;
 }
 
 void CQV700csvExport::Load(int fileNo, int oes)
@@ -107,12 +109,14 @@ int CQV700csvExport::ExportExecute()
     bool titles = m_titles != 0;
     request.optionLabel = qv700::csv::Text("CRDS_EXPORT_TITLES");
     request.option = &titles;
-    std::string chosen;
-    const int confirmed = GetEcrInteraction().ChooseSaveFile(request, &chosen);
-    currentDirectory.Restore();
-    if (!confirmed || chosen.empty())
-        return 0;
-    m_titles = titles ? 1 : 0;
+    std::string chosen = m_targetFile;
+    if (chosen.empty()) {
+        const int confirmed = GetEcrInteraction().ChooseSaveFile(request, &chosen);
+        currentDirectory.Restore();
+        if (!confirmed || chosen.empty())
+            return 0;
+        m_titles = titles ? 1 : 0;
+    }
 
     std::error_code ec;
     const fs::path target = fs::absolute(chosen, ec);

@@ -154,6 +154,8 @@ int CQV700csvImport::ImportExecute()
     // The normalised records go to the text import in memory.
     CQV700txtImport import(m_fileNo, dataFile, m_storeNo, m_model.ModelIndentName, source, m_target, m_oes);
     import.SetSourceText(std::move(normalised));
+    if (m_range >= 0)
+        import.SetRange(m_range);
     if (!import.ImportCreateBkup()) {
         readDataError();
         return 0;
@@ -197,15 +199,18 @@ int CQV700csvImport::SelectSourceFile(char* path)
     char stored[QV700_PATH_BUF] = {};
     section->GetImportPath(stored);
 
-    EcrFileRequest request;
-    request.filter = "CSV File (*.CSV)|*.CSV";
-    request.defaultExt = "CSV";
-    request.initialFolder = qv700::csv::InitialFolder(stored).string();
-    std::string chosen;
-    const int confirmed = GetEcrInteraction().ChooseOpenFile(request, &chosen);
-    currentDirectory.Restore();
-    if (!confirmed || chosen.empty())
-        return 0;
+    // A file given in advance is taken as a file chosen in the dialog.
+    std::string chosen = m_source;
+    if (chosen.empty()) {
+        EcrFileRequest request;
+        request.filter = "CSV File (*.CSV)|*.CSV";
+        request.defaultExt = "CSV";
+        request.initialFolder = qv700::csv::InitialFolder(stored).string();
+        const int confirmed = GetEcrInteraction().ChooseOpenFile(request, &chosen);
+        currentDirectory.Restore();
+        if (!confirmed || chosen.empty())
+            return 0;
+    }
 
     std::error_code ec;
     const fs::path full = fs::absolute(chosen, ec);

@@ -104,6 +104,14 @@ int CQV700txtImport::ImportExecute()
 int CQV700txtImport::SelectRange(int& allRecords)
 {
     allRecords = 1;
+    if (m_presetRange >= 0) {
+        if (m_presetRange == 0 && IsRangeAllOnly() == 1) {
+            m_detailResult = DetailCancelled;
+            return 0;
+        }
+        allRecords = m_presetRange;
+        return 1;
+    }
     EcrRangeRequest request;
     request.title = LoadLangText(kModule, "CRDS_TITLE_RANGE");
     request.message = LoadLangText(kModule, "CRDS_SUREMSG_READ");

@@ -5,6 +5,8 @@
 // builds the archive object on the store's definitions copy and MAINTE folder
 // and lends it to the CSV import, which reports and rolls back by itself.
 
+#include <string>
+
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/Records.h"
 #include "QV700crp/Export.h"
@@ -20,6 +22,11 @@ public:
     CQV700cmnCsv(const CQV700cmnCsv&) = delete;
     CQV700cmnCsv& operator=(const CQV700cmnCsv&) = delete;
     virtual ~CQV700cmnCsv();
+
+    // Answers given in advance (CQV700csvImport::SetSourceFile, SetRange):
+    // the import then asks nothing.
+    void SetSourceFile(const std::string& path) { m_source = path; }
+    void SetRange(int allRecords) { m_range = allRecords ? 1 : 0; }
 
     // Runs the import: 1 success, 0 failure or cancel.
     int ImportExecute();
@@ -41,4 +48,6 @@ private:
     int m_nFileNo = -1;
     int m_nSourceStoreNo = -1;
     char m_szTarget[QV700_PATH_BUF] = {};
+    std::string m_source;
+    int m_range = -1;
 };

@@ -29,8 +29,14 @@ public:
     CQV700csvExport& operator=(const CQV700csvExport&) = default;
     ~CQV700csvExport() = default;
 
-    // Works on another store than the active one (the command line).
-    void SetStoreNo(int storeNo);
+    // Program file `fileNo` of store `storeNo` (-1: the user chooses from the
+    // export list), register (oes 0) or OES terminal: the front ends pass the
+    // store they work on.
+    static CQV700csvExport ForStore(int storeNo, int fileNo, int oes);
+    // The file to write, given in advance by a front end that asked the user
+    // itself or took it from its options: ExportExecute then asks nothing
+    // (the remembered export folder still follows it, as after the dialog).
+    void SetTargetFile(const std::string& path) { m_targetFile = path; }
     // 1: the file starts with a row of field titles for spreadsheet users
     // (CCsvLayout::TitlesRow), which the import skips. Off by default, so
     // that the export is a copy of the program file. The save dialog offers
@@ -59,4 +65,5 @@ private:
     MODEL_EDB m_model{};
     int m_oes = 0;
     int m_titles = 0;
+    std::string m_targetFile;  // empty: asked for
 };

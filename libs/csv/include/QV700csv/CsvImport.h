@@ -36,6 +36,13 @@ public:
 
     // The object that checks the imported file (not owned; null: no check).
     void SetArchiveBase(CQV700csvArchiveBase* archive) { m_archive = archive; }
+    // Answers given in advance by a front end that asked the user itself or
+    // took them from its options, so that ImportExecute asks nothing: the CSV
+    // file to read (taken as a file chosen in the dialog: made absolute, its
+    // folder remembered for the next import) and the range (1 every record,
+    // 0 the base fields only).
+    void SetSourceFile(const std::string& path) { m_source = path; }
+    void SetRange(int allRecords) { m_range = allRecords ? 1 : 0; }
 
     // Runs the import. Non-zero on success; 0 when the user cancelled (the
     // file list, the file dialog or the range dialog: no message) or the
@@ -57,5 +64,7 @@ private:
     char m_target[QV700_PATH_BUF] = {};
     MODEL_EDB m_model{};
     CQV700csvArchiveBase* m_archive = nullptr;
+    std::string m_source;  // empty: asked for
+    int m_range = -1;      // -1: asked for
     int m_oes = 0;
 };

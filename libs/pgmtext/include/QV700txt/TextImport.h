@@ -57,6 +57,12 @@ public:
     // the text came from. One ImportExecute uses it up.
     void SetSourceText(PgmTextBuffer text) { m_sourceText = std::move(text); }
 
+    // The range answered in advance (1 every record, 0 the base fields
+    // only), by a front end that asked the user itself or took it from its
+    // options: ImportExecute then asks nothing. A base-fields answer where
+    // that choice is not offered reads nothing, as a dialog answer would.
+    void SetRange(int allRecords) { m_presetRange = allRecords ? 1 : 0; }
+
     // Asks for the range and copies. 1 on success, else 0 (GetDetailResult
     // tells why). The target is unchanged unless the answer is 1.
     int ImportExecute();
@@ -124,6 +130,7 @@ private:
     int m_wholeFile = 0;
     int m_storeNo = 0;
     int m_baseFieldCount = 0;
+    int m_presetRange = -1;  // -1: ask
     int m_detailResult = DetailFailed;
     char m_modelIndentName[QV700EDB_MODEL_INDENT_SIZE] = {};
     char m_source[QV700_PATH_BUF] = {};
