@@ -19,23 +19,15 @@ namespace qv700::cli {
 namespace {
 
 // Runs one whole-database operation with an optional folder argument.
+// The store database's job (and what follows it: the folder kept, the first
+// store active after a restore), as the launcher's dialogs run it.
 bool runDatabaseOperation(int code, const std::string& folder, std::string* reason)
 {
-    HAECRDB db = AecrdbCreateDBC(0);
-    if (!db) {
+    if (CQV700mntSysInit::RunDatabaseJob(code, folder, 0, reason))
+        return true;
+    if (reason->empty())
         *reason = message("CRDS_CLI_DB_OPEN_FAILED");
-        return false;
-    }
-    const std::string argName = LoadLangText("Basekit", "CRDS_BACKUP");
-    bool ok = AecrdbStartDatabase(db, code) && AecrdbSetDatabaseDialog(db, 0) &&
-              (folder.empty() || AecrdbSetArgByString(db, argName.c_str(), folder.c_str())) &&
-              AecrdbExecuteDatabase(db);
-    if (ok)
-        ok = AecrdbEndDatabase(db) == 1;
-    if (!ok)
-        *reason = AecrdbGetLastError(db);
-    AecrdbDeleteDBC(db);
-    return ok;
+    return false;
 }
 
 }  // namespace
@@ -62,7 +54,6 @@ int clearDatabase(std::ostream&, std::ostream& err)
     std::string reason;
     if (!runDatabaseOperation(AECRDB_OP_CLEAR, {}, &reason))
         return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_CLEAR"), reason});
-    CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
     return 0;
 }
 
@@ -77,7 +68,6 @@ int backupDatabase(const std::string& given, std::ostream&, std::ostream& err)
     std::string reason;
     if (!runDatabaseOperation(AECRDB_OP_BACKUP, folder, &reason))
         return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_BACKUP"), reason});
-    CBasePath::SetBackupFolder(folder.c_str());
     return 0;
 }
 
@@ -90,14 +80,6 @@ int restoreDatabase(const std::string& given, std::ostream&, std::ostream& err)
     std::string reason;
     if (!runDatabaseOperation(AECRDB_OP_RESTORE, folder, &reason))
         return fail(err, "CRDS_CLI_DB_OP_FAILED", {message("CRDS_CLI_OP_RESTORE"), reason});
-    CBasePath::SetBackupFolder(folder.c_str());
-    // As after a restore in the launcher: the first store becomes the active one.
-    CQV700edbStore stores;
-    STORE_EDB first{};
-    if (stores.GetStoreFromIndex(0, &first))
-        CUserNo::SetActiveUser(first.BranchNo, first.StoreNo, QV700_NO_USER);
-    else
-        CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
     return 0;
 }
 

@@ -162,8 +162,7 @@ void RunSystemRestoreCommand(QV700STcmn& view)
     const CRecordDbStepText steps(DbStepText(DbWork::Restore));
     if (!CQV700mntSysMainte(view.GetMainWnd()).ExecuteSystemRestore())
         return;
-    // The restored database decides: its first store becomes active.
-    ActivateStoreAt(0);
+    // The restore made the restored database's first store active.
     StoreChangeFollowUp(view, true);
 }
 

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "DialogParts.h"
+#include "QV700brc/MntSysInit.h"
 #include "SysMainteDlg.h"
 #include "basekit/Interaction.h"
 #include "basekit/widgets/ColorButton.h"
@@ -134,21 +135,10 @@ bool CSysMainteDlg::RunOperation(int code, const std::string& folder)
     // own: this thread only turns the event loop meanwhile, and the record
     // database's reports go to the runner's window. Texts are looked up here,
     // before the work starts.
-    const std::string argument = Text("CRDS_BACKUP");
     CProgressRunner runner(this);
     const CRecordDbProgress progress(runner);
-    return runner.Run(progress.GeneralText(), [&] {
-        HAECRDB db = AecrdbCreateDBC(0);
-        if (!db)
-            return 0;
-        const bool ok = AecrdbStartDatabase(db, code) && AecrdbSetDatabaseDialog(db, 1) &&
-                        (folder.empty() || AecrdbSetArgByString(db, argument.c_str(), folder.c_str())) &&
-                        AecrdbExecuteDatabase(db);
-        if (ok)
-            AecrdbEndDatabase(db);
-        AecrdbDeleteDBC(db);
-        return ok ? 1 : 0;
-    }) == 1;
+    return runner.Run(progress.GeneralText(),
+                      [&] { return CQV700mntSysInit::RunDatabaseJob(code, folder, 1, nullptr); }) == 1;
 }
 
 void CSysMainteDlg::accept()
@@ -194,9 +184,10 @@ void CSysMainteDlg::AcceptFolderOperation()
     int code = m_connectInfo ? AECRDB_OP_CONNINFO_BACKUP : AECRDB_OP_BACKUP;
     if (restore)
         code = m_connectInfo ? AECRDB_OP_CONNINFO_RESTORE : AECRDB_OP_RESTORE;
+    // The job keeps the folder and, after a restore, makes the first store
+    // active.
     if (RunOperation(code, folder)) {
         Message("CRDS_NORMALEND", caption, ECR_ICON_INFORMATION, ECR_BUTTONS_OK, true);
-        CBasePath::SetBackupFolder(folder.c_str());
     } else {
         Message("CRDS_ERROREND_REBOOT", caption, ECR_ICON_STOP, ECR_BUTTONS_OK, true);
     }
@@ -213,8 +204,6 @@ void CSysMainteDlg::AcceptInit()
     }
     const std::string caption = Text("CRDS_SYSTEMALLCLEAR");
     if (RunOperation(AECRDB_OP_CLEAR, {})) {
-        // An empty database has no store to be active.
-        CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
         Message("CRDS_NORMALEND", caption, ECR_ICON_INFORMATION, ECR_BUTTONS_OK, false);
     } else {
         Message("CRDS_ERROREND_REBOOT", caption, ECR_ICON_STOP, ECR_BUTTONS_OK, false);
