@@ -5,6 +5,7 @@
 #include "QV700crp/Crp.h"
 #include "ArchiveFixture.h"
 #include "basekit/PgmHandle.h"
+#include "rdl/PgmChange.h"
 
 using namespace archivetest;
 
@@ -180,6 +181,42 @@ TEST_F(CrpTest, OpeningInSingleStoreModesResetsToStore1)
         ExpectSameFiles(FolderContent(Mainte(1)), original);
         ExpectNoLeftovers();
     }
+}
+
+// The open given its store: the archive goes into that store (not the active
+// one), which is read back, marked loaded, and heard of by the change
+// gateway's observer as one change of its working folder.
+TEST_F(CrpTest, AnOpenIntoAGivenStoreIsReadBackMarkedAndHeardOnce)
+{
+    ASSERT_EQ(CUserNo::SetUserMode(1), 1);
+    AddStore(1, 301, "QV710");
+    EditStore(1, "QV710");
+    AddStore(2, 301, "QV710");
+    ASSERT_EQ(CQV700cmnCrp().SaveStoreCrpFile(1, Out().string()), 1);
+    const auto sourceFiles = FolderContent(Mainte(1));
+    ASSERT_EQ(CUserNo::SetActiveUser(0, 1, QV700_NO_USER), 1);
+
+    std::vector<PgmChangeEvent> heard;
+    AecrbsSetPgmChangeObserver(
+        [](const PgmChangeEvent& change, void* context) {
+            static_cast<std::vector<PgmChangeEvent>*>(context)->push_back(change);
+        },
+        &heard);
+    CQV700cmnCrp::StoreOpen opened;
+    const int result = CQV700cmnCrp().OpenStoreCrpFile(Out().string(), 2, &opened);
+    AecrbsSetPgmChangeObserver(nullptr, nullptr);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(opened.storeNo, 2);
+    EXPECT_TRUE(opened.found);
+    EXPECT_TRUE(opened.marked);
+    EXPECT_EQ(opened.store.ReadedData, '1');
+    ExpectSameFiles(FolderContent(Mainte(2)), sourceFiles);
+    EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);  // the open does not change it
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].storeNo, 2);
+    EXPECT_EQ(heard[0].oes, 0);
+    EXPECT_EQ(heard[0].fileNo, -1);
+    ExpectNoLeftovers();
 }
 
 TEST_F(CrpTest, ABrokenArchiveIsRefusedBeforeTheDatabaseIsReset)
