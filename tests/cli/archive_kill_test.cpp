@@ -129,8 +129,16 @@ protected:
     void expectNothingLeft(const fs::path& root)
     {
         EXPECT_FALSE(fs::exists(root / "DATABASE" / ".qv700-open"));
-        if (fs::exists(root / "TEMP")) {
-            EXPECT_TRUE(fs::is_empty(root / "TEMP"));
+        if (!fs::exists(root / "TEMP"))
+            return;
+        // A program killed between making its scratch folder and locking it
+        // leaves an empty folder without a lock, which looks like one being
+        // made right now: the sweep leaves such a folder for ten minutes
+        // (docs/runtime.md). Anything else is a leftover.
+        for (const auto& entry : fs::directory_iterator(root / "TEMP")) {
+            const bool beingMade = entry.is_directory() && entry.path().filename().string().rfind("RUN", 0) == 0 &&
+                                   fs::is_empty(entry.path());
+            EXPECT_TRUE(beingMade) << entry.path();
         }
     }
 };
