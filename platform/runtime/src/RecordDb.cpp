@@ -24,7 +24,7 @@ using namespace qv700::rdl::recdb;
 namespace {
 
 // Table names are matched without regard to case.
-std::string tableName(const char* table)
+std::string TableName(const char* table)
 {
     std::string name = table ? table : "";
     for (char& c : name)
@@ -69,7 +69,7 @@ int AecrdbCheckDatabaseDirectory(HAECRDB db)
             db->reportedNew = false;
             db->updating = false;  // closing ended it
         }
-        if (!db->ensureOpen())
+        if (!db->EnsureOpen())
             return -1;
         if (db->createdFolder && !db->reportedNew) {
             db->reportedNew = true;
@@ -83,14 +83,14 @@ int AecrdbCheckDatabaseDirectory(HAECRDB db)
 
 // The stored name of a table on an open database; empty (with the reason
 // kept) when there is no name or the database cannot be opened.
-static std::string openTable(HAECRDB db, const char* table)
+static std::string OpenTable(HAECRDB db, const char* table)
 {
-    const std::string name = tableName(table);
+    const std::string name = TableName(table);
     if (name.empty()) {
-        db->fail("no table name");
+        db->Fail("no table name");
         return {};
     }
-    return db->ensureOpen() ? name : std::string();
+    return db->EnsureOpen() ? name : std::string();
 }
 
 HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
@@ -98,13 +98,13 @@ HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
     if (!db)
         return nullptr;
     try {
-        const std::string name = openTable(db, table);
+        const std::string name = OpenTable(db, table);
         if (name.empty())
             return nullptr;
         std::vector<Row> rows;
         std::string error;
         if (!loadRows(db->db.get(), {name}, rows, error)) {
-            db->fail("cannot read table " + name + ": " + error);
+            db->Fail("cannot read table " + name + ": " + error);
             return nullptr;
         }
         auto reader = std::make_unique<AecrdbReader>();
@@ -117,7 +117,7 @@ HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
         }
         return reader.release();
     } catch (...) {
-        db->fail("out of memory");
+        db->Fail("out of memory");
         return nullptr;
     }
 }
@@ -156,7 +156,7 @@ HAECRDBSFW AecrdbCreateSFW(HAECRDB db, const char* table)
     if (!db)
         return nullptr;
     try {
-        const std::string name = openTable(db, table);
+        const std::string name = OpenTable(db, table);
         if (name.empty())
             return nullptr;
         auto writer = std::make_unique<AecrdbWriter>();
@@ -164,7 +164,7 @@ HAECRDBSFW AecrdbCreateSFW(HAECRDB db, const char* table)
         writer->table = name;
         return writer.release();
     } catch (...) {
-        db->fail("out of memory");
+        db->Fail("out of memory");
         return nullptr;
     }
 }
@@ -175,13 +175,13 @@ int AecrdbSetDataSFW(HAECRDBSFW writer, const char* key, const char* text)
         return 0;
     try {
         if (!key || !*key)
-            return writer->fail("a value without a key");
+            return writer->Fail("a value without a key");
         if (!text)
-            return writer->fail(std::string("no text for key ") + key);
+            return writer->Fail(std::string("no text for key ") + key);
         writer->pending[key] = text;
         return 1;
     } catch (...) {
-        return writer->fail("out of memory");
+        return writer->Fail("out of memory");
     }
 }
 
@@ -193,16 +193,16 @@ int AecrdbWriteRecordSFW(HAECRDBSFW writer)
         // A record lives only through its keys: an empty one could not be
         // read back as written.
         if (writer->pending.empty())
-            return writer->fail("record " + std::to_string(writer->recordCount + 1) + " has no values");
+            return writer->Fail("record " + std::to_string(writer->recordCount + 1) + " has no values");
         if (writer->recordCount == INT_MAX)
-            return writer->fail("too many records");
+            return writer->Fail("too many records");
         ++writer->recordCount;
         for (auto& [key, value] : writer->pending)
             writer->rows.push_back(Row{writer->table, writer->recordCount, key, value});
         writer->pending.clear();
         return 1;
     } catch (...) {
-        return writer->fail("out of memory");
+        return writer->Fail("out of memory");
     }
 }
 
@@ -216,15 +216,15 @@ int AecrdbDeleteSFW(HAECRDBSFW writer)
     AecrdbConnection& c = *writer->connection;
     try {
         std::string error;
-        if (!c.ensureOpen())
+        if (!c.EnsureOpen())
             return 0;
         if (!replaceRows(c.db.get(), {writer->table}, writer->rows, error)) {
-            c.fail("cannot write table " + writer->table + ": " + error);
+            c.Fail("cannot write table " + writer->table + ": " + error);
             return 0;
         }
         return 1;
     } catch (...) {
-        c.fail("out of memory");
+        c.Fail("out of memory");
         return 0;
     }
 }
@@ -235,17 +235,17 @@ int AecrdbBeginUpdateDBC(HAECRDB db)
         return 0;
     try {
         if (db->updating)
-            return db->fail("an update is open on this connection already");
-        if (!db->ensureOpen())
+            return db->Fail("an update is open on this connection already");
+        if (!db->EnsureOpen())
             return 0;
         std::string error;
         // IMMEDIATE takes the write lock now, before anything is read.
         if (!exec(db->db.get(), "BEGIN IMMEDIATE", error))
-            return db->fail("cannot start an update: " + error);
+            return db->Fail("cannot start an update: " + error);
         db->updating = true;
         return 1;
     } catch (...) {
-        return db->fail("out of memory");
+        return db->Fail("out of memory");
     }
 }
 
@@ -260,11 +260,11 @@ int AecrdbEndUpdateDBC(HAECRDB db, int commit)
             return 1;
         rollback(db->db.get());
         if (commit)
-            return db->fail("cannot commit the update: " + error);
+            return db->Fail("cannot commit the update: " + error);
         return 1;
     } catch (...) {
         rollback(db->db.get());
-        return db->fail("out of memory");
+        return db->Fail("out of memory");
     }
 }
 

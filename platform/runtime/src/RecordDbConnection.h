@@ -36,15 +36,15 @@ struct AecrdbConnection {
     bool hasArgument = false;
     std::string argument;
 
-    std::filesystem::path file() const { return folder / qv700::rdl::recdb::kDbFileName; }
+    std::filesystem::path File() const { return folder / qv700::rdl::recdb::kDbFileName; }
 
-    bool fail(std::string reason)
+    bool Fail(std::string reason)
     {
         lastError = std::move(reason);
         return false;
     }
 
-    bool ensureOpen()
+    bool EnsureOpen()
     {
         if (db)
             return true;
@@ -52,10 +52,10 @@ struct AecrdbConnection {
         if (std::filesystem::create_directories(folder, ec))
             createdFolder = true;
         if (ec || !std::filesystem::is_directory(folder, ec))
-            return fail("cannot create the database folder " + folder.string() + (ec ? ": " + ec.message() : ""));
+            return Fail("cannot create the database folder " + folder.string() + (ec ? ": " + ec.message() : ""));
         std::string error;
-        if (!db.openLive(file(), error))
-            return fail(error);
+        if (!db.openLive(File(), error))
+            return Fail(error);
         // A restore cut short (the program killed, the machine off) is
         // finished or undone before anything is read.
         qv700::rdl::recdb::SettleInterruptedRestore(folder, db.get());
@@ -76,7 +76,7 @@ struct AecrdbWriter {
     int recordCount = 0;
     bool failed = false;
 
-    int fail(std::string reason)
+    int Fail(std::string reason)
     {
         failed = true;
         connection->lastError = "table " + table + ": " + std::move(reason);

@@ -46,22 +46,22 @@ public:
             m_fn = g_progressFn;
             m_context = g_progressContext;
         }
-        report();
+        Report();
     }
-    void step()
+    void Step()
     {
-        if (m_done < m_total - 1)  // the last step is finish()
+        if (m_done < m_total - 1)  // the last step is Finish()
             ++m_done;
-        report();
+        Report();
     }
-    void finish()
+    void Finish()
     {
         m_done = m_total;
-        report();
+        Report();
     }
 
 private:
-    void report() const
+    void Report() const
     {
         if (m_fn)
             m_fn(m_context, m_done, m_total);
@@ -75,7 +75,7 @@ private:
 
 // Number of store folders in `folder` (0 when it cannot be listed; the
 // operation itself then reports the reason).
-int storeFolderCount(const fs::path& folder)
+int StoreFolderCount(const fs::path& folder)
 {
     std::vector<fs::path> stores;
     std::string ignored;
@@ -85,7 +85,7 @@ int storeFolderCount(const fs::path& folder)
 
 // Backing up into, or restoring from, the database folder itself or one of
 // its store folders would overwrite what is being copied.
-bool overlapsDatabase(const fs::path& folder, const fs::path& database)
+bool OverlapsDatabase(const fs::path& folder, const fs::path& database)
 {
     if (isSameOrInside(folder, database) && isSameOrInside(database, folder))
         return true;
@@ -100,7 +100,7 @@ bool overlapsDatabase(const fs::path& folder, const fs::path& database)
 
 // Puts moved entries back. Work folders are removed only when everything went
 // back, so no user data is ever deleted with them.
-bool abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::string& error)
+bool Abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::string& error)
 {
     if (moves.undo()) {
         for (const fs::path& folder : workFolders)
@@ -118,52 +118,52 @@ bool abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::stri
     return false;
 }
 
-bool argumentFolder(AecrdbConnection& c, fs::path& folder)
+bool ArgumentFolder(AecrdbConnection& c, fs::path& folder)
 {
     if (!c.hasArgument || c.argument.empty())
-        return c.fail("no folder given");
+        return c.Fail("no folder given");
     folder = fs::path(c.argument);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return c.fail("the folder " + c.argument + " does not exist");
+        return c.Fail("the folder " + c.argument + " does not exist");
     return true;
 }
 
-bool backupSystem(AecrdbConnection& c)
+bool BackupSystem(AecrdbConnection& c)
 {
     fs::path target;
-    if (!argumentFolder(c, target) || !c.ensureOpen())
+    if (!ArgumentFolder(c, target) || !c.EnsureOpen())
         return false;
-    if (overlapsDatabase(target, c.folder))
-        return c.fail("cannot back up into the database folder itself");
+    if (OverlapsDatabase(target, c.folder))
+        return c.Fail("cannot back up into the database folder itself");
 
     // Steps: the records, each store folder, the swap.
-    Progress progress(c, storeFolderCount(c.folder) + 2);
+    Progress progress(c, StoreFolderCount(c.folder) + 2);
     // Build the whole backup in a work folder inside the target first.
     std::string error;
     fs::path stage;
     if (!makeWorkFolder(target, "backup", stage, error))
-        return c.fail(error);
+        return c.Fail(error);
     {
         Db copy;
         if (!copy.createFresh(stage / kDbFileName, error) || !copyDatabase(c.db.get(), copy.get(), error) ||
             !exec(copy.get(), "PRAGMA journal_mode=DELETE", error)) {
             copy.close();
             removeQuietly(stage);
-            return c.fail("cannot copy the database: " + error);
+            return c.Fail("cannot copy the database: " + error);
         }
     }
-    progress.step();
-    if (!copyStoreFolders(c.folder, stage, error, [&] { progress.step(); })) {
+    progress.Step();
+    if (!copyStoreFolders(c.folder, stage, error, [&] { progress.Step(); })) {
         removeQuietly(stage);
-        return c.fail(error);
+        return c.Fail(error);
     }
 
     // Swap: the target's previous backup goes aside, the new one moves in.
     fs::path old;
     if (!makeWorkFolder(target, "old", old, error)) {
         removeQuietly(stage);
-        return c.fail(error);
+        return c.Fail(error);
     }
     MoveLog moves;
     std::vector<fs::path> previous;
@@ -181,23 +181,23 @@ bool backupSystem(AecrdbConnection& c)
     for (const fs::path& entry : fresh)
         ok = ok && moves.move(entry, target / entry.filename(), error);
     if (!ok) {
-        abandon(moves, {old, stage}, error);
-        return c.fail("cannot replace the previous backup: " + error);
+        Abandon(moves, {old, stage}, error);
+        return c.Fail("cannot replace the previous backup: " + error);
     }
     removeQuietly(old);
     removeQuietly(stage);
-    progress.finish();
+    progress.Finish();
     return true;
 }
 
 // The folder argument of a restore, which must hold the backup file `name`.
-bool backupFolder(AecrdbConnection& c, const char* name, const char* what, fs::path& source)
+bool BackupFolder(AecrdbConnection& c, const char* name, const char* what, fs::path& source)
 {
-    if (!argumentFolder(c, source))
+    if (!ArgumentFolder(c, source))
         return false;
     std::error_code ec;
     if (!fs::is_regular_file(source / name, ec))
-        return c.fail("the folder " + c.argument + " holds no " + what);
+        return c.Fail("the folder " + c.argument + " holds no " + what);
     return true;
 }
 
@@ -221,7 +221,7 @@ struct RestorePlan {
 };
 
 // The lock of a running restore; null when another process holds it.
-sqlite3* takeRestoreLock(const fs::path& folder)
+sqlite3* TakeRestoreLock(const fs::path& folder)
 {
     sqlite3* lock = nullptr;
     if (sqlite3_open_v2((folder / kRestoreLock).string().c_str(), &lock, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -234,7 +234,7 @@ sqlite3* takeRestoreLock(const fs::path& folder)
 }
 
 // Releases the lock and removes its file, which is then of no use.
-void releaseRestoreLock(const fs::path& folder, sqlite3* lock)
+void ReleaseRestoreLock(const fs::path& folder, sqlite3* lock)
 {
     if (lock) {
         sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -244,7 +244,7 @@ void releaseRestoreLock(const fs::path& folder, sqlite3* lock)
     }
 }
 
-bool writeRestorePlan(const fs::path& folder, const RestorePlan& plan, std::string& error)
+bool WriteRestorePlan(const fs::path& folder, const RestorePlan& plan, std::string& error)
 {
     std::string text = plan.clear ? std::string("clear\n") : "source\t" + plan.source.string() + "\n";
     for (const fs::path& work : plan.workFolders)
@@ -257,7 +257,7 @@ bool writeRestorePlan(const fs::path& folder, const RestorePlan& plan, std::stri
     return false;
 }
 
-bool readRestorePlan(const fs::path& folder, RestorePlan& plan)
+bool ReadRestorePlan(const fs::path& folder, RestorePlan& plan)
 {
     std::string text;
     if (!qv700::rdl::readWholeFile(folder / kRestoreJournal, text))
@@ -290,7 +290,7 @@ bool readRestorePlan(const fs::path& folder, RestorePlan& plan)
     return plan.clear != !plan.source.empty();
 }
 
-bool sameRecords(sqlite3* a, sqlite3* b)
+bool SameRecords(sqlite3* a, sqlite3* b)
 {
     std::vector<Row> left, right;
     std::string error;
@@ -313,11 +313,11 @@ void qv700::rdl::recdb::SettleInterruptedRestore(const fs::path& folder, sqlite3
     std::error_code ec;
     if (!fs::exists(folder / kRestoreJournal, ec))
         return;
-    sqlite3* lock = takeRestoreLock(folder);
+    sqlite3* lock = TakeRestoreLock(folder);
     if (!lock)
         return;  // the restore is still running
     RestorePlan plan;
-    if (readRestorePlan(folder, plan)) {
+    if (ReadRestorePlan(folder, plan)) {
         bool allMoved = true;
         for (const auto& [from, to] : plan.moves)
             allMoved = allMoved && fs::exists(to, ec) && !fs::exists(from, ec);
@@ -329,7 +329,7 @@ void qv700::rdl::recdb::SettleInterruptedRestore(const fs::path& folder, sqlite3
         } else if (allMoved) {
             Db from;
             std::string error;
-            finished = from.openChecked(plan.source / kDbFileName, error) && sameRecords(from.get(), live);
+            finished = from.openChecked(plan.source / kDbFileName, error) && SameRecords(from.get(), live);
         }
         bool undone = true;
         if (!finished) {
@@ -349,19 +349,19 @@ void qv700::rdl::recdb::SettleInterruptedRestore(const fs::path& folder, sqlite3
     } else {
         fs::remove(folder / kRestoreJournal, ec);
     }
-    releaseRestoreLock(folder, lock);
+    ReleaseRestoreLock(folder, lock);
 }
 
 namespace {
 
-bool clearDatabase(AecrdbConnection& c)
+bool ClearDatabase(AecrdbConnection& c)
 {
-    if (!c.ensureOpen())
+    if (!c.EnsureOpen())
         return false;
     std::string error;
     std::vector<fs::path> stores;
     if (!listStoreFolders(c.folder, stores, error))
-        return c.fail(error);
+        return c.Fail(error);
     // Store folders go aside first: the records are cleared only when every
     // folder could be moved, and the folders come back when the clear fails.
     // Journalled as a restore is, so that a kill leaves the old state or the
@@ -369,7 +369,7 @@ bool clearDatabase(AecrdbConnection& c)
     Progress progress(c, static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 1)) + 1);
     fs::path trash;
     if (!stores.empty() && !makeWorkFolder(c.folder, "trash", trash, error))
-        return c.fail(error);
+        return c.Fail(error);
     RestorePlan plan;
     plan.clear = true;
     if (!trash.empty())
@@ -379,16 +379,16 @@ bool clearDatabase(AecrdbConnection& c)
     // Without a folder to move the records' transaction is the whole clear:
     // nothing to journal.
     sqlite3* lock = nullptr;
-    if (!plan.moves.empty() && !(lock = takeRestoreLock(c.folder))) {
+    if (!plan.moves.empty() && !(lock = TakeRestoreLock(c.folder))) {
         removeQuietly(trash);
-        return c.fail("another restore or clear is running");
+        return c.Fail("another restore or clear is running");
     }
-    bool ok = !lock || writeRestorePlan(c.folder, plan, error);
+    bool ok = !lock || WriteRestorePlan(c.folder, plan, error);
     MoveLog moves;
     for (const auto& [from, to] : plan.moves) {
         ok = ok && moves.move(from, to, error);
         if (ok)
-            progress.step();
+            progress.Step();
     }
     // The records last, in one transaction: until it commits the folder
     // moves can still be undone.
@@ -400,48 +400,48 @@ bool clearDatabase(AecrdbConnection& c)
     if (!ok) {
         // The journal stays when a move could not be undone: the next start
         // tries again.
-        if (abandon(moves, {trash}, error) && lock)
+        if (Abandon(moves, {trash}, error) && lock)
             fs::remove(c.folder / kRestoreJournal, ec);
-        releaseRestoreLock(c.folder, lock);
-        return c.fail(error);
+        ReleaseRestoreLock(c.folder, lock);
+        return c.Fail(error);
     }
     if (lock)
         fs::remove(c.folder / kRestoreJournal, ec);
-    releaseRestoreLock(c.folder, lock);
+    ReleaseRestoreLock(c.folder, lock);
     if (!trash.empty())
         removeQuietly(trash);
-    progress.finish();
+    progress.Finish();
     return true;
 }
 
-bool restoreSystem(AecrdbConnection& c)
+bool RestoreSystem(AecrdbConnection& c)
 {
     fs::path source;
-    if (!backupFolder(c, kDbFileName, "database backup", source))
+    if (!BackupFolder(c, kDbFileName, "database backup", source))
         return false;
-    if (!c.ensureOpen())
+    if (!c.EnsureOpen())
         return false;
-    if (overlapsDatabase(source, c.folder))
-        return c.fail("cannot restore from the database folder itself");
+    if (OverlapsDatabase(source, c.folder))
+        return c.Fail("cannot restore from the database folder itself");
     std::string error;
     Db from;
     if (!from.openChecked(source / kDbFileName, error))
-        return c.fail(error);
+        return c.Fail(error);
 
     // Steps: each store folder of the backup, then the swap with the records.
-    Progress progress(c, storeFolderCount(source) + 1);
+    Progress progress(c, StoreFolderCount(source) + 1);
     // Stage the store folders beside the live ones, so the swap is renames only.
     fs::path stage;
     if (!makeWorkFolder(c.folder, "restore", stage, error))
-        return c.fail(error);
-    if (!copyStoreFolders(source, stage, error, [&] { progress.step(); })) {
+        return c.Fail(error);
+    if (!copyStoreFolders(source, stage, error, [&] { progress.Step(); })) {
         removeQuietly(stage);
-        return c.fail(error);
+        return c.Fail(error);
     }
     fs::path trash;
     if (!makeWorkFolder(c.folder, "trash", trash, error)) {
         removeQuietly(stage);
-        return c.fail(error);
+        return c.Fail(error);
     }
     std::error_code ec;
     MoveLog moves;
@@ -453,12 +453,12 @@ bool restoreSystem(AecrdbConnection& c)
         plan.moves.emplace_back(store, trash / store.filename());
     for (const fs::path& store : staged)
         plan.moves.emplace_back(store, c.folder / store.filename());
-    sqlite3* lock = ok ? takeRestoreLock(c.folder) : nullptr;
+    sqlite3* lock = ok ? TakeRestoreLock(c.folder) : nullptr;
     if (ok && !lock) {
         error = "another restore is running";
         ok = false;
     }
-    ok = ok && writeRestorePlan(c.folder, plan, error);
+    ok = ok && WriteRestorePlan(c.folder, plan, error);
     for (const auto& [from, to] : plan.moves)
         ok = ok && moves.move(from, to, error);
     // The records last: the copy is one transaction, and until it commits the
@@ -472,73 +472,73 @@ bool restoreSystem(AecrdbConnection& c)
     if (!ok) {
         // The journal stays when a move could not be undone: the next start
         // tries again. Without the lock it is another program's.
-        if (abandon(moves, {trash, stage}, error) && lock)
+        if (Abandon(moves, {trash, stage}, error) && lock)
             fs::remove(c.folder / kRestoreJournal, ec);
-        releaseRestoreLock(c.folder, lock);
-        return c.fail(error);
+        ReleaseRestoreLock(c.folder, lock);
+        return c.Fail(error);
     }
     fs::remove(c.folder / kRestoreJournal, ec);
-    releaseRestoreLock(c.folder, lock);
+    ReleaseRestoreLock(c.folder, lock);
     removeQuietly(trash);
     removeQuietly(stage);
-    progress.finish();
+    progress.Finish();
     return true;
 }
 
-bool backupConnInfo(AecrdbConnection& c)
+bool BackupConnInfo(AecrdbConnection& c)
 {
     fs::path target;
-    if (!argumentFolder(c, target) || !c.ensureOpen())
+    if (!ArgumentFolder(c, target) || !c.EnsureOpen())
         return false;
     Progress progress(c, 1);
     std::string error;
     std::vector<Row> rows;
     if (!loadRows(c.db.get(), kConnInfoTables, rows, error))
-        return c.fail("cannot read the connection information: " + error);
+        return c.Fail("cannot read the connection information: " + error);
     // Written complete in a work folder, then renamed over the old file.
     fs::path stage;
     if (!makeWorkFolder(target, "conn", stage, error))
-        return c.fail(error);
+        return c.Fail(error);
     {
         Db out;
         if (!out.createFresh(stage / kConnInfoFileName, error) || !replaceRows(out.get(), {}, rows, error)) {
             out.close();
             removeQuietly(stage);
-            return c.fail("cannot write the connection information: " + error);
+            return c.Fail("cannot write the connection information: " + error);
         }
     }
     std::error_code ec;
     fs::rename(stage / kConnInfoFileName, target / kConnInfoFileName, ec);
     removeQuietly(stage);
     if (ec)
-        return c.fail("cannot write " + (target / kConnInfoFileName).string() + ": " + ec.message());
-    progress.finish();
+        return c.Fail("cannot write " + (target / kConnInfoFileName).string() + ": " + ec.message());
+    progress.Finish();
     return true;
 }
 
-bool restoreConnInfo(AecrdbConnection& c)
+bool RestoreConnInfo(AecrdbConnection& c)
 {
     fs::path source;
-    if (!backupFolder(c, kConnInfoFileName, "connection information backup", source))
+    if (!BackupFolder(c, kConnInfoFileName, "connection information backup", source))
         return false;
     Progress progress(c, 1);
     std::string error;
     Db from;
     std::vector<Row> rows;
     if (!from.openChecked(source / kConnInfoFileName, error))
-        return c.fail(error);
+        return c.Fail(error);
     if (!loadRows(from.get(), kConnInfoTables, rows, error))
-        return c.fail("cannot read the connection information backup: " + error);
+        return c.Fail("cannot read the connection information backup: " + error);
     from.close();
-    if (!c.ensureOpen())
+    if (!c.EnsureOpen())
         return false;
     if (!replaceRows(c.db.get(), kConnInfoTables, rows, error))
-        return c.fail("cannot restore the connection information: " + error);
-    progress.finish();
+        return c.Fail("cannot restore the connection information: " + error);
+    progress.Finish();
     return true;
 }
 
-bool isOperation(int code)
+bool IsOperation(int code)
 {
     switch (code) {
         case AECRDB_OP_CLEAR:
@@ -552,9 +552,9 @@ bool isOperation(int code)
     }
 }
 
-bool started(AecrdbConnection& c)
+bool Started(AecrdbConnection& c)
 {
-    return c.opCode != 0 || c.fail("no database operation was started");
+    return c.opCode != 0 || c.Fail("no database operation was started");
 }
 
 }  // namespace
@@ -563,8 +563,8 @@ int AecrdbStartDatabase(HAECRDB db, int code)
 {
     if (!db)
         return 0;
-    if (!isOperation(code)) {
-        db->fail("unknown database operation " + std::to_string(code));
+    if (!IsOperation(code)) {
+        db->Fail("unknown database operation " + std::to_string(code));
         return 0;
     }
     db->opCode = code;
@@ -576,7 +576,7 @@ int AecrdbStartDatabase(HAECRDB db, int code)
 
 int AecrdbSetDatabaseDialog(HAECRDB db, int show)
 {
-    if (!db || !started(*db))
+    if (!db || !Started(*db))
         return 0;
     db->showProgress = show != 0;
     return 1;
@@ -584,10 +584,10 @@ int AecrdbSetDatabaseDialog(HAECRDB db, int show)
 
 int AecrdbSetArgByString(HAECRDB db, const char* /*name*/, const char* value)
 {
-    if (!db || !started(*db))
+    if (!db || !Started(*db))
         return 0;
     if (!value) {
-        db->fail("no folder given");
+        db->Fail("no folder given");
         return 0;
     }
     try {
@@ -595,42 +595,42 @@ int AecrdbSetArgByString(HAECRDB db, const char* /*name*/, const char* value)
         db->hasArgument = true;
         return 1;
     } catch (...) {
-        db->fail("out of memory");
+        db->Fail("out of memory");
         return 0;
     }
 }
 
 int AecrdbExecuteDatabase(HAECRDB db)
 {
-    if (!db || !started(*db))
+    if (!db || !Started(*db))
         return 0;
     try {
         switch (db->opCode) {
             case AECRDB_OP_CLEAR:
-                return clearDatabase(*db) ? 1 : 0;
+                return ClearDatabase(*db) ? 1 : 0;
             case AECRDB_OP_BACKUP:
-                return backupSystem(*db) ? 1 : 0;
+                return BackupSystem(*db) ? 1 : 0;
             case AECRDB_OP_RESTORE:
-                return restoreSystem(*db) ? 1 : 0;
+                return RestoreSystem(*db) ? 1 : 0;
             case AECRDB_OP_CONNINFO_BACKUP:
-                return backupConnInfo(*db) ? 1 : 0;
+                return BackupConnInfo(*db) ? 1 : 0;
             case AECRDB_OP_CONNINFO_RESTORE:
-                return restoreConnInfo(*db) ? 1 : 0;
+                return RestoreConnInfo(*db) ? 1 : 0;
             default:
                 return 0;
         }
     } catch (const std::exception& e) {
-        db->fail(e.what());
+        db->Fail(e.what());
         return 0;
     } catch (...) {
-        db->fail("unexpected failure");
+        db->Fail("unexpected failure");
         return 0;
     }
 }
 
 int AecrdbEndDatabase(HAECRDB db)
 {
-    if (!db || !started(*db))
+    if (!db || !Started(*db))
         return 0;
     db->opCode = 0;
     db->showProgress = false;
