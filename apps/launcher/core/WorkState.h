@@ -11,6 +11,10 @@ namespace qv700::st {
 inline constexpr int kStateNoData = 1;
 inline constexpr int kStateLoaded = 3;
 
+// The store table and the branch table hold this many entries each: below it
+// Configuration takes a new one.
+inline constexpr int kMaxTableEntries = 64;
+
 // Loaded once an archive was opened into the store (its ReadedData '1').
 int StateOfStore(const STORE_EDB& store);
 
