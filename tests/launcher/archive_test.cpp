@@ -32,6 +32,7 @@
 #include "SdCardDlg.h"
 #include "SdCardPath.h"
 #include "StCmn.h"
+#include "WorkState.h"
 #include "basekit/Helpers.h"
 #include "basekit/PgmHandle.h"
 #include "rdl/BasePath.h"
@@ -705,7 +706,7 @@ TEST_F(ArchiveCmdTest, ReinitialisingLeavesOnlyStore1WithTheModelsDefaults)
     AddStore(2);
     const fs::path mainte2 = Mainte(2);
     ASSERT_FALSE(mainte2.empty());
-    ASSERT_EQ(QV700STcmn::ReinitWorkingStore(Qv710()), 1);
+    ASSERT_EQ(qv700::st::ReinitWorkingStore(Qv710()), 1);
 
     EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 1);
     const STORE_EDB store = Store(1);
@@ -747,7 +748,7 @@ TEST_F(ArchiveCmdTest, OpeningBringsBackTheArchivesProgrammingNotTheDefaults)
     }
     const auto saved = programFiles();
     const QString archive = MakeArchive();
-    ASSERT_EQ(QV700STcmn::ReinitWorkingStore(Qv710()), 1);
+    ASSERT_EQ(qv700::st::ReinitWorkingStore(Qv710()), 1);
     const auto reset = programFiles();
     for (const char* edited : {"FILE001P.TXT", "FILE002P.TXT"}) {
         ASSERT_EQ(saved.count(edited), 1u) << edited;
@@ -771,7 +772,7 @@ TEST_F(ArchiveCmdTest, ReinitialisingDoesNothingInMultiStoreMode)
 {
     AddStore(2);
     ASSERT_EQ(CUserNo::SetUserMode(CUserNo::UserModeMulti), 1);
-    EXPECT_EQ(QV700STcmn::ReinitWorkingStore(Qv710()), 0);
+    EXPECT_EQ(qv700::st::ReinitWorkingStore(Qv710()), 0);
     EXPECT_EQ(CQV700edbStore().GetStoreCnt(), 2);
     EXPECT_EQ(CUserNo::GetActiveStoreNo(), 2);
     EXPECT_EQ(std::string(Store(2).StoreName), "Shop 2");

@@ -166,7 +166,7 @@ TEST_P(ExitWithEditorTest, ExitAsksToCloseTheEditorFirst)
         if (GetParam())
             frame.close();
         else
-            frame.View()->Button(qv700st::ID_BTN_EXIT)->click();
+            frame.View()->Button(qv700::st::ID_BTN_EXIT)->click();
         QApplication::processEvents();
         EXPECT_TRUE(frame.isVisible());
         EXPECT_FALSE(frame.View()->IsExitConfirmed());

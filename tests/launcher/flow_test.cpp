@@ -101,8 +101,8 @@ TEST_F(LauncherFlowTest, OpenAnArchiveThenCloseAfterAChangeAsksToSave)
     EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
     const QString appName = QString::fromStdString(LoadLangText("QV700ST", "CRDS_APPNAME"));
     EXPECT_EQ(frame.windowTitle(), "shop.crp - " + appName);
-    EXPECT_TRUE(view->Button(qv700st::ID_BTN_SECTION)->isEnabled());
-    EXPECT_EQ(frame.focusWidget(), static_cast<QWidget*>(view->Button(qv700st::ID_BTN_SECTION)));
+    EXPECT_TRUE(view->Button(qv700::st::ID_BTN_SECTION)->isEnabled());
+    EXPECT_EQ(frame.focusWidget(), static_cast<QWidget*>(view->Button(qv700::st::ID_BTN_SECTION)));
     STORE_EDB store{};
     ASSERT_EQ(CQV700edbStore().GetStoreFromStoreNo(1, &store), 1);
     EXPECT_EQ(store.ReadedData, '1');

@@ -36,7 +36,7 @@
 #include "support/TestDataRoot.h"
 
 namespace fs = std::filesystem;
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

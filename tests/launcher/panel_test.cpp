@@ -27,7 +27,7 @@
 #include "support/ScriptedInteraction.h"
 #include "support/TestDataRoot.h"
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "rdl/BasePath.h"
 #include "rdl/UserNo.h"
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

@@ -12,28 +12,12 @@
 #include "QV700crp/CmnCsv.h"
 #include "QV700csv/CsvExport.h"
 #include "StCmn.h"
+#include "WorkState.h"
 #include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/RecordDbProgress.h"
 #include "rdl/UserNo.h"
 
 namespace {
-
-// Data state that follows a store: loaded once an archive was opened into it.
-int StateOfStore(const STORE_EDB& store)
-{
-    return store.ReadedData == '1' ? QV700STcmn::kStateLoaded : QV700STcmn::kStateNoData;
-}
-
-// Makes the store at table position `index` active, or nothing when there
-// is none.
-void ActivateStoreAt(int index)
-{
-    STORE_EDB store{};
-    if (index >= 0 && CQV700edbStore().GetStoreFromIndex(index, &store))
-        CUserNo::SetActiveUser(store.BranchNo, store.StoreNo, QV700_NO_USER);
-    else
-        CUserNo::SetActiveUser(QV700_NO_USER, QV700_NO_USER, QV700_NO_USER);
-}
 
 // The steps of the store database's backup, restore and clear in words. The
 // record database reports steps done of a total: a backup copies the
@@ -71,17 +55,11 @@ CRecordDbProgress::StepText DbStepText(DbWork work)
 
 void StoreChangeFollowUp(QV700STcmn& view, bool toHolder)
 {
-    int branch = QV700_NO_USER, store = QV700_NO_USER, third = QV700_NO_USER;
-    CUserNo::GetActiveUser(&branch, &store, &third);
-    STORE_EDB record{};
-    // -1: no store, so no model.
-    int model = -1;
-    if (store != QV700_NO_USER && CQV700edbStore().GetStoreFromStoreNo(store, &record))
-        model = record.RegModelNo;
+    const qv700::st::ActiveStoreView active = qv700::st::ReadActiveStore();
     if (toHolder)
-        view.StoreHolder().ChangeSelectedStore(branch, store, model);
-    view.TellStoreBar(branch, store, model);
-    view.SetState(StateOfStore(record));
+        view.StoreHolder().ChangeSelectedStore(active.branchNo, active.storeNo, active.modelNo);
+    view.TellStoreBar(active.branchNo, active.storeNo, active.modelNo);
+    view.SetState(active.state);
 }
 
 void RunOptionCommand(QV700STcmn& view)
@@ -116,7 +94,7 @@ void RunConfigurationCommand(QV700STcmn& view)
     const int current = dialog.GetCurrentStoreNo();
     if (current == QV700_NO_USER)
         return;
-    ActivateStoreAt(current - 1);
+    qv700::st::ActivateStoreAt(current - 1);
     StoreChangeFollowUp(view, true);
 }
 
@@ -131,9 +109,7 @@ void RunSelectStoreCommand(QV700STcmn& view)
         return;
     view.TellStoreBar(branch, store, model);
     CUserNo::SetActiveUser(branch, store, QV700_NO_USER);
-    STORE_EDB record{};
-    CQV700edbStore().GetStoreFromStoreNo(store, &record);
-    view.SetState(StateOfStore(record));
+    view.SetState(qv700::st::StateOfStoreNo(store));
 }
 
 void RunSystemInitCommand(QV700STcmn& view)

@@ -19,12 +19,13 @@
 #include "QV700brc/SelectModel.h"
 #include "QV700brc/SelectStore.h"
 #include "StoreSettingsDlg.h"
+#include "WorkState.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/WinLang.h"
 #include "rdl/LangText.h"
 #include "rdl/UserNo.h"
 
-namespace qv700st {
+namespace qv700::st {
 
 QString Text(const char* key)
 {
@@ -97,14 +98,11 @@ bool ConfirmSettings(QDialog* dialog, const QString& name, const char* emptyName
     return DialogMessage(dialog, "CRDS_MSG_C_SAVECONFIG", ECR_ICON_EXCLAMATION, ECR_BUTTONS_OKCANCEL) == ECR_ANSWER_OK;
 }
 
-}  // namespace qv700st
+}  // namespace qv700::st
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
-
-// Below this many entries a list takes a new one.
-constexpr int kListMax = 64;
 
 QLabel* DetailLabel(QWidget* parent, const char* name)
 {
@@ -251,10 +249,9 @@ bool CConfigDlg::ShowStoreDetails()
 
 void CConfigDlg::UpdateButtons()
 {
-    // The tables hold 64 stores and 64 branches.
-    m_pStoreNew->setEnabled(m_pStoreList->count() < kListMax);
+    m_pStoreNew->setEnabled(m_pStoreList->count() < kMaxTableEntries);
     m_pStoreModify->setEnabled(m_pStoreList->currentIndex() >= 0);
-    m_pBranchNew->setEnabled(m_pBranchList->count() < kListMax);
+    m_pBranchNew->setEnabled(m_pBranchList->count() < kMaxTableEntries);
     m_pBranchModify->setEnabled(m_pBranchList->currentIndex() >= 0);
 }
 

@@ -22,7 +22,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace qv700st {
+namespace qv700::st {
 
 inline constexpr const char* kModule = "QV700ST";
 
@@ -47,7 +47,7 @@ void AddHelpOkCancelRow(QDialog* dialog, QBoxLayout& layout);
 // then the user confirms saving. True when the settings are to be saved.
 bool ConfirmSettings(QDialog* dialog, const QString& name, const char* emptyNameKey);
 
-}  // namespace qv700st
+}  // namespace qv700::st
 
 class CConfigDlg : public QDialog {
 public:

@@ -27,7 +27,7 @@ static void InitLauncherResources()
     Q_INIT_RESOURCE(launcher);
 }
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

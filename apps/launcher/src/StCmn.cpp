@@ -4,64 +4,35 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "App.h"
-#include "QV700brc/EdbModel.h"
+#include "CardDefinitions.h"
+#include "EditorLocks.h"
 #include "QV700brc/EdbStore.h"
-#include "QV700brc/MntSysInit.h"
 #include "QV700brc/SelectModel.h"
 #include "QV700brc/SelectStore.h"
 #include "QV700crp/Crp.h"
-#include "QV700crp/StoreJobs.h"
-#include "QV700txt/PgmFile.h"
+#include "SavedWork.h"
 #include "SdCardDlg.h"
 #include "SdCardPath.h"
+#include "WorkState.h"
 #include "basekit/Helpers.h"
 #include "basekit/widgets/EcrSingleInstance.h"
 #include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/WaitCursor.h"
 #include "rdl/BasePath.h"
 #include "rdl/FileFault.h"
-#include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
 
+using qv700::st::LookUpRegModel;
+
 namespace {
 
 constexpr const char* kModule = "QV700ST";
-
-// The single-instance locks of the programs that change a store's files
-// while they run: the item, tax table and logo editors, the detail setting
-// tool (its lock name is its own), and the detail editor with the settings
-// programs, one lock per file: "QV700DE_<store>_<R|O><file>".
-constexpr const char* kEditorLocks[] = {"QV700PR", "QV700TX", "QV700GP", "Detail setting"};
-constexpr const char* kDetailEditorLock = "QV700DE_";
-
-int64_t Now()
-{
-    return static_cast<int64_t>(std::time(nullptr));
-}
-
-// The register model `modelNo` of the installation's register model table.
-int LookUpRegModel(int modelNo, MODEL_EDB* out)
-{
-    return CQV700edbModel().GetModelFromModelNo(modelNo, out);
-}
-
-// Copies `text` into a record field of `size` bytes, cut to fit.
-void SetField(char* field, size_t size, const char* text)
-{
-    const size_t length = std::min(std::strlen(text), size - 1);
-    std::memcpy(field, text, length);
-    field[length] = '\0';
-}
 
 // Passes every request on to the interaction object it stands in for while
 // it lives, and counts the messages shown meanwhile.
@@ -138,24 +109,6 @@ private:
     QStringList m_texts;
 };
 
-// The folder of the archive last opened or saved, kept for the user so that
-// the archive file dialogs start there, also after the next start.
-constexpr const char* kArchiveFolderSetting = "LAST_CRP_FOLDER";
-
-void RememberArchiveFolder(const QString& path)
-{
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    AecrbsSetRegistryCurrentUserSystemString(0, kArchiveFolderSetting, folder.toStdString().c_str());
-}
-
-std::string LastArchiveFolder()
-{
-    char folder[QV700_PATH_BUF] = {};
-    if (!AecrbsGetRegistryCurrentUserSystemString(0, kArchiveFolderSetting, folder, sizeof folder))
-        return {};
-    return QFileInfo(QString::fromStdString(folder)).isDir() ? std::string(folder) : std::string();
-}
-
 }  // namespace
 
 QV700STcmn::QV700STcmn()
@@ -205,26 +158,16 @@ int QV700STcmn::CheckSavePath(const QString& path)
 
 bool QV700STcmn::IsModified() const
 {
-    char mainte[QV700_PATH_BUF] = {};
-    CQV700txtPgmFile pgm(CUserNo::GetActiveStoreNo());
-    if (!pgm.GetMaintePath(mainte, 0))
-        return false;
-    const QDir folder(QString::fromStdString(mainte));
-    const QFileInfoList files = folder.entryInfoList({QStringLiteral("FILE*P.TXT")}, QDir::Files | QDir::Hidden);
-    return std::any_of(files.begin(), files.end(),
-                       [this](const QFileInfo& file) { return file.lastModified().toSecsSinceEpoch() > m_nTimeStamp; });
+    return qv700::st::ProgramFilesChangedSince(CUserNo::GetActiveStoreNo(), m_nTimeStamp);
 }
 
 QStringList QV700STcmn::RunningEditors(int storeNo)
 {
     QStringList running;
-    for (const char* name : kEditorLocks)
-        if (CEcrSingleInstance::IsHeld(QString::fromLatin1(name)))
-            running.append(QString::fromLatin1(name));
-    QString detail = QString::fromLatin1(kDetailEditorLock);
-    if (storeNo != kAnyStore)
-        detail += QString::number(storeNo) + QLatin1Char('_');
-    running += CEcrSingleInstance::HeldLocks(detail);
+    for (const std::string& name : qv700::st::EditorLockNames())
+        if (CEcrSingleInstance::IsHeld(QString::fromStdString(name)))
+            running.append(QString::fromStdString(name));
+    running += CEcrSingleInstance::HeldLocks(QString::fromStdString(qv700::st::DetailEditorLockPrefix(storeNo)));
     return running;
 }
 
@@ -238,7 +181,7 @@ int QV700STcmn::EditorsClosed(int storeNo) const
 
 bool QV700STcmn::HasUnsavedData() const
 {
-    return CUserNo::GetUserMode() != CUserNo::UserModeMulti && m_nState == kStateLoaded && IsModified();
+    return qv700::st::IsUnsavedWork(CUserNo::GetUserMode(), m_nState, IsModified());
 }
 
 int QV700STcmn::SavePrompt()
@@ -284,7 +227,7 @@ int QV700STcmn::SaveFile(const QString& path)
         return 0;
     }
     m_strArchivePath = path;
-    RememberArchiveFolder(path);
+    qv700::st::RememberArchiveFolder(path.toStdString());
     MarkSaved();
     SetState(kStateLoaded);
     if (onCard)
@@ -318,40 +261,18 @@ int QV700STcmn::SaveAs()
 
 std::string QV700STcmn::CardDefinitions()
 {
-    const int storeNo = CUserNo::GetActiveStoreNo();
-    std::vector<std::string> candidates;
-    char path[QV700_PATH_BUF] = {};
-    MODEL_EDB model{};
     // The store the holder shows gives the model, the active store the copy
     // of its definitions.
-    if (StoreHolder().GetModelForSelectedStore(&model, 0) &&
-        CQV700iniReg(model.ModelIndentName, storeNo, 0).GetDbIniFilePath(path))
-        candidates.emplace_back(path);
-    // The holder shows no store (a new database, or a store chosen with
-    // System > Select Store, which the holder is not told): the active
-    // store's own model.
-    STORE_EDB store{};
-    if (storeNo != QV700_NO_USER && CQV700edbStore().GetStoreFromStoreNo(storeNo, &store) &&
-        LookUpRegModel(store.RegModelNo, &model) &&
-        CQV700iniReg(model.ModelIndentName, storeNo, 0).GetDbIniFilePath(path))
-        candidates.emplace_back(path);
-    // Outside multi-store mode the open starts store 1 afresh with the default
-    // model: its shipped definitions say where its archive is.
-    if (CUserNo::GetUserMode() != CUserNo::UserModeMulti && LookUpRegModel(CMdlInfo::GetDefaultActionECRId(), &model) &&
-        CQV700iniReg(model.ModelIndentName, 1, 0).GetDefaultIniFilePath(path))
-        candidates.emplace_back(path);
-    for (const std::string& candidate : candidates)
-        if (QFileInfo::exists(QString::fromStdString(candidate)))
-            return candidate;
-    return {};
+    MODEL_EDB model{};
+    const bool shown = StoreHolder().GetModelForSelectedStore(&model, 0);
+    return qv700::st::CardDefinitions(shown ? &model : nullptr, CUserNo::GetActiveStoreNo(), CUserNo::GetUserMode());
 }
 
 void QV700STcmn::OnFileOpen()
 {
     // In multi-store mode the archive goes into the active store's files
     // only; otherwise the whole database is started afresh.
-    const int userMode = CUserNo::GetUserMode();
-    if (!EditorsClosed(userMode == CUserNo::UserModeMulti ? CUserNo::GetActiveStoreNo() : kAnyStore))
+    if (!EditorsClosed(qv700::st::OpenCheckStore(CUserNo::GetUserMode(), CUserNo::GetActiveStoreNo())))
         return;
     if (!SavePrompt())
         return;
@@ -395,7 +316,7 @@ void QV700STcmn::OnFileOpen()
             EcrFileRequest request;
             request.filter = GetFilterCrpAll();
             request.defaultExt = GetFilterCrpExt();
-            request.initialFolder = LastArchiveFolder();
+            request.initialFolder = qv700::st::LastArchiveFolder();
             std::string chosen;
             if (!GetEcrInteraction().ChooseOpenFile(request, &chosen) || chosen.empty())
                 return;
@@ -445,7 +366,7 @@ int QV700STcmn::OpenArchive(const QString& path)
         return 0;
     }
     m_strArchivePath = path;
-    RememberArchiveFolder(path);
+    qv700::st::RememberArchiveFolder(path.toStdString());
 
     if (!result.found || !LookUpRegModel(result.store.RegModelNo, &m_regModel)) {
         // The archive was read but no store of a known model took it: the
@@ -501,38 +422,31 @@ void QV700STcmn::OnFileNew()
     LookUpRegModel(modelNo, &m_regModel);
     m_oesModel = MODEL_EDB{};
     const MODEL_EDB model = m_regModel;
-    CProgressRunner(GetMainWnd()).Run(StepText("CRDS_STEP_NEWDATA"), [&] { return ReinitWorkingStore(model); });
+    CProgressRunner(GetMainWnd()).Run(StepText("CRDS_STEP_NEWDATA"), [&] {
+        return qv700::st::ReinitWorkingStore(model);
+    });
     SetState(kStateLoaded);
     SetTitle(QString());
     MarkSaved();
 }
 
-// The time stamp and archive of the working data outlive the launcher, so
-// that changes never saved to an archive (a crash, a "No" at exit) are found
-// at the next start.
-constexpr const char* kSavedTimeSetting = "WORK_SAVED_TIME";
-constexpr const char* kSavedArchiveSetting = "WORK_ARCHIVE";
-
 void QV700STcmn::MarkSaved()
 {
-    m_nTimeStamp = Now();
-    AecrbsSetRegistryCurrentUserSystemString(0, kSavedTimeSetting, std::to_string(m_nTimeStamp).c_str());
-    AecrbsSetRegistryCurrentUserSystemString(0, kSavedArchiveSetting, m_strArchivePath.toStdString().c_str());
+    m_nTimeStamp = qv700::st::Now();
+    qv700::st::KeepSavedWork({m_nTimeStamp, m_strArchivePath.toStdString()});
 }
 
 bool QV700STcmn::ResumeUnsavedWork()
 {
     if (CUserNo::GetUserMode() == CUserNo::UserModeMulti)
         return false;
-    char stamp[64] = {};
-    char archive[QV700_PATH_BUF] = {};
-    if (!AecrbsGetRegistryCurrentUserSystemString(0, kSavedTimeSetting, stamp, sizeof stamp) || !stamp[0])
+    const std::optional<qv700::st::SavedWork> kept = qv700::st::KeptSavedWork();
+    if (!kept)
         return false;
-    AecrbsGetRegistryCurrentUserSystemString(0, kSavedArchiveSetting, archive, sizeof archive);
     STORE_EDB store{};
     if (!CQV700edbStore().GetStoreFromStoreNo(CUserNo::GetActiveStoreNo(), &store))
         return false;
-    m_nTimeStamp = std::strtoll(stamp, nullptr, 10);
+    m_nTimeStamp = kept->stamp;
     if (!IsModified() ||
         Message("CRDS_PROMPT_UNSAVED_START", ECR_ICON_QUESTION, ECR_BUTTONS_YESNO, true) != ECR_ANSWER_YES) {
         m_nTimeStamp = 0;
@@ -541,7 +455,7 @@ bool QV700STcmn::ResumeUnsavedWork()
     // Go on with the changes: they stay unsaved, so the save prompt asks
     // before the next open or the exit.
     LookUpRegModel(store.RegModelNo, &m_regModel);
-    m_strArchivePath = QString::fromStdString(archive);
+    m_strArchivePath = QString::fromStdString(kept->archivePath);
     SetState(kStateLoaded);
     SetTitle(m_strArchivePath);
     return true;
@@ -550,27 +464,4 @@ bool QV700STcmn::ResumeUnsavedWork()
 void QV700STcmn::OnFileSaveAs()
 {
     SaveAs();
-}
-
-int QV700STcmn::ReinitWorkingStore(const MODEL_EDB& model)
-{
-    if (CUserNo::GetUserMode() == CUserNo::UserModeMulti)
-        return 0;
-    // A failed clear leaves the database whole; adding store 1 then fails.
-    CQV700mntSysInit().ClearDataBase();
-
-    STORE_EDB store{};
-    store.StoreNo = 1;
-    char name[256] = {};
-    CUserNo::GetUserMode(name, sizeof name);
-    SetField(store.StoreName, sizeof store.StoreName, name);
-    store.BranchNo = 0;
-    store.RegModelNo = model.ModelNo;
-    store.OesModelNo = 0;
-    SetField(store.ChangeBusinessDay, sizeof store.ChangeBusinessDay, "0000");
-    AecrbsGetNowDateTime(store.Update);
-    if (!qv700::crp::CreateStore(store, nullptr))
-        return 0;
-    CUserNo::SetActiveUser(0, 1, QV700_NO_USER);
-    return 1;
 }

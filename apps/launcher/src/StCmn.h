@@ -2,7 +2,10 @@
 // The launcher's working data: its data state, the time stamp of the last
 // open, save or new, the application name (caption of every message box of
 // the launcher), the current archive path, and the archive commands over them
-// (open, save, new, save as, the save prompt).
+// (open, save, new, save as, the save prompt). The rules without windows
+// behind them (what counts as unsaved, the editors' locks, the card's
+// definitions, the kept time stamp, a fresh working store) are in
+// QV700STcore (apps/launcher/core/); this class asks the user and shows.
 //
 // The function button panel (CQV700STView) is the one object of this kind in
 // the program; it gives the window side (title, state of the buttons, the
@@ -13,7 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#include "EditorLocks.h"
 #include "QV700brc/Records.h"
+#include "WorkState.h"
 #include "basekit/Interaction.h"
 
 class CSelectStore;
@@ -22,8 +27,8 @@ class QWidget;
 class QV700STcmn {
 public:
     // Data states.
-    static constexpr int kStateNoData = 1;
-    static constexpr int kStateLoaded = 3;
+    static constexpr int kStateNoData = qv700::st::kStateNoData;
+    static constexpr int kStateLoaded = qv700::st::kStateLoaded;
 
     QV700STcmn();
     virtual ~QV700STcmn();
@@ -62,7 +67,7 @@ public:
     // limits the check to the editors of one store's files (the detail
     // editor knows its store; the other editors work on whichever store is
     // active, so they always count); kAnyStore checks all.
-    static constexpr int kAnyStore = -1;
+    static constexpr int kAnyStore = qv700::st::kAnyStore;
     int EditorsClosed(int storeNo = kAnyStore) const;
     // The single-instance locks of the running editors, as above.
     static QStringList RunningEditors(int storeNo = kAnyStore);
@@ -72,10 +77,6 @@ public:
     // Opens the archive at `path` into the working store: 1 or 0 (message
     // shown).
     int OpenArchive(const QString& path);
-    // Empties the store database down to store 1 with `model`'s default
-    // definitions and program files, made active. 1 when done; 0 in user
-    // mode 1 (nothing is touched) or at the first step that fails.
-    static int ReinitWorkingStore(const MODEL_EDB& model);
 
     // The text of a step of long work (module "QV700ST"), looked up before
     // the work starts: the worker alone uses the libraries while it runs.

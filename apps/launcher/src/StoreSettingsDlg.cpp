@@ -26,7 +26,7 @@
 #include "rdl/IniReg.h"
 #include "rdl/UserNo.h"
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "rdl/LangText.h"
 #include "rdl/UserNo.h"
 
-using namespace qv700st;
+using namespace qv700::st;
 
 namespace {
 

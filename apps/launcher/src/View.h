@@ -18,7 +18,7 @@ class QLabel;
 class QPushButton;
 
 // Command ids of the launcher: menus, toolbars, accelerators and buttons.
-namespace qv700st {
+namespace qv700::st {
 enum Command : int {
     ID_FILE_NEW = 57600,   // Ctrl+N: does nothing
     ID_FILE_OPEN = 57601,  // File > Open, toolbar, Ctrl+O
@@ -48,7 +48,7 @@ enum Command : int {
     ID_RESET_WPOS = 0x20,  // window menu items, in the Help menu here
     ID_ABOUTBOX = 0x10,
 };
-}  // namespace qv700st
+}  // namespace qv700::st
 
 // One row of the button table.
 struct ST_BUTTON_ROW {

@@ -1,627 +1,36 @@
+// The record database's connection and record access: a connection to the
+// database folder, reading a table's records, replacing a table's records in
+// one write, and the update bracket. The whole-database operations (clear,
+// backup, restore) are in RecordDbMaintenance.cpp.
 #include "rdl/RecordDb.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <system_error>
-#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "RecordDbFiles.h"
+#include "RecordDbConnection.h"
 #include "RecordDbSqlite.h"
 #include "rdl/BasePath.h"
-#include "rdl/TestPoint.h"
 
 namespace fs = std::filesystem;
 using namespace qv700::rdl::recdb;
 
 namespace {
-void settleInterruptedRestore(const fs::path& folder, sqlite3* live);
-}
-
-struct AecrdbConnection {
-    fs::path folder;  // the database folder, fixed when the connection is made
-    Db db;            // opened on first use, so a new data root stays untouched until then
-    bool createdFolder = false;
-    bool reportedNew = false;
-    bool updating = false;  // between AecrdbBeginUpdateDBC and AecrdbEndUpdateDBC
-    std::string lastError;
-
-    // The whole-database operation being prepared.
-    int opCode = 0;
-    bool showProgress = false;  // report the steps to the process's progress handler
-    bool hasArgument = false;
-    std::string argument;
-
-    fs::path file() const { return folder / kDbFileName; }
-
-    bool fail(std::string reason)
-    {
-        lastError = std::move(reason);
-        return false;
-    }
-
-    bool ensureOpen()
-    {
-        if (db)
-            return true;
-        std::error_code ec;
-        if (fs::create_directories(folder, ec))
-            createdFolder = true;
-        if (ec || !fs::is_directory(folder, ec))
-            return fail("cannot create the database folder " + folder.string() + (ec ? ": " + ec.message() : ""));
-        std::string error;
-        if (!db.openLive(file(), error))
-            return fail(error);
-        // A restore cut short (the program killed, the machine off) is
-        // finished or undone before anything is read.
-        settleInterruptedRestore(folder, db.get());
-        return true;
-    }
-};
-
-struct AecrdbReader {
-    std::map<int, std::map<std::string, std::string>> records;
-    int count = 0;
-};
-
-struct AecrdbWriter {
-    AecrdbConnection* connection = nullptr;
-    std::string table;
-    std::vector<Row> rows;
-    std::map<std::string, std::string> pending;  // values of the record being built
-    int recordCount = 0;
-    bool failed = false;
-
-    int fail(std::string reason)
-    {
-        failed = true;
-        connection->lastError = "table " + table + ": " + std::move(reason);
-        return 0;
-    }
-};
-
-namespace {
-
-const std::vector<std::string> kConnInfoTables = {"REGISTER", "OES"};
-
-std::mutex g_progressMutex;
-AecrdbProgressFn g_progressFn = nullptr;
-void* g_progressContext = nullptr;
-
-// The steps of one operation, reported to the progress handler only when the
-// connection asked for a display. The handler is taken once, at the start.
-class Progress {
-public:
-    Progress(const AecrdbConnection& c, int total) : m_total(std::max(total, 1))
-    {
-        if (c.showProgress) {
-            std::lock_guard lock(g_progressMutex);
-            m_fn = g_progressFn;
-            m_context = g_progressContext;
-        }
-        report();
-    }
-    void step()
-    {
-        if (m_done < m_total - 1)  // the last step is finish()
-            ++m_done;
-        report();
-    }
-    void finish()
-    {
-        m_done = m_total;
-        report();
-    }
-
-private:
-    void report() const
-    {
-        if (m_fn)
-            m_fn(m_context, m_done, m_total);
-    }
-
-    AecrdbProgressFn m_fn = nullptr;
-    void* m_context = nullptr;
-    int m_total;
-    int m_done = 0;
-};
-
-// Number of store folders in `folder` (0 when it cannot be listed; the
-// operation itself then reports the reason).
-int storeFolderCount(const fs::path& folder)
-{
-    std::vector<fs::path> stores;
-    std::string ignored;
-    listStoreFolders(folder, stores, ignored);
-    return static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 2));
-}
 
 // Table names are matched without regard to case.
-std::string tableName(const char* table)
+std::string TableName(const char* table)
 {
     std::string name = table ? table : "";
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return name;
-}
-
-// Backing up into, or restoring from, the database folder itself or one of
-// its store folders would overwrite what is being copied.
-bool overlapsDatabase(const fs::path& folder, const fs::path& database)
-{
-    if (isSameOrInside(folder, database) && isSameOrInside(database, folder))
-        return true;
-    std::vector<fs::path> stores;
-    std::string ignored;
-    listStoreFolders(database, stores, ignored);
-    for (const fs::path& store : stores)
-        if (isSameOrInside(folder, store))
-            return true;
-    return false;
-}
-
-// Puts moved entries back. Work folders are removed only when everything went
-// back, so no user data is ever deleted with them.
-bool abandon(MoveLog& moves, const std::vector<fs::path>& workFolders, std::string& error)
-{
-    if (moves.undo()) {
-        for (const fs::path& folder : workFolders)
-            if (!folder.empty())
-                removeQuietly(folder);
-        return true;
-    }
-    error += " (some folders could not be moved back; they are kept in";
-    for (const fs::path& folder : workFolders)
-        if (!folder.empty()) {
-            error += ' ';
-            error += folder.string();
-        }
-    error += ")";
-    return false;
-}
-
-bool argumentFolder(AecrdbConnection& c, fs::path& folder)
-{
-    if (!c.hasArgument || c.argument.empty())
-        return c.fail("no folder given");
-    folder = fs::path(c.argument);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        return c.fail("the folder " + c.argument + " does not exist");
-    return true;
-}
-
-bool backupSystem(AecrdbConnection& c)
-{
-    fs::path target;
-    if (!argumentFolder(c, target) || !c.ensureOpen())
-        return false;
-    if (overlapsDatabase(target, c.folder))
-        return c.fail("cannot back up into the database folder itself");
-
-    // Steps: the records, each store folder, the swap.
-    Progress progress(c, storeFolderCount(c.folder) + 2);
-    // Build the whole backup in a work folder inside the target first.
-    std::string error;
-    fs::path stage;
-    if (!makeWorkFolder(target, "backup", stage, error))
-        return c.fail(error);
-    {
-        Db copy;
-        if (!copy.createFresh(stage / kDbFileName, error) || !copyDatabase(c.db.get(), copy.get(), error) ||
-            !exec(copy.get(), "PRAGMA journal_mode=DELETE", error)) {
-            copy.close();
-            removeQuietly(stage);
-            return c.fail("cannot copy the database: " + error);
-        }
-    }
-    progress.step();
-    if (!copyStoreFolders(c.folder, stage, error, [&] { progress.step(); })) {
-        removeQuietly(stage);
-        return c.fail(error);
-    }
-
-    // Swap: the target's previous backup goes aside, the new one moves in.
-    fs::path old;
-    if (!makeWorkFolder(target, "old", old, error)) {
-        removeQuietly(stage);
-        return c.fail(error);
-    }
-    MoveLog moves;
-    std::vector<fs::path> previous;
-    std::vector<fs::path> fresh;
-    bool ok = listStoreFolders(target, previous, error) && listStoreFolders(stage, fresh, error);
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const fs::path file = target / (std::string(kDbFileName) + suffix);
-        std::error_code ec;
-        if (fs::exists(file, ec))
-            previous.push_back(file);
-    }
-    fresh.push_back(stage / kDbFileName);
-    for (const fs::path& entry : previous)
-        ok = ok && moves.move(entry, old / entry.filename(), error);
-    for (const fs::path& entry : fresh)
-        ok = ok && moves.move(entry, target / entry.filename(), error);
-    if (!ok) {
-        abandon(moves, {old, stage}, error);
-        return c.fail("cannot replace the previous backup: " + error);
-    }
-    removeQuietly(old);
-    removeQuietly(stage);
-    progress.finish();
-    return true;
-}
-
-// The folder argument of a restore, which must hold the backup file `name`.
-bool backupFolder(AecrdbConnection& c, const char* name, const char* what, fs::path& source)
-{
-    if (!argumentFolder(c, source))
-        return false;
-    std::error_code ec;
-    if (!fs::is_regular_file(source / name, ec))
-        return c.fail("the folder " + c.argument + " holds no " + what);
-    return true;
-}
-
-// A restore's swap, and a clear, are journalled: before the first folder
-// moves, the plan (the backup or "clear", the work folders, every move) is
-// written beside the database; it goes when the swap has ended either way. A
-// journal found later belongs to an operation that was cut short: when every
-// move was made and the records are the backup's (a clear: none), it is
-// finished; otherwise every move is undone. While a restore or clear runs it
-// holds an exclusive lock on a small file, which the system drops when the
-// process ends, so that no other process settles an operation that is still
-// running.
-constexpr const char* kRestoreJournal = ".qv700-restore";
-constexpr const char* kRestoreLock = ".qv700-restore.lock";
-
-struct RestorePlan {
-    fs::path source;  // the backup; empty for a clear
-    std::vector<fs::path> workFolders;
-    std::vector<std::pair<fs::path, fs::path>> moves;
-    bool clear = false;  // records: none
-};
-
-// The lock of a running restore; null when another process holds it.
-sqlite3* takeRestoreLock(const fs::path& folder)
-{
-    sqlite3* lock = nullptr;
-    if (sqlite3_open_v2((folder / kRestoreLock).string().c_str(), &lock, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(lock);
-        return nullptr;
-    }
-    return lock;
-}
-
-// Releases the lock and removes its file, which is then of no use.
-void releaseRestoreLock(const fs::path& folder, sqlite3* lock)
-{
-    if (lock) {
-        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(lock);
-        std::error_code ec;
-        fs::remove(folder / kRestoreLock, ec);
-    }
-}
-
-bool writeRestorePlan(const fs::path& folder, const RestorePlan& plan, std::string& error)
-{
-    std::string text = plan.clear ? std::string("clear\n") : "source\t" + plan.source.string() + "\n";
-    for (const fs::path& work : plan.workFolders)
-        text += "work\t" + work.string() + "\n";
-    for (const auto& [from, to] : plan.moves)
-        text += "move\t" + from.string() + "\t" + to.string() + "\n";
-    if (qv700::rdl::writeFileAtomic(folder / kRestoreJournal, text))
-        return true;
-    error = "cannot write " + (folder / kRestoreJournal).string();
-    return false;
-}
-
-bool readRestorePlan(const fs::path& folder, RestorePlan& plan)
-{
-    std::string text;
-    if (!qv700::rdl::readWholeFile(folder / kRestoreJournal, text))
-        return false;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            return false;  // not written to its end: no journal of ours
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        const size_t tab = line.find('\t');
-        const std::string kind = line.substr(0, tab);
-        const std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (kind == "source") {
-            plan.source = rest;
-        } else if (line == "clear") {
-            plan.clear = true;
-        } else if (kind == "work") {
-            plan.workFolders.emplace_back(rest);
-        } else if (kind == "move") {
-            const size_t second = rest.find('\t');
-            if (second == std::string::npos)
-                return false;
-            plan.moves.emplace_back(rest.substr(0, second), rest.substr(second + 1));
-        } else {
-            return false;
-        }
-    }
-    return plan.clear != !plan.source.empty();
-}
-
-bool sameRecords(sqlite3* a, sqlite3* b)
-{
-    std::vector<Row> left, right;
-    std::string error;
-    if (!loadRows(a, {}, left, error) || !loadRows(b, {}, right, error) || left.size() != right.size())
-        return false;
-    auto order = [](const Row& x, const Row& y) {
-        return std::tie(x.table, x.recno, x.key, x.value) < std::tie(y.table, y.recno, y.key, y.value);
-    };
-    std::sort(left.begin(), left.end(), order);
-    std::sort(right.begin(), right.end(), order);
-    return std::equal(left.begin(), left.end(), right.begin(), [](const Row& x, const Row& y) {
-        return x.table == y.table && x.recno == y.recno && x.key == y.key && x.value == y.value;
-    });
-}
-
-void settleInterruptedRestore(const fs::path& folder, sqlite3* live)
-{
-    std::error_code ec;
-    if (!fs::exists(folder / kRestoreJournal, ec))
-        return;
-    sqlite3* lock = takeRestoreLock(folder);
-    if (!lock)
-        return;  // the restore is still running
-    RestorePlan plan;
-    if (readRestorePlan(folder, plan)) {
-        bool allMoved = true;
-        for (const auto& [from, to] : plan.moves)
-            allMoved = allMoved && fs::exists(to, ec) && !fs::exists(from, ec);
-        bool finished = false;
-        if (allMoved && plan.clear) {
-            std::vector<Row> rows;
-            std::string error;
-            finished = loadRows(live, {}, rows, error) && rows.empty();
-        } else if (allMoved) {
-            Db from;
-            std::string error;
-            finished = from.openChecked(plan.source / kDbFileName, error) && sameRecords(from.get(), live);
-        }
-        bool undone = true;
-        if (!finished) {
-            for (auto move = plan.moves.rbegin(); move != plan.moves.rend(); ++move) {
-                if (fs::exists(move->second, ec) && !fs::exists(move->first, ec)) {
-                    fs::rename(move->second, move->first, ec);
-                    undone = undone && !ec;
-                }
-            }
-        }
-        // Work folders are removed only when nothing of the user's is in them.
-        if (finished || undone) {
-            for (const fs::path& work : plan.workFolders)
-                removeQuietly(work);
-            fs::remove(folder / kRestoreJournal, ec);
-        }
-    } else {
-        fs::remove(folder / kRestoreJournal, ec);
-    }
-    releaseRestoreLock(folder, lock);
-}
-
-bool clearDatabase(AecrdbConnection& c)
-{
-    if (!c.ensureOpen())
-        return false;
-    std::string error;
-    std::vector<fs::path> stores;
-    if (!listStoreFolders(c.folder, stores, error))
-        return c.fail(error);
-    // Store folders go aside first: the records are cleared only when every
-    // folder could be moved, and the folders come back when the clear fails.
-    // Journalled as a restore is, so that a kill leaves the old state or the
-    // cleared one.
-    Progress progress(c, static_cast<int>(std::min<size_t>(stores.size(), INT_MAX - 1)) + 1);
-    fs::path trash;
-    if (!stores.empty() && !makeWorkFolder(c.folder, "trash", trash, error))
-        return c.fail(error);
-    RestorePlan plan;
-    plan.clear = true;
-    if (!trash.empty())
-        plan.workFolders.push_back(trash);
-    for (const fs::path& store : stores)
-        plan.moves.emplace_back(store, trash / store.filename());
-    // Without a folder to move the records' transaction is the whole clear:
-    // nothing to journal.
-    sqlite3* lock = nullptr;
-    if (!plan.moves.empty() && !(lock = takeRestoreLock(c.folder))) {
-        removeQuietly(trash);
-        return c.fail("another restore or clear is running");
-    }
-    bool ok = !lock || writeRestorePlan(c.folder, plan, error);
-    MoveLog moves;
-    for (const auto& [from, to] : plan.moves) {
-        ok = ok && moves.move(from, to, error);
-        if (ok)
-            progress.step();
-    }
-    // The records last, in one transaction: until it commits the folder
-    // moves can still be undone.
-    if (ok && (!AecrbsTestPoint("database: clear records") || !replaceRows(c.db.get(), {}, {}, error))) {
-        error = "cannot clear the records: " + (error.empty() ? std::string("test fault") : error);
-        ok = false;
-    }
-    std::error_code ec;
-    if (!ok) {
-        // The journal stays when a move could not be undone: the next start
-        // tries again.
-        if (abandon(moves, {trash}, error) && lock)
-            fs::remove(c.folder / kRestoreJournal, ec);
-        releaseRestoreLock(c.folder, lock);
-        return c.fail(error);
-    }
-    if (lock)
-        fs::remove(c.folder / kRestoreJournal, ec);
-    releaseRestoreLock(c.folder, lock);
-    if (!trash.empty())
-        removeQuietly(trash);
-    progress.finish();
-    return true;
-}
-
-bool restoreSystem(AecrdbConnection& c)
-{
-    fs::path source;
-    if (!backupFolder(c, kDbFileName, "database backup", source))
-        return false;
-    if (!c.ensureOpen())
-        return false;
-    if (overlapsDatabase(source, c.folder))
-        return c.fail("cannot restore from the database folder itself");
-    std::string error;
-    Db from;
-    if (!from.openChecked(source / kDbFileName, error))
-        return c.fail(error);
-
-    // Steps: each store folder of the backup, then the swap with the records.
-    Progress progress(c, storeFolderCount(source) + 1);
-    // Stage the store folders beside the live ones, so the swap is renames only.
-    fs::path stage;
-    if (!makeWorkFolder(c.folder, "restore", stage, error))
-        return c.fail(error);
-    if (!copyStoreFolders(source, stage, error, [&] { progress.step(); })) {
-        removeQuietly(stage);
-        return c.fail(error);
-    }
-    fs::path trash;
-    if (!makeWorkFolder(c.folder, "trash", trash, error)) {
-        removeQuietly(stage);
-        return c.fail(error);
-    }
-    std::error_code ec;
-    MoveLog moves;
-    std::vector<fs::path> current;
-    std::vector<fs::path> staged;
-    bool ok = listStoreFolders(c.folder, current, error) && listStoreFolders(stage, staged, error);
-    RestorePlan plan{source, {trash, stage}, {}};
-    for (const fs::path& store : current)
-        plan.moves.emplace_back(store, trash / store.filename());
-    for (const fs::path& store : staged)
-        plan.moves.emplace_back(store, c.folder / store.filename());
-    sqlite3* lock = ok ? takeRestoreLock(c.folder) : nullptr;
-    if (ok && !lock) {
-        error = "another restore is running";
-        ok = false;
-    }
-    ok = ok && writeRestorePlan(c.folder, plan, error);
-    for (const auto& [from, to] : plan.moves)
-        ok = ok && moves.move(from, to, error);
-    // The records last: the copy is one transaction, and until it commits the
-    // folder moves can still be undone.
-    if (ok && (!AecrbsTestPoint("database: restore records") || !copyDatabase(from.get(), c.db.get(), error))) {
-        if (error.empty())
-            error = "test fault";
-        error = "cannot restore the database: " + error;
-        ok = false;
-    }
-    if (!ok) {
-        // The journal stays when a move could not be undone: the next start
-        // tries again. Without the lock it is another program's.
-        if (abandon(moves, {trash, stage}, error) && lock)
-            fs::remove(c.folder / kRestoreJournal, ec);
-        releaseRestoreLock(c.folder, lock);
-        return c.fail(error);
-    }
-    fs::remove(c.folder / kRestoreJournal, ec);
-    releaseRestoreLock(c.folder, lock);
-    removeQuietly(trash);
-    removeQuietly(stage);
-    progress.finish();
-    return true;
-}
-
-bool backupConnInfo(AecrdbConnection& c)
-{
-    fs::path target;
-    if (!argumentFolder(c, target) || !c.ensureOpen())
-        return false;
-    Progress progress(c, 1);
-    std::string error;
-    std::vector<Row> rows;
-    if (!loadRows(c.db.get(), kConnInfoTables, rows, error))
-        return c.fail("cannot read the connection information: " + error);
-    // Written complete in a work folder, then renamed over the old file.
-    fs::path stage;
-    if (!makeWorkFolder(target, "conn", stage, error))
-        return c.fail(error);
-    {
-        Db out;
-        if (!out.createFresh(stage / kConnInfoFileName, error) || !replaceRows(out.get(), {}, rows, error)) {
-            out.close();
-            removeQuietly(stage);
-            return c.fail("cannot write the connection information: " + error);
-        }
-    }
-    std::error_code ec;
-    fs::rename(stage / kConnInfoFileName, target / kConnInfoFileName, ec);
-    removeQuietly(stage);
-    if (ec)
-        return c.fail("cannot write " + (target / kConnInfoFileName).string() + ": " + ec.message());
-    progress.finish();
-    return true;
-}
-
-bool restoreConnInfo(AecrdbConnection& c)
-{
-    fs::path source;
-    if (!backupFolder(c, kConnInfoFileName, "connection information backup", source))
-        return false;
-    Progress progress(c, 1);
-    std::string error;
-    Db from;
-    std::vector<Row> rows;
-    if (!from.openChecked(source / kConnInfoFileName, error))
-        return c.fail(error);
-    if (!loadRows(from.get(), kConnInfoTables, rows, error))
-        return c.fail("cannot read the connection information backup: " + error);
-    from.close();
-    if (!c.ensureOpen())
-        return false;
-    if (!replaceRows(c.db.get(), kConnInfoTables, rows, error))
-        return c.fail("cannot restore the connection information: " + error);
-    progress.finish();
-    return true;
-}
-
-bool isOperation(int code)
-{
-    switch (code) {
-        case AECRDB_OP_CLEAR:
-        case AECRDB_OP_BACKUP:
-        case AECRDB_OP_RESTORE:
-        case AECRDB_OP_CONNINFO_BACKUP:
-        case AECRDB_OP_CONNINFO_RESTORE:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool started(AecrdbConnection& c)
-{
-    return c.opCode != 0 || c.fail("no database operation was started");
 }
 
 }  // namespace
@@ -660,7 +69,7 @@ int AecrdbCheckDatabaseDirectory(HAECRDB db)
             db->reportedNew = false;
             db->updating = false;  // closing ended it
         }
-        if (!db->ensureOpen())
+        if (!db->EnsureOpen())
             return -1;
         if (db->createdFolder && !db->reportedNew) {
             db->reportedNew = true;
@@ -674,14 +83,14 @@ int AecrdbCheckDatabaseDirectory(HAECRDB db)
 
 // The stored name of a table on an open database; empty (with the reason
 // kept) when there is no name or the database cannot be opened.
-static std::string openTable(HAECRDB db, const char* table)
+static std::string OpenTable(HAECRDB db, const char* table)
 {
-    const std::string name = tableName(table);
+    const std::string name = TableName(table);
     if (name.empty()) {
-        db->fail("no table name");
+        db->Fail("no table name");
         return {};
     }
-    return db->ensureOpen() ? name : std::string();
+    return db->EnsureOpen() ? name : std::string();
 }
 
 HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
@@ -689,13 +98,13 @@ HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
     if (!db)
         return nullptr;
     try {
-        const std::string name = openTable(db, table);
+        const std::string name = OpenTable(db, table);
         if (name.empty())
             return nullptr;
         std::vector<Row> rows;
         std::string error;
         if (!loadRows(db->db.get(), {name}, rows, error)) {
-            db->fail("cannot read table " + name + ": " + error);
+            db->Fail("cannot read table " + name + ": " + error);
             return nullptr;
         }
         auto reader = std::make_unique<AecrdbReader>();
@@ -708,7 +117,7 @@ HAECRDBSFR AecrdbCreateSFR(HAECRDB db, const char* table)
         }
         return reader.release();
     } catch (...) {
-        db->fail("out of memory");
+        db->Fail("out of memory");
         return nullptr;
     }
 }
@@ -747,7 +156,7 @@ HAECRDBSFW AecrdbCreateSFW(HAECRDB db, const char* table)
     if (!db)
         return nullptr;
     try {
-        const std::string name = openTable(db, table);
+        const std::string name = OpenTable(db, table);
         if (name.empty())
             return nullptr;
         auto writer = std::make_unique<AecrdbWriter>();
@@ -755,7 +164,7 @@ HAECRDBSFW AecrdbCreateSFW(HAECRDB db, const char* table)
         writer->table = name;
         return writer.release();
     } catch (...) {
-        db->fail("out of memory");
+        db->Fail("out of memory");
         return nullptr;
     }
 }
@@ -766,13 +175,13 @@ int AecrdbSetDataSFW(HAECRDBSFW writer, const char* key, const char* text)
         return 0;
     try {
         if (!key || !*key)
-            return writer->fail("a value without a key");
+            return writer->Fail("a value without a key");
         if (!text)
-            return writer->fail(std::string("no text for key ") + key);
+            return writer->Fail(std::string("no text for key ") + key);
         writer->pending[key] = text;
         return 1;
     } catch (...) {
-        return writer->fail("out of memory");
+        return writer->Fail("out of memory");
     }
 }
 
@@ -784,16 +193,16 @@ int AecrdbWriteRecordSFW(HAECRDBSFW writer)
         // A record lives only through its keys: an empty one could not be
         // read back as written.
         if (writer->pending.empty())
-            return writer->fail("record " + std::to_string(writer->recordCount + 1) + " has no values");
+            return writer->Fail("record " + std::to_string(writer->recordCount + 1) + " has no values");
         if (writer->recordCount == INT_MAX)
-            return writer->fail("too many records");
+            return writer->Fail("too many records");
         ++writer->recordCount;
         for (auto& [key, value] : writer->pending)
             writer->rows.push_back(Row{writer->table, writer->recordCount, key, value});
         writer->pending.clear();
         return 1;
     } catch (...) {
-        return writer->fail("out of memory");
+        return writer->Fail("out of memory");
     }
 }
 
@@ -807,15 +216,15 @@ int AecrdbDeleteSFW(HAECRDBSFW writer)
     AecrdbConnection& c = *writer->connection;
     try {
         std::string error;
-        if (!c.ensureOpen())
+        if (!c.EnsureOpen())
             return 0;
         if (!replaceRows(c.db.get(), {writer->table}, writer->rows, error)) {
-            c.fail("cannot write table " + writer->table + ": " + error);
+            c.Fail("cannot write table " + writer->table + ": " + error);
             return 0;
         }
         return 1;
     } catch (...) {
-        c.fail("out of memory");
+        c.Fail("out of memory");
         return 0;
     }
 }
@@ -826,17 +235,17 @@ int AecrdbBeginUpdateDBC(HAECRDB db)
         return 0;
     try {
         if (db->updating)
-            return db->fail("an update is open on this connection already");
-        if (!db->ensureOpen())
+            return db->Fail("an update is open on this connection already");
+        if (!db->EnsureOpen())
             return 0;
         std::string error;
         // IMMEDIATE takes the write lock now, before anything is read.
         if (!exec(db->db.get(), "BEGIN IMMEDIATE", error))
-            return db->fail("cannot start an update: " + error);
+            return db->Fail("cannot start an update: " + error);
         db->updating = true;
         return 1;
     } catch (...) {
-        return db->fail("out of memory");
+        return db->Fail("out of memory");
     }
 }
 
@@ -851,99 +260,12 @@ int AecrdbEndUpdateDBC(HAECRDB db, int commit)
             return 1;
         rollback(db->db.get());
         if (commit)
-            return db->fail("cannot commit the update: " + error);
+            return db->Fail("cannot commit the update: " + error);
         return 1;
     } catch (...) {
         rollback(db->db.get());
-        return db->fail("out of memory");
+        return db->Fail("out of memory");
     }
-}
-
-int AecrdbStartDatabase(HAECRDB db, int code)
-{
-    if (!db)
-        return 0;
-    if (!isOperation(code)) {
-        db->fail("unknown database operation " + std::to_string(code));
-        return 0;
-    }
-    db->opCode = code;
-    db->showProgress = false;
-    db->hasArgument = false;
-    db->argument.clear();
-    return 1;
-}
-
-int AecrdbSetDatabaseDialog(HAECRDB db, int show)
-{
-    if (!db || !started(*db))
-        return 0;
-    db->showProgress = show != 0;
-    return 1;
-}
-
-int AecrdbSetArgByString(HAECRDB db, const char* /*name*/, const char* value)
-{
-    if (!db || !started(*db))
-        return 0;
-    if (!value) {
-        db->fail("no folder given");
-        return 0;
-    }
-    try {
-        db->argument = value;
-        db->hasArgument = true;
-        return 1;
-    } catch (...) {
-        db->fail("out of memory");
-        return 0;
-    }
-}
-
-int AecrdbExecuteDatabase(HAECRDB db)
-{
-    if (!db || !started(*db))
-        return 0;
-    try {
-        switch (db->opCode) {
-            case AECRDB_OP_CLEAR:
-                return clearDatabase(*db) ? 1 : 0;
-            case AECRDB_OP_BACKUP:
-                return backupSystem(*db) ? 1 : 0;
-            case AECRDB_OP_RESTORE:
-                return restoreSystem(*db) ? 1 : 0;
-            case AECRDB_OP_CONNINFO_BACKUP:
-                return backupConnInfo(*db) ? 1 : 0;
-            case AECRDB_OP_CONNINFO_RESTORE:
-                return restoreConnInfo(*db) ? 1 : 0;
-            default:
-                return 0;
-        }
-    } catch (const std::exception& e) {
-        db->fail(e.what());
-        return 0;
-    } catch (...) {
-        db->fail("unexpected failure");
-        return 0;
-    }
-}
-
-int AecrdbEndDatabase(HAECRDB db)
-{
-    if (!db || !started(*db))
-        return 0;
-    db->opCode = 0;
-    db->showProgress = false;
-    db->hasArgument = false;
-    db->argument.clear();
-    return 1;
-}
-
-void AecrdbSetProgressHandler(AecrdbProgressFn fn, void* context)
-{
-    std::lock_guard lock(g_progressMutex);
-    g_progressFn = fn;
-    g_progressContext = fn ? context : nullptr;
 }
 
 const char* AecrdbGetLastError(HAECRDB db)
