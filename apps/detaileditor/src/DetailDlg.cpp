@@ -137,7 +137,7 @@ void CDetailDlg::BuildWindow()
     auto* layout = new QVBoxLayout(this);
     m_view = new QTableView(this);
     m_view->setObjectName("sheet");
-    m_model = new CPgmListModel(this, this);
+    m_model = new CPgmListModel(&m_sheet, this);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new CDetailDelegate(this));
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);

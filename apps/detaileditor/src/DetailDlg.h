@@ -18,7 +18,7 @@ class QTableView;
 class CColorButton;
 class CSearchDlg;
 
-class CDetailDlg : public CPgmDialog, public IPgmListSource {
+class CDetailDlg : public CPgmDialog {
 public:
     // `title` is the file's title (its icon title or its name), UTF-8.
     CDetailDlg(CDetailSheet& sheet, const QString& title, QWidget* parent = nullptr);
@@ -42,19 +42,6 @@ public:
     void OnRestore();
     void OnSearch();
     void RunSearch(bool down);
-
-    // IPgmListSource
-    int ListRowCount() const override { return m_sheet.RowCount(); }
-    int ListColumnCount() const override { return m_sheet.ColumnCount(); }
-    std::string ListTitle(int column) const override { return m_sheet.ColumnTitle(column); }
-    std::string ListCell(int row, int column) const override { return m_sheet.CellText(row, column); }
-    bool ListRightAligned(int column) const override { return m_sheet.RightAligned(column); }
-    bool ListEditable(int row, int column) const override { return m_sheet.CellEditable(row, column); }
-    bool ListModified(int row, int column) const override { return m_sheet.CellModified(row, column); }
-    std::string ListRowTitle(int row) const override
-    {
-        return m_sheet.Transposed() ? std::string() : m_sheet.CellText(row, 0);
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

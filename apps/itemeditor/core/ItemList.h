@@ -9,6 +9,7 @@
 
 #include "ItemData.h"
 #include "basekit/PgmItemTable.h"
+#include "basekit/PgmListSource.h"
 
 // Search modes: a record number to go to, a name, or a scanning code (the
 // kind's bar code begins with the digits typed).
@@ -25,7 +26,8 @@ struct ItemSearchRequest {
     bool down = true;
 };
 
-class CItemList {
+// The list window shows it through the common classes' table model.
+class CItemList : public IPgmListSource {
 public:
     explicit CItemList(CItemData& data);
 
@@ -71,6 +73,13 @@ public:
 
     const CPgmItemTable& Table() const { return m_table; }
     CItemData& Data() { return m_data; }
+
+    // IPgmListSource
+    int ListRowCount() const override { return RowCount(); }
+    int ListColumnCount() const override { return ColumnCount(); }
+    std::string ListTitle(int column) const override { return Title(column); }
+    std::string ListCell(int row, int column) const override { return CellText(row, column); }
+    bool ListRightAligned(int column) const override { return RightAligned(column); }
 
 private:
     struct Shown {

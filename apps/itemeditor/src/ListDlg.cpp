@@ -62,7 +62,7 @@ void CListDlg::BuildWindow()
     auto* layout = new QVBoxLayout(this);
     m_view = new QTableView(this);
     m_view->setObjectName("list");
-    m_model = new CPgmListModel(this, this);
+    m_model = new CPgmListModel(&m_list, this);
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);

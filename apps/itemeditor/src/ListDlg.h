@@ -17,7 +17,7 @@ class CPageDlg;
 class CSearchDlg;
 class CSelectRadioDlg;
 
-class CListDlg : public CPgmDialog, public IPgmListSource {
+class CListDlg : public CPgmDialog {
 public:
     CListDlg(CItemData& data, QWidget* parent = nullptr);
     ~CListDlg() override;
@@ -47,13 +47,6 @@ public:
 
     // The window placement's settings group ("QV700PR/PLU" ...).
     QString PlacementGroup() const;
-
-    // IPgmListSource
-    int ListRowCount() const override { return m_list.RowCount(); }
-    int ListColumnCount() const override { return m_list.ColumnCount(); }
-    std::string ListTitle(int column) const override { return m_list.Title(column); }
-    std::string ListCell(int row, int column) const override { return m_list.CellText(row, column); }
-    bool ListRightAligned(int column) const override { return m_list.RightAligned(column); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
