@@ -4,20 +4,16 @@
 // page, the tabbed dialog for a whole record, search and jump.
 
 #include <QTimer>
-#include <memory>
 
 #include "ItemList.h"
-#include "basekit/widgets/PgmDialog.h"
-#include "basekit/widgets/PgmListModel.h"
+#include "basekit/widgets/PgmListDlg.h"
 
-class QLabel;
-class QTableView;
 class CColorButton;
 class CPageDlg;
 class CSearchDlg;
 class CSelectRadioDlg;
 
-class CListDlg : public CPgmDialog {
+class CListDlg : public CPgmListDlg {
 public:
     CListDlg(CItemData& data, QWidget* parent = nullptr);
     ~CListDlg() override;
@@ -26,10 +22,7 @@ public:
     // the window is to close at once.
     bool Start();
 
-    QTableView* View() const { return m_view; }
     CItemList& List() { return m_list; }
-    CPgmListModel* Model() const { return m_model; }
-    CSearchDlg* SearchDialog() const { return m_search.get(); }
     // The cell being edited in place, -1 when none.
     int EditRow() const { return m_editRow; }
     int EditColumn() const { return m_editColumn; }
@@ -41,9 +34,8 @@ public:
     void StartEdit(int row, int column);
     // Opens the first selected record in the tabbed dialog.
     void OnChange();
-    void OnSearch();
-    // Runs the search dialog's request (F3: down, Shift+F3: up).
-    void RunSearch(bool down);
+    void OnSearch() override;
+    void RunSearch(bool down) override;
 
     // The window placement's settings group ("QV700PR/PLU" ...).
     QString PlacementGroup() const;
@@ -51,6 +43,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+    CSearchDlg* CreateSearchDialog() override;
 
 private:
     void BuildWindow();
@@ -65,21 +58,14 @@ private:
     void SelectRow(int row);
     void ReloadList();
     void UpdateStatus();
-    void ShowMessage(const char* key, EcrMsgIcon icon);
-    void RestorePlacement();
-    void SavePlacement();
 
     CItemData& m_data;
     CItemList m_list;
-    CPgmListModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
-    QLabel* m_status = nullptr;
     CColorButton* m_help = nullptr;
     CColorButton* m_print = nullptr;
     CColorButton* m_searchButton = nullptr;
     CColorButton* m_change = nullptr;
     CColorButton* m_back = nullptr;
-    std::unique_ptr<CSearchDlg> m_search;
 
     QTimer m_clickTimer;
     QModelIndex m_clickIndex;
@@ -90,5 +76,4 @@ private:
     CPageDlg* m_editPage = nullptr;
     QWidget* m_editControl = nullptr;
     CSelectRadioDlg* m_radio = nullptr;
-    bool m_placementSaved = false;
 };
