@@ -50,6 +50,12 @@ TEST_F(ItemStoreTest, ColumnsOfEachKind)
     EXPECT_TRUE(p.Editable(1));      // name
     EXPECT_FALSE(p.Editable(3));     // tax status: the PLU page has no control for it
     EXPECT_FALSE(p.Editable(0));     // record number
+    // What the list model offers the view's delegate: the same cells, in any row.
+    const IPgmListSource& source = p;
+    EXPECT_TRUE(source.ListEditable(5, 1));
+    EXPECT_FALSE(source.ListEditable(5, 3));
+    EXPECT_FALSE(source.ListEditable(5, 0));
+    EXPECT_EQ(source.ListColumnCount(), 11);
 
     auto groups = Data(GroupKind());
     CItemList g(*groups);

@@ -80,6 +80,8 @@ public:
     std::string ListTitle(int column) const override { return Title(column); }
     std::string ListCell(int row, int column) const override { return CellText(row, column); }
     bool ListRightAligned(int column) const override { return RightAligned(column); }
+    // The cells an in-place edit takes (never the record number).
+    bool ListEditable(int /*row*/, int column) const override { return column >= 1 && Editable(column); }
 
 private:
     struct Shown {

@@ -2,16 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableView>
 #include <ctime>
 
+#include "CellDelegate.h"
 #include "PageDlg.h"
 #include "QV700brc/Help.h"
 #include "SearchExDlg.h"
@@ -31,6 +29,8 @@ CListDlg::CListDlg(CItemData& data, QWidget* parent)
 
 CListDlg::~CListDlg()
 {
+    // An edit still open goes unsaved, before the view lets its editor go.
+    EndEdit(false, false);
     qApp->removeEventFilter(this);
 }
 
@@ -41,7 +41,11 @@ void CListDlg::BuildWindow()
     QTableView* view = View();
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Edits start the list's own way (a click on a selected row once the
+    // double-click time is over, F2), never by the view's triggers.
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_delegate = new CCellDelegate(this);
+    view->setItemDelegate(m_delegate);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     PreparePgmListView(view);
     QHeaderView* header = view->horizontalHeader();
@@ -165,9 +169,8 @@ void CListDlg::SelectRow(int row)
 
 void CListDlg::OnClicked(const QModelIndex& index)
 {
-    // The press has already ended (and, when changed, saved) an edit box or
-    // drop-down list; what still runs here is the yes/no pop-up, which a click
-    // on the list gives up.
+    // The press has already ended a running edit (an edit box or drop-down
+    // list saving a changed value, the yes/no pop-up nothing).
     EndEdit(false, false);
     m_doubleClicked = false;
     m_clickIndex = index;
@@ -205,28 +208,37 @@ void CListDlg::StartEdit(int row, int column)
     m_editRow = row;
     m_editColumn = column;
     m_editControl = m_editPage->ControlOf(kindColumn);
-    const QRect cell = View()->visualRect(index);
-    if (auto* yes = qobject_cast<QRadioButton*>(m_editControl)) {
-        m_radio = new CSelectRadioDlg({yes, m_editPage->NoRadioOf(kindColumn)},
-                                      QString::fromStdString(m_list.Title(column)), this);
-        m_radio->SetClosed([this](bool cancelled, int key, bool shift) { OnRadioClosed(cancelled, key, shift); });
-        m_radio->move(View()->viewport()->mapToGlobal(cell.topLeft()));
-        m_radio->show();
+    View()->edit(index);
+    if (m_radio) {
         m_radio->raise();
         m_radio->activateWindow();
-    } else {
-        m_editControl->setParent(View()->viewport());
-        m_editControl->setGeometry(cell.adjusted(0, 0, 0, 1));
-        m_editControl->setMinimumSize(0, 0);
-        m_editControl->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_editControl->show();
-        m_editControl->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(m_editControl))
-            edit->selectAll();
-        m_editControl->installEventFilter(this);
-        qApp->installEventFilter(this);
     }
+    qApp->installEventFilter(this);
     m_starting = false;
+}
+
+QWidget* CListDlg::CreateCellEditor(QWidget* parent)
+{
+    if (!m_editPage)
+        return nullptr;
+    const int kindColumn = m_list.KindColumn(m_editColumn);
+    if (auto* yes = qobject_cast<QRadioButton*>(m_editControl)) {
+        m_radio = new CSelectRadioDlg({yes, m_editPage->NoRadioOf(kindColumn)},
+                                      QString::fromStdString(m_list.Title(m_editColumn)), this);
+        m_radio->SetClosed([this](bool cancelled, int key, bool shift) { OnRadioClosed(cancelled, key, shift); });
+        // The view gives the editor the focus: the checked choice takes it,
+        // else the first.
+        QRadioButton* focus = m_radio->Radios().empty() ? nullptr : m_radio->Radios().front();
+        for (QRadioButton* radio : m_radio->Radios())
+            if (radio->isChecked())
+                focus = radio;
+        m_radio->setFocusProxy(focus);
+        m_editor = m_radio;
+    } else {
+        m_editControl->setParent(parent);
+        m_editor = m_editControl;
+    }
+    return m_editor;
 }
 
 void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
@@ -234,53 +246,20 @@ void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
     if (!m_editPage)
         return;
     qApp->removeEventFilter(this);
-    if (m_editControl)
-        m_editControl->removeEventFilter(this);
     const int row = m_editRow, column = m_editColumn;
-    bool saved = false;
-    if (save)
-        m_editPage->CollectControls();
-    // An ending that is no confirmation (a click elsewhere, Back, Change, a
-    // search) saves only a value the user changed; Enter and Tab confirm.
-    if (save && (!onlyChanged || m_editPage->Page().Changed(m_list.KindColumn(column)))) {
-        CItemPage& page = m_editPage->Page();
-        if (page.Validate() >= 0) {
-            Message("CRDS_ERR_INPUT", ECR_ICON_EXCLAMATION);
-        } else {
-            // The value goes to every other selected row as well, in the same change.
-            std::vector<int> records;
-            for (const QModelIndex& selected : View()->selectionModel()->selectedRows())
-                records.push_back(m_list.RecordOfRow(selected.row()));
-            CWaitCursor wait;
-            const int result =
-                page.Save(static_cast<long long>(std::time(nullptr)), m_list.KindColumn(column), records);
-            records.push_back(page.Record());
-            wait.End();
-            if (result == ITEMPAGE_OK) {
-                saved = true;
-                m_list.Refresh(records);
-                Model()->RowsChanged(0, m_list.RowCount() - 1);
-            } else {
-                Message(
-                    result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED"),
-                    ECR_ICON_STOP);
-                if (result == ITEMPAGE_GONE)
-                    ReloadList();
-            }
-        }
+    QWidget* editor = m_editor;
+    m_committed = false;
+    if (save && editor) {
+        m_commitOnlyChanged = onlyChanged;
+        emit m_delegate->commitData(editor);
+        m_commitOnlyChanged = true;
     }
-    if (m_radio) {
-        m_radio->deleteLater();
-        m_radio = nullptr;
-    }
-    if (m_editControl && m_editControl->parent() != m_editPage) {
-        m_editControl->hide();
-        m_editControl->deleteLater();
-    }
-    m_editPage->deleteLater();
-    m_editPage = nullptr;
-    m_editControl = nullptr;
-    m_editRow = m_editColumn = -1;
+    const bool saved = m_committed;
+    // A list read again meanwhile has closed the editor already.
+    if (m_editPage && editor)
+        emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (m_editPage)
+        CellEditorClosed(m_editor);
     View()->setFocus();
     if (key == 0 || (!saved && save))
         return;
@@ -293,6 +272,56 @@ void CListDlg::EndEdit(bool save, bool onlyChanged, int key, bool shift)
     QTimer::singleShot(0, this, [this, nextRow, nextColumn] { StartEdit(nextRow, nextColumn); });
 }
 
+void CListDlg::CommitCell()
+{
+    if (!m_editPage)
+        return;
+    const int column = m_editColumn;
+    m_editPage->CollectControls();
+    // An ending that is no confirmation (a click elsewhere, Back, Change, a
+    // search) saves only a value the user changed; Enter and Tab confirm.
+    if (m_commitOnlyChanged && !m_editPage->Page().Changed(m_list.KindColumn(column)))
+        return;
+    CItemPage& page = m_editPage->Page();
+    if (page.Validate() >= 0) {
+        Message("CRDS_ERR_INPUT", ECR_ICON_EXCLAMATION);
+        return;
+    }
+    // The value goes to every other selected row as well, in the same change.
+    std::vector<int> records;
+    for (const QModelIndex& selected : View()->selectionModel()->selectedRows())
+        records.push_back(m_list.RecordOfRow(selected.row()));
+    CWaitCursor wait;
+    const int result = page.Save(static_cast<long long>(std::time(nullptr)), m_list.KindColumn(column), records);
+    records.push_back(page.Record());
+    wait.End();
+    if (result == ITEMPAGE_OK) {
+        m_committed = true;
+        m_list.Refresh(records);
+        Model()->RowsChanged(0, m_list.RowCount() - 1);
+        return;
+    }
+    Message(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED"),
+            ECR_ICON_STOP);
+    if (result == ITEMPAGE_GONE)
+        ReloadList();
+}
+
+void CListDlg::CellEditorClosed(QWidget* editor)
+{
+    if (editor)
+        editor->deleteLater();
+    if (!m_editPage)
+        return;
+    qApp->removeEventFilter(this);
+    m_radio = nullptr;  // the pop-up was the editor
+    m_editPage->deleteLater();
+    m_editPage = nullptr;
+    m_editControl = nullptr;
+    m_editor = nullptr;
+    m_editRow = m_editColumn = -1;
+}
+
 void CListDlg::OnRadioClosed(bool cancelled, int key, bool shift)
 {
     EndEdit(!cancelled, false, cancelled ? 0 : key, shift);
@@ -300,29 +329,12 @@ void CListDlg::OnRadioClosed(bool cancelled, int key, bool shift)
 
 bool CListDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_editControl && watched == m_editControl && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool shift = key->modifiers() & Qt::ShiftModifier;
-        auto* box = qobject_cast<QComboBox*>(m_editControl);
-        switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                EndEdit(true, false, Qt::Key_Return, shift);
-                return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                EndEdit(true, false, Qt::Key_Tab, shift || key->key() == Qt::Key_Backtab);
-                return true;
-            case Qt::Key_Escape:
-                if (box && box->view() && box->view()->isVisible())
-                    break;
-                EndEdit(false, false);
-                return true;
-            default:
-                break;
-        }
+    if (m_radio && event->type() == QEvent::MouseButtonPress && watched == View()->viewport()) {
+        // A click on the list gives the yes/no pop-up up, on the press: the
+        // view takes the click as a click once no editor is open.
+        EndEdit(false, false);
     }
-    if (m_editControl && event->type() == QEvent::MouseButtonPress) {
+    if (m_editControl && !m_radio && event->type() == QEvent::MouseButtonPress) {
         // A press on anything but the edited control (or its list) ends the edit.
         auto* widget = qobject_cast<QWidget*>(watched);
         bool inside = false;

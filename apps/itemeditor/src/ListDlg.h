@@ -1,13 +1,15 @@
 #pragma once
 // The item list window (CListDlg): one row per record of the kind's program
-// file, cells made on demand, in-place editing of a cell through a hidden
-// page, the tabbed dialog for a whole record, search and jump.
+// file, cells made on demand, in-place editing of a cell through the view's
+// delegate (CCellDelegate) with the control of a hidden page, the tabbed
+// dialog for a whole record, search and jump.
 
 #include <QTimer>
 
 #include "ItemList.h"
 #include "basekit/widgets/PgmListDlg.h"
 
+class CCellDelegate;
 class CColorButton;
 class CPageDlg;
 class CSearchDlg;
@@ -41,6 +43,7 @@ public:
     QString PlacementGroup() const;
 
 protected:
+    friend class CCellDelegate;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
     CSearchDlg* CreateSearchDialog() override;
@@ -51,9 +54,15 @@ private:
     void UpdateButtons();
     void OnClicked(const QModelIndex& index);
     void OnClickTimer();
-    // Ends a running edit: `save` writes the page when valid (and only when
-    // the control's text changed, for `onlyChanged`); `key` continues it.
+    // Ends a running edit: `save` has the delegate take the value (and only
+    // a changed one, for `onlyChanged`); `key` continues it.
     void EndEdit(bool save, bool onlyChanged, int key = 0, bool shift = false);
+    // The delegate's side: the cell's control (or the yes/no pop-up) of the
+    // page StartEdit prepared; the value taken through the page's rules (only
+    // a changed one unless the ending confirms it); the editor gone.
+    QWidget* CreateCellEditor(QWidget* parent);
+    void CommitCell();
+    void CellEditorClosed(QWidget* editor);
     void OnRadioClosed(bool cancelled, int key, bool shift);
     void SelectRow(int row);
     void ReloadList();
@@ -73,7 +82,11 @@ private:
     bool m_starting = false;
     int m_editRow = -1;
     int m_editColumn = -1;
+    CCellDelegate* m_delegate = nullptr;
     CPageDlg* m_editPage = nullptr;
     QWidget* m_editControl = nullptr;
+    QWidget* m_editor = nullptr;  // what the view shows: the control or the pop-up
+    bool m_commitOnlyChanged = true;
+    bool m_committed = false;
     CSelectRadioDlg* m_radio = nullptr;
 };
