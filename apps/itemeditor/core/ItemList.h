@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ItemData.h"
+#include "ItemPage.h"
 #include "basekit/PgmItemTable.h"
 #include "basekit/PgmListSource.h"
 
@@ -66,6 +67,17 @@ public:
     // Reads these records again (after a save). 0 when they cannot be read.
     int Refresh(const std::vector<int>& records);
 
+    // Takes the value of an in-place edit of `column`, held in `page` (the
+    // edited row's record): an ending that is no confirmation takes it only
+    // when it differs from the value the edit started with (`onlyChanged`);
+    // it is checked, then written to the page's record and copied to the
+    // records of `otherRows` (the other selected rows) in one change at time
+    // `now`, and those rows are read again. On ITEMCELL_INVALID, _FAILED and
+    // _GONE *messageKey is the message to show; after ITEMCELL_GONE the list
+    // is out of date.
+    int SaveCell(CItemPage& page, int column, const std::vector<int>& otherRows, bool onlyChanged, long long now,
+                 std::string* messageKey);
+
     // Runs a search from the row after (down) or before (up) `selectedRow`
     // (-1: none, counted as the first row) in the order on screen. Answers
     // the row found, or -1 with the message key to show in *messageKey.
@@ -96,6 +108,15 @@ private:
     std::vector<int> m_order;  // row on screen -> table row (empty: record order)
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+};
+
+// What CItemList::SaveCell did.
+enum ItemCellResult : int {
+    ITEMCELL_UNCHANGED = 0,  // nothing to take: nothing written
+    ITEMCELL_SAVED,
+    ITEMCELL_INVALID,  // "CRDS_ERR_INPUT", nothing written
+    ITEMCELL_FAILED,   // the file refused the write
+    ITEMCELL_GONE,     // the record is no longer in the file
 };
 
 // Where an in-place edit goes on after it ended with Enter or Tab (Shift

@@ -17,7 +17,6 @@
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/SearchDlg.h"
 #include "basekit/widgets/WaitCursor.h"
-#include "rdl/FileFault.h"
 
 CListDlg::CListDlg(CItemData& data, QWidget* parent)
     : CPgmListDlg(ITEMEDITOR_MODULE, parent), m_data(data), m_list(data)
@@ -276,35 +275,32 @@ void CListDlg::CommitCell()
 {
     if (!m_editPage)
         return;
-    const int column = m_editColumn;
     m_editPage->CollectControls();
-    // An ending that is no confirmation (a click elsewhere, Back, Change, a
-    // search) saves only a value the user changed; Enter and Tab confirm.
-    if (m_commitOnlyChanged && !m_editPage->Page().Changed(m_list.KindColumn(column)))
-        return;
-    CItemPage& page = m_editPage->Page();
-    if (page.Validate() >= 0) {
-        Message("CRDS_ERR_INPUT", ECR_ICON_EXCLAMATION);
-        return;
-    }
     // The value goes to every other selected row as well, in the same change.
-    std::vector<int> records;
+    std::vector<int> rows;
     for (const QModelIndex& selected : View()->selectionModel()->selectedRows())
-        records.push_back(m_list.RecordOfRow(selected.row()));
+        rows.push_back(selected.row());
+    std::string key;
     CWaitCursor wait;
-    const int result = page.Save(static_cast<long long>(std::time(nullptr)), m_list.KindColumn(column), records);
-    records.push_back(page.Record());
+    const int result = m_list.SaveCell(m_editPage->Page(), m_editColumn, rows, m_commitOnlyChanged,
+                                       static_cast<long long>(std::time(nullptr)), &key);
     wait.End();
-    if (result == ITEMPAGE_OK) {
-        m_committed = true;
-        m_list.Refresh(records);
-        Model()->RowsChanged(0, m_list.RowCount() - 1);
-        return;
+    switch (result) {
+        case ITEMCELL_UNCHANGED:
+            return;
+        case ITEMCELL_SAVED:
+            m_committed = true;
+            Model()->RowsChanged(0, m_list.RowCount() - 1);
+            return;
+        case ITEMCELL_INVALID:
+            Message(key.c_str(), ECR_ICON_EXCLAMATION);
+            return;
+        default:
+            Message(key.c_str(), ECR_ICON_STOP);
+            if (result == ITEMCELL_GONE)
+                ReloadList();
+            return;
     }
-    Message(result == ITEMPAGE_GONE ? "CRDS_ERR_RECORD_GONE" : AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED"),
-            ECR_ICON_STOP);
-    if (result == ITEMPAGE_GONE)
-        ReloadList();
 }
 
 void CListDlg::CellEditorClosed(QWidget* editor)
