@@ -367,15 +367,6 @@ void CDetailDlg::CommitOpenEditor()
     View()->setFocus();
 }
 
-void CDetailDlg::SelectCell(int row, int column)
-{
-    if (row < 0 || row >= m_sheet.RowCount() || column < 0 || column >= m_sheet.ColumnCount())
-        return;
-    const QModelIndex index = Model()->index(row, column);
-    View()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    View()->scrollTo(index);
-}
-
 bool CDetailDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter on a cell edits it, as F2 does.

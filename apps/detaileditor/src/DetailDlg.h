@@ -51,7 +51,6 @@ private:
     void Refused(const std::string& key, int row, int column);
     void ShowRefusal();
     void CommitOpenEditor();
-    void SelectCell(int row, int column);
     // The record of the current row (the one record of a file turned on its side).
     int CurrentRecord() const;
 

@@ -3,7 +3,7 @@
 // the control of a cell is the one of the record's page (a text edit held to
 // its length, the price edit, the drop-down list, for a yes/no cell the
 // choice pop-up over the cell), made by the list window; taking the value
-// goes through the page's rules (CItemPage), which the window runs.
+// is the core's (CItemList::SaveCell), which the window asks.
 //
 // The delegate keeps the endings to the window: Enter, Tab and Escape in the
 // control end the edit the window's way (a confirmation saves and goes on),

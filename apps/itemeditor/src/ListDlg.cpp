@@ -159,11 +159,7 @@ void CListDlg::UpdateButtons()
 
 void CListDlg::SelectRow(int row)
 {
-    if (row < 0 || row >= m_list.RowCount())
-        return;
-    const QModelIndex index = Model()->index(row, std::max(View()->currentIndex().column(), 0));
-    View()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    View()->scrollTo(index);
+    SelectCell(row, std::max(View()->currentIndex().column(), 0), true);
 }
 
 void CListDlg::OnClicked(const QModelIndex& index)

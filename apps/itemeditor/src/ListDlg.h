@@ -43,12 +43,12 @@ public:
     QString PlacementGroup() const;
 
 protected:
-    friend class CCellDelegate;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
     CSearchDlg* CreateSearchDialog() override;
 
 private:
+    friend class CCellDelegate;
     void BuildWindow();
     void SetupColumns();
     void UpdateButtons();
@@ -58,8 +58,8 @@ private:
     // a changed one, for `onlyChanged`); `key` continues it.
     void EndEdit(bool save, bool onlyChanged, int key = 0, bool shift = false);
     // The delegate's side: the cell's control (or the yes/no pop-up) of the
-    // page StartEdit prepared; the value taken through the page's rules (only
-    // a changed one unless the ending confirms it); the editor gone.
+    // page StartEdit prepared; the value taken by the core (CItemList::SaveCell:
+    // only a changed one unless the ending confirms it); the editor gone.
     QWidget* CreateCellEditor(QWidget* parent);
     void CommitCell();
     void CellEditorClosed(QWidget* editor);

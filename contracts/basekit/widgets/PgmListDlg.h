@@ -8,7 +8,8 @@
 // - the view, the model and the status line (BuildList), column widths in
 //   characters of the list font with the title never cut (SetColumnChars),
 //   the window sized to its columns (SizeToColumns), its placement restored
-//   (else centred) and saved once (RestorePlacement, SavePlacement);
+//   (else centred) and saved once (RestorePlacement, SavePlacement), the
+//   current cell (SelectCell);
 // - the search dialog, created once on first use (CreateSearchDialog) and
 //   run by "Find next", F3 (down) and Shift+F3 (up) through RunSearch;
 // - messages that keep the window and the search dialog waiting while they
@@ -67,6 +68,10 @@ protected:
     void SetPlacement(const QString& program, const QString& group);
     void RestorePlacement();
     void SavePlacement();
+
+    // Makes a cell current and scrolls to it; the selection is the cell, or
+    // its whole row for `wholeRow`. Nothing for a cell outside the list.
+    void SelectCell(int row, int column, bool wholeRow = false);
 
     // A message of the window's module; the windows wait while it is up and
     // the focus comes back after. Answers the button chosen.

@@ -108,6 +108,17 @@ void CPgmListDlg::SavePlacement()
     CWindowPlacement::Save(m_placementProgram, m_placementGroup, this);
 }
 
+void CPgmListDlg::SelectCell(int row, int column, bool wholeRow)
+{
+    if (row < 0 || row >= m_model->rowCount() || column < 0 || column >= m_model->columnCount())
+        return;
+    const QModelIndex index = m_model->index(row, column);
+    m_view->selectionModel()->setCurrentIndex(index,
+                                              wholeRow ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                       : QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+}
+
 void CPgmListDlg::OnSearch()
 {
     if (!m_search) {
