@@ -50,6 +50,12 @@ TEST_F(ItemStoreTest, ColumnsOfEachKind)
     EXPECT_TRUE(p.Editable(1));      // name
     EXPECT_FALSE(p.Editable(3));     // tax status: the PLU page has no control for it
     EXPECT_FALSE(p.Editable(0));     // record number
+    // What the list model offers the view's delegate: the same cells, in any row.
+    const IPgmListSource& source = p;
+    EXPECT_TRUE(source.ListEditable(5, 1));
+    EXPECT_FALSE(source.ListEditable(5, 3));
+    EXPECT_FALSE(source.ListEditable(5, 0));
+    EXPECT_EQ(source.ListColumnCount(), 11);
 
     auto groups = Data(GroupKind());
     CItemList g(*groups);
@@ -238,4 +244,43 @@ TEST(ItemEditMoves, EnterAndTab)
         EXPECT_EQ(std::tie(row, column), std::tie(c.wantRow, c.wantColumn))
             << c.key << " shift " << c.shift << " from " << c.row << "," << c.column;
     }
+}
+
+// An in-place edit's value: an ending that is no confirmation writes only a
+// changed value, a confirmation writes it anyway, to the other rows as well;
+// a value that cannot be stored writes nothing.
+TEST_F(ItemStoreTest, SaveCellTakesAnEditsValueByItsEnding)
+{
+    auto plus = Data(PluKind());
+    CItemList list(*plus);
+    ASSERT_EQ(list.BuildColumns(), 1);
+    ASSERT_EQ(list.Load(), 1);
+    const int price = 2;  // shown column of the price
+    const long long now = 1798761600;
+    const std::string before = qv700test::readFile(Mainte(2));
+    std::string key;
+
+    CItemPage same(*plus, 3, true);
+    ASSERT_EQ(same.Load(false), ITEMPAGE_OK);
+    EXPECT_EQ(list.SaveCell(same, price, {5}, true, now, &key), ITEMCELL_UNCHANGED);
+    EXPECT_EQ(qv700test::readFile(Mainte(2)), before);
+
+    CItemPage bad(*plus, 3, true);
+    ASSERT_EQ(bad.Load(false), ITEMPAGE_OK);
+    bad.FieldOfColumn(list.KindColumn(price))->priceReadable = false;
+    EXPECT_EQ(list.SaveCell(bad, price, {}, true, now, &key), ITEMCELL_INVALID);
+    EXPECT_EQ(key, "CRDS_ERR_INPUT");
+    EXPECT_EQ(qv700test::readFile(Mainte(2)), before);
+
+    // Confirmed, unchanged: record 3's price goes to row 6 (record 6) too.
+    const std::string price3 = list.CellText(2, price);
+    ASSERT_NE(list.CellText(5, price), price3);
+    EXPECT_EQ(list.SaveCell(same, price, {5}, false, now, &key), ITEMCELL_SAVED);
+    EXPECT_EQ(list.CellText(5, price), price3);
+
+    CItemPage changed(*plus, 3, true);
+    ASSERT_EQ(changed.Load(false), ITEMPAGE_OK);
+    changed.FieldOfColumn(list.KindColumn(price))->price = 444;
+    EXPECT_EQ(list.SaveCell(changed, price, {}, true, now, &key), ITEMCELL_SAVED);
+    EXPECT_EQ(list.CellValue(2, price), 444u);
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -213,6 +214,7 @@ TEST_F(ListDlgTest, InPlaceEditMovesAndCopiesToSelectedRows)
     list->StartEdit(1, 2);
     auto* edit = dynamic_cast<QLineEdit*>(list->EditControl());
     ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(list->grab().save(qv700test::ScreenshotPath("itemeditor_plu_cell_edit.png")));
     edit->setText("2.50");
     PressKey(edit, Qt::Key_Return);
     for (int record : {2, 5, 9})
@@ -478,4 +480,45 @@ TEST_F(ListDlgTest, ARecordGoneInTheDialogReadsTheListAgain)
     EXPECT_EQ(m_interaction.keys().back(), "CRDS_ERR_RECORD_GONE");
     EXPECT_EQ(list->View()->model()->rowCount(), 500);
     EXPECT_EQ(readFile(Mainte(2)), cutFile);
+}
+
+TEST_F(ListDlgTest, APressElsewhereSavesOnlyAChangedValue)
+{
+    auto list = Open(PluKind());
+    QTableView* view = list->View();
+    const QPoint row6 = view->visualRect(view->model()->index(5, 1)).center();
+
+    // The value the edit started with: nothing is written.
+    const std::string before = readFile(Mainte(2));
+    list->StartEdit(2, 2);
+    ASSERT_NE(list->EditControl(), nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row6);
+    EXPECT_EQ(list->EditRow(), -1);
+    EXPECT_EQ(readFile(Mainte(2)), before);
+
+    // A changed one is written, to the edited record only.
+    list->StartEdit(2, 2);
+    auto* price = dynamic_cast<QLineEdit*>(list->EditControl());
+    ASSERT_NE(price, nullptr);
+    price->setText("4.44");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row6);
+    EXPECT_EQ(list->EditRow(), -1);
+    EXPECT_EQ(Value(2, 2, 3), 444u);
+    EXPECT_NE(Value(2, 2, 6), 444u);
+}
+
+TEST_F(ListDlgTest, TheCellEditorStaysOverItsCell)
+{
+    auto list = Open(PluKind());
+    QTableView* view = list->View();
+    list->StartEdit(3, 1);
+    QWidget* edit = list->EditControl();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->parentWidget(), view->viewport());
+    EXPECT_EQ(edit->pos(), view->visualRect(view->model()->index(3, 1)).topLeft());
+    view->verticalScrollBar()->setValue(2);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->pos(), view->visualRect(view->model()->index(3, 1)).topLeft());
+    PressKey(edit, Qt::Key_Escape);
+    EXPECT_EQ(list->EditControl(), nullptr);
 }

@@ -26,6 +26,7 @@
 #include "QV700txt/FieldValues.h"
 #include "basekit/PgmHandle.h"
 #include "basekit/PgmItemTable.h"
+#include "basekit/PgmListSource.h"
 
 // The editor's module of language texts.
 inline constexpr const char* DETAILEDITOR_MODULE = "QV700DE";
@@ -58,7 +59,8 @@ struct DetailCell {
     int field = -1;  // index into Fields(); -1 for the record number or title column
 };
 
-class CDetailSheet {
+// The editor's window shows the grid through the common classes' table model.
+class CDetailSheet : public IPgmListSource {
 public:
     // `handle` is lent and must be bound to the store's files; `codePage` is
     // the model's 8-bit code page.
@@ -135,6 +137,17 @@ public:
     // upwards whose text fields hold `utf8`; letters match in either case
     // unless `exact`. -1 when none.
     int FindText(std::string_view utf8, int row, bool down, bool exact) const;
+
+    // IPgmListSource: the grid as above; the record numbers stand in the row
+    // header of a grid that is not turned.
+    int ListRowCount() const override { return RowCount(); }
+    int ListColumnCount() const override { return ColumnCount(); }
+    std::string ListTitle(int column) const override { return ColumnTitle(column); }
+    std::string ListCell(int row, int column) const override { return CellText(row, column); }
+    bool ListRightAligned(int column) const override { return RightAligned(column); }
+    bool ListEditable(int row, int column) const override { return CellEditable(row, column); }
+    bool ListModified(int row, int column) const override { return CellModified(row, column); }
+    std::string ListRowTitle(int row) const override { return Transposed() ? std::string() : CellText(row, 0); }
 
     // Between the model's 8-bit text and UTF-8.
     std::string ToUtf8(std::string_view bytes) const;

@@ -6,35 +6,21 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "QV700brc/Help.h"
 #include "basekit/widgets/ColorButton.h"
 #include "basekit/widgets/EcrEdit.h"
-#include "basekit/widgets/Fonts.h"
-#include "basekit/widgets/MainWndCtrl.h"
 #include "basekit/widgets/SearchDlg.h"
 #include "basekit/widgets/WaitCursor.h"
-#include "basekit/widgets/WindowPlacement.h"
 
 namespace {
 
 const QString kProgram = QStringLiteral("QV700DE");
-
-CColorButton* button(const char* key, const char* name, QRgb face, QWidget* parent)
-{
-    auto* b = new CColorButton(QString::fromLatin1(key), face, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 std::string replaceNumber(std::string text, long long number)
 {
@@ -118,62 +104,43 @@ private:
 }  // namespace
 
 CDetailDlg::CDetailDlg(CDetailSheet& sheet, const QString& title, QWidget* parent)
-    : CPgmDialog(DETAILEDITOR_MODULE, parent), m_sheet(sheet), m_title(title)
+    : CPgmListDlg(DETAILEDITOR_MODULE, parent), m_sheet(sheet), m_title(title)
 {
     setObjectName("QV700DEClass");
+    SetPlacement(kProgram, QStringLiteral("Sheet"));
     BuildWindow();
 }
 
-CDetailDlg::~CDetailDlg()
-{
-    m_model->SetSource(nullptr);
-}
+CDetailDlg::~CDetailDlg() = default;
 
 void CDetailDlg::BuildWindow()
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
-    auto* layout = new QVBoxLayout(this);
-    m_view = new QTableView(this);
-    m_view->setObjectName("sheet");
-    m_model = new CPgmListModel(this, this);
-    m_view->setModel(m_model);
-    m_view->setItemDelegate(new CDetailDelegate(this));
-    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    QHBoxLayout* bottom = BuildList("sheet", &m_sheet);
+    QTableView* view = View();
+    view->setItemDelegate(new CDetailDelegate(this));
+    View()->setSelectionBehavior(QAbstractItemView::SelectItems);
+    View()->setSelectionMode(QAbstractItemView::SingleSelection);
+    View()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::SelectedClicked);
-    m_view->setTabKeyNavigation(true);
-    PreparePgmListView(m_view);
-    m_view->horizontalHeader()->setSectionsClickable(false);
-    m_view->installEventFilter(this);
-    layout->addWidget(m_view);
-    auto* bottom = new QHBoxLayout;
-    m_status = new QLabel(this);
-    m_status->setObjectName("status");
-    bottom->addWidget(m_status, 1);
+    View()->setTabKeyNavigation(true);
+    PreparePgmListView(View());
+    View()->horizontalHeader()->setSectionsClickable(false);
+    view->installEventFilter(this);
     m_reveal = new QCheckBox(LangText("CRDC_DE_SHOWSECRETS"), this);
     m_reveal->setObjectName("showSecrets");
     m_reveal->hide();
     bottom->addWidget(m_reveal);
-    layout->addLayout(bottom);
     connect(m_reveal, &QCheckBox::toggled, this, [this](bool on) {
         CommitOpenEditor();
         m_sheet.SetRevealSecrets(on);
-        m_model->RowsChanged(0, m_sheet.RowCount() - 1);
+        Model()->RowsChanged(0, m_sheet.RowCount() - 1);
     });
 
-    m_help = button("CRDC_BTN_HELP", "help", CColorButton::kHelpFace, this);
-    m_help->Adjust(this, CColorButton::kGroupLeft, 0, 4);
-    m_restore = button("CRDC_DE_RESTORE", "restore", CColorButton::kOkFace, this);
-    m_restore->Adjust(this, CColorButton::kGroupRight, 3, 4);
-    m_searchButton = button("CRDC_SEARCH", "search", CColorButton::kOkFace, this);
-    m_searchButton->Adjust(this, CColorButton::kGroupRight, 2, 4);
-    m_save = button("CRDC_DE_SAVE", "save", CColorButton::kOkFace, this);
-    m_save->Adjust(this, CColorButton::kGroupRight, 1, 4);
-    m_back = button("CRDC_BTN_BACK", "back", CColorButton::kCancelFace, this);
-    m_back->Adjust(this, CColorButton::kGroupRight, 0, 4);
+    m_help = AddButton("CRDC_BTN_HELP", "help", CColorButton::kHelpFace, CColorButton::kGroupLeft, 0);
+    m_restore = AddButton("CRDC_DE_RESTORE", "restore", CColorButton::kOkFace, CColorButton::kGroupRight, 3);
+    m_searchButton = AddButton("CRDC_SEARCH", "search", CColorButton::kOkFace, CColorButton::kGroupRight, 2);
+    m_save = AddButton("CRDC_DE_SAVE", "save", CColorButton::kOkFace, CColorButton::kGroupRight, 1);
+    m_back = AddButton("CRDC_BTN_BACK", "back", CColorButton::kCancelFace, CColorButton::kGroupRight, 0);
 
     connect(m_help, &QPushButton::clicked, this, [this] { CQV700hlp::ShowHelpToolManual(this); });
     connect(m_restore, &QPushButton::clicked, this, [this] { OnRestore(); });
@@ -182,10 +149,6 @@ void CDetailDlg::BuildWindow()
     connect(m_back, &QPushButton::clicked, this, [this] { close(); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, m_help, &QPushButton::click);
-    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(next, &QShortcut::activated, this, [this] { RunSearch(true); });
-    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
-    connect(previous, &QShortcut::activated, this, [this] { RunSearch(false); });
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, [this] { OnSave(); });
 }
@@ -197,29 +160,22 @@ void CDetailDlg::Start()
     setWindowTitle(LangText("CRDS_DE_TITLE") + QStringLiteral(" - ") + m_title);
     // Texts of an Arabic model read right to left in their cells.
     if (m_sheet.CodePage() == "windows-1256")
-        m_view->setLayoutDirection(Qt::RightToLeft);
-    m_model->Reset();
+        View()->setLayoutDirection(Qt::RightToLeft);
+    Model()->Reset();
     SetupColumns();
     m_reveal->setVisible(m_sheet.HasSecrets());
     SelectCell(0, m_sheet.Transposed() ? 1 : std::min(1, m_sheet.ColumnCount() - 1));
     UpdateState();
     adjustSize();
-    int width = m_view->frameWidth() * 2 + 24;
-    for (int c = 0; c < m_sheet.ColumnCount(); ++c)
-        width += m_view->columnWidth(c);
-    resize(std::max(this->width(), std::min(width + 40, 1200)), std::max(height(), 480));
-    setMinimumSize(std::min(width + 40, 640), 360);
-    if (!CWindowPlacement::Restore(kProgram, QStringLiteral("Sheet"), this, true))
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    m_view->setFocus();
+    SizeToColumns();
+    setMinimumSize(std::min(ColumnsWidth() + 40, 640), 360);
+    RestorePlacement();
+    View()->setFocus();
 }
 
 void CDetailDlg::SetupColumns()
 {
-    const QFontMetrics values(m_view->font());
-    const QFontMetrics titles(m_view->horizontalHeader()->font());
-    const int charWidth = values.horizontalAdvance(QLatin1Char('0'));
+    const QFontMetrics values(View()->font());
     for (int c = 0; c < m_sheet.ColumnCount(); ++c) {
         int chars = 6;
         if (m_sheet.Transposed()) {
@@ -228,22 +184,21 @@ void CDetailDlg::SetupColumns()
             const DetailField& field = m_sheet.Fields()[static_cast<size_t>(c - 1)];
             chars = std::max(field.find.nItemNo == -1 ? 4 : field.find.nWidth, 4);
         }
-        const int title = titles.horizontalAdvance(QString::fromStdString(m_sheet.ColumnTitle(c))) + 16;
-        m_view->setColumnWidth(c, std::max(std::min(chars, 40) * charWidth + 12, title));
+        SetColumnChars(c, std::min(chars, 40));
     }
     if (m_sheet.Transposed()) {
         int widest = 0;
         for (int r = 0; r < m_sheet.RowCount(); ++r)
             widest = std::max(widest, values.horizontalAdvance(QString::fromStdString(m_sheet.CellText(r, 0))));
-        m_view->setColumnWidth(0, widest + 24);
+        View()->setColumnWidth(0, widest + 24);
         return;
     }
     // The record numbers stand in the row header, so they stay in view when
     // the fields scroll sideways; their column is hidden.
-    m_view->setColumnHidden(0, true);
-    QHeaderView* rows = m_view->verticalHeader();
+    View()->setColumnHidden(0, true);
+    QHeaderView* rows = View()->verticalHeader();
     rows->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rows->setFont(m_view->font());
+    rows->setFont(View()->font());
     rows->setMinimumWidth(
         values.horizontalAdvance(QString(std::to_string(m_sheet.RecordCount()).size(), QLatin1Char('0'))) + 16);
     rows->show();
@@ -260,22 +215,7 @@ void CDetailDlg::UpdateState()
                       m_sheet.RowCount());
     if (m_sheet.Modified())
         status += "  " + replaceNumber(CDetailSheet::Text("CRDS_DE_STATUS_CHANGES"), m_sheet.ChangeCount());
-    m_status->setText(QString::fromStdString(status));
-}
-
-int CDetailDlg::Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons)
-{
-    QWidget* focus = QApplication::focusWidget();
-    setEnabled(false);
-    if (m_search)
-        m_search->setEnabled(false);
-    const int answer = EcrMessage(key, icon, buttons);
-    setEnabled(true);
-    if (m_search)
-        m_search->setEnabled(true);
-    if (focus)
-        focus->setFocus();
-    return answer;
+    SetStatus(QString::fromStdString(status));
 }
 
 void CDetailDlg::Refused(const std::string& key, int row, int column)
@@ -304,7 +244,7 @@ void CDetailDlg::ShowRefusal()
     GetEcrInteraction().MessageBox(message);
     setEnabled(true);
     SelectCell(refusal.row, refusal.column);
-    m_view->setFocus();
+    View()->setFocus();
 }
 
 void CDetailDlg::CommitText(int row, int column, const QString& text)
@@ -315,7 +255,7 @@ void CDetailDlg::CommitText(int row, int column, const QString& text)
         Refused(key, row, column);
         return;
     }
-    m_model->RowsChanged(row, row);
+    Model()->RowsChanged(row, row);
     UpdateState();
 }
 
@@ -327,7 +267,7 @@ void CDetailDlg::CommitChoice(int row, int column, int choice)
         Refused(key, row, column);
         return;
     }
-    m_model->RowsChanged(row, row);
+    Model()->RowsChanged(row, row);
     UpdateState();
 }
 
@@ -335,7 +275,7 @@ int CDetailDlg::CurrentRecord() const
 {
     if (m_sheet.Transposed())
         return m_sheet.RecordCount() == 1 ? 1 : 0;
-    const QModelIndex current = m_view->currentIndex();
+    const QModelIndex current = View()->currentIndex();
     return current.isValid() ? current.row() + 1 : 0;
 }
 
@@ -353,7 +293,7 @@ void CDetailDlg::OnRestore()
         Message(key.c_str(), ECR_ICON_STOP);
         return;
     }
-    m_model->RowsChanged(0, m_sheet.RowCount() - 1);
+    Model()->RowsChanged(0, m_sheet.RowCount() - 1);
     UpdateState();
 }
 
@@ -373,32 +313,29 @@ void CDetailDlg::OnSave()
         Message(key.c_str(), ECR_ICON_STOP);
         return;
     }
-    m_model->Reset();
+    Model()->Reset();
     UpdateState();
 }
 
-void CDetailDlg::OnSearch()
+CSearchDlg* CDetailDlg::CreateSearchDialog()
 {
-    if (!m_search) {
-        m_search = new CSearchDlg(this, DETAILEDITOR_MODULE);
-        m_search->setObjectName("searchDialog");
-        m_search->setWindowTitle(LangText("CRDS_DE_SEARCH_TITLE"));
-        m_search->SetFindNextHandler([this](int down) { RunSearch(down != 0); });
-        if (m_sheet.Transposed()) {
-            // One record: a record number to go to means nothing.
-            m_search->ClearSearchModes();
-            m_search->AddSearchMode(SEARCH_MODE_TEXT, "name", "CRDC_SEARCH_NAME", ECREDIT_TEXT, 1, SEARCH_TEXT_MAX);
-        }
+    auto* search = new CSearchDlg(this, DETAILEDITOR_MODULE);
+    search->setObjectName("searchDialog");
+    search->setWindowTitle(LangText("CRDS_DE_SEARCH_TITLE"));
+    if (m_sheet.Transposed()) {
+        // One record: a record number to go to means nothing.
+        search->ClearSearchModes();
+        search->AddSearchMode(SEARCH_MODE_TEXT, "name", "CRDC_SEARCH_NAME", ECREDIT_TEXT, 1, SEARCH_TEXT_MAX);
     }
-    m_search->Activate();
+    return search;
 }
 
 void CDetailDlg::RunSearch(bool down)
 {
     tagSEARCHDATA request{};
-    if (!m_search || !m_search->GetSearchData(&request))
+    if (!SearchDialog() || !SearchDialog()->GetSearchData(&request))
         return;
-    const QModelIndex current = m_view->currentIndex();
+    const QModelIndex current = View()->currentIndex();
     if (request.nMode == SEARCH_MODE_JUMP) {
         const int row = m_sheet.RowOfRecord(request.nRecordNo);
         if (row < 0) {
@@ -421,22 +358,13 @@ void CDetailDlg::CommitOpenEditor()
 {
     // The value of a cell still being typed is handed over first, whether or
     // not the editor ever had the focus that would hand it over on leaving.
-    QWidget* editor = m_view->findChild<QWidget*>(QStringLiteral("cellEditor"));
+    QWidget* editor = View()->findChild<QWidget*>(QStringLiteral("cellEditor"));
     if (editor && editor->isVisible()) {
-        QAbstractItemDelegate* delegate = m_view->itemDelegate();
+        QAbstractItemDelegate* delegate = View()->itemDelegate();
         emit delegate->commitData(editor);
         emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
-    m_view->setFocus();
-}
-
-void CDetailDlg::SelectCell(int row, int column)
-{
-    if (row < 0 || row >= m_sheet.RowCount() || column < 0 || column >= m_sheet.ColumnCount())
-        return;
-    const QModelIndex index = m_model->index(row, column);
-    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_view->scrollTo(index);
+    View()->setFocus();
 }
 
 bool CDetailDlg::eventFilter(QObject* watched, QEvent* event)
@@ -444,23 +372,23 @@ bool CDetailDlg::eventFilter(QObject* watched, QEvent* event)
     // Enter on a cell edits it, as F2 does.
     // An editor's own Enter comes here too, once it has taken the value; the
     // editor is still open then.
-    if (watched == m_view && event->type() == QEvent::KeyPress && !m_view->indexWidget(m_view->currentIndex())) {
+    if (watched == View() && event->type() == QEvent::KeyPress && !View()->indexWidget(View()->currentIndex())) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            const QModelIndex current = m_view->currentIndex();
-            if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable))
-                m_view->edit(current);
+            const QModelIndex current = View()->currentIndex();
+            if (current.isValid() && (Model()->flags(current) & Qt::ItemIsEditable))
+                View()->edit(current);
             return true;
         }
     }
-    return CPgmDialog::eventFilter(watched, event);
+    return CPgmListDlg::eventFilter(watched, event);
 }
 
 void CDetailDlg::done(int result)
 {
     // Back, the close box and Escape all end here.
     if (m_closing) {
-        CPgmDialog::done(result);
+        CPgmListDlg::done(result);
         return;
     }
     CommitOpenEditor();
@@ -482,10 +410,7 @@ void CDetailDlg::done(int result)
         }
     }
     m_closing = true;
-    CWindowPlacement::Save(kProgram, QStringLiteral("Sheet"), this);
-    if (m_search)
-        m_search->hide();
-    CMainWndCtrl::SetCurrentWndHandle(nullptr);
-    CMainWndCtrl::BringMainWndToFront();
-    CPgmDialog::done(result);
+    SavePlacement();
+    LeaveList();
+    CPgmListDlg::done(result);
 }

@@ -9,16 +9,13 @@
 #include <QString>
 
 #include "DetailSheet.h"
-#include "basekit/widgets/PgmDialog.h"
-#include "basekit/widgets/PgmListModel.h"
+#include "basekit/widgets/PgmListDlg.h"
 
 class QCheckBox;
-class QLabel;
-class QTableView;
 class CColorButton;
 class CSearchDlg;
 
-class CDetailDlg : public CPgmDialog, public IPgmListSource {
+class CDetailDlg : public CPgmListDlg {
 public:
     // `title` is the file's title (its icon title or its name), UTF-8.
     CDetailDlg(CDetailSheet& sheet, const QString& title, QWidget* parent = nullptr);
@@ -28,10 +25,7 @@ public:
     // place.
     void Start();
 
-    QTableView* View() const { return m_view; }
-    CPgmListModel* Model() const { return m_model; }
     CDetailSheet& Sheet() { return m_sheet; }
-    CSearchDlg* SearchDialog() const { return m_search; }
 
     // Takes an edited value (from the cell's editor); a refused value is
     // reported after the editor has closed and the cell keeps its value.
@@ -40,25 +34,12 @@ public:
 
     void OnSave();
     void OnRestore();
-    void OnSearch();
-    void RunSearch(bool down);
-
-    // IPgmListSource
-    int ListRowCount() const override { return m_sheet.RowCount(); }
-    int ListColumnCount() const override { return m_sheet.ColumnCount(); }
-    std::string ListTitle(int column) const override { return m_sheet.ColumnTitle(column); }
-    std::string ListCell(int row, int column) const override { return m_sheet.CellText(row, column); }
-    bool ListRightAligned(int column) const override { return m_sheet.RightAligned(column); }
-    bool ListEditable(int row, int column) const override { return m_sheet.CellEditable(row, column); }
-    bool ListModified(int row, int column) const override { return m_sheet.CellModified(row, column); }
-    std::string ListRowTitle(int row) const override
-    {
-        return m_sheet.Transposed() ? std::string() : m_sheet.CellText(row, 0);
-    }
+    void RunSearch(bool down) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+    CSearchDlg* CreateSearchDialog() override;
 
 private:
     void BuildWindow();
@@ -70,23 +51,17 @@ private:
     void Refused(const std::string& key, int row, int column);
     void ShowRefusal();
     void CommitOpenEditor();
-    int Message(const char* key, EcrMsgIcon icon, EcrMsgButtons buttons = ECR_BUTTONS_OK);
-    void SelectCell(int row, int column);
     // The record of the current row (the one record of a file turned on its side).
     int CurrentRecord() const;
 
     CDetailSheet& m_sheet;
     QString m_title;
-    CPgmListModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
-    QLabel* m_status = nullptr;
     QCheckBox* m_reveal = nullptr;
     CColorButton* m_help = nullptr;
     CColorButton* m_restore = nullptr;
     CColorButton* m_searchButton = nullptr;
     CColorButton* m_save = nullptr;
     CColorButton* m_back = nullptr;
-    CSearchDlg* m_search = nullptr;
     bool m_closing = false;
     struct Refusal {
         std::string key;  // empty: none waiting

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "basekit/Helpers.h"
+#include "rdl/FileFault.h"
 
 CItemList::CItemList(CItemData& data) : m_data(data) {}
 
@@ -163,6 +164,33 @@ int CItemList::Refresh(const std::vector<int>& records)
     for (int record = first; record <= last; ++record)
         m_table.CopyRow(record - m_table.GetFirstRecord(), fresh, record - first);
     return 1;
+}
+
+int CItemList::SaveCell(CItemPage& page, int column, const std::vector<int>& otherRows, bool onlyChanged, long long now,
+                        std::string* messageKey)
+{
+    const int kindColumn = KindColumn(column);
+    if (onlyChanged && !page.Changed(kindColumn))
+        return ITEMCELL_UNCHANGED;
+    if (page.Validate() >= 0) {
+        *messageKey = "CRDS_ERR_INPUT";
+        return ITEMCELL_INVALID;
+    }
+    std::vector<int> records;
+    for (int row : otherRows)
+        records.push_back(RecordOfRow(row));
+    const int result = page.Save(now, kindColumn, records);
+    if (result == ITEMPAGE_GONE) {
+        *messageKey = "CRDS_ERR_RECORD_GONE";
+        return ITEMCELL_GONE;
+    }
+    if (result != ITEMPAGE_OK) {
+        *messageKey = AecrbsFileFaultKey("CRDS_ERR_SETWRITE_FAILED");
+        return ITEMCELL_FAILED;
+    }
+    records.push_back(page.Record());
+    Refresh(records);
+    return ITEMCELL_SAVED;
 }
 
 bool CItemList::NameMatches(int row, const std::string& bytes, bool exact) const

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "ItemData.h"
+#include "ItemPage.h"
 #include "basekit/PgmItemTable.h"
+#include "basekit/PgmListSource.h"
 
 // Search modes: a record number to go to, a name, or a scanning code (the
 // kind's bar code begins with the digits typed).
@@ -25,7 +27,8 @@ struct ItemSearchRequest {
     bool down = true;
 };
 
-class CItemList {
+// The list window shows it through the common classes' table model.
+class CItemList : public IPgmListSource {
 public:
     explicit CItemList(CItemData& data);
 
@@ -64,6 +67,17 @@ public:
     // Reads these records again (after a save). 0 when they cannot be read.
     int Refresh(const std::vector<int>& records);
 
+    // Takes the value of an in-place edit of `column`, held in `page` (the
+    // edited row's record): an ending that is no confirmation takes it only
+    // when it differs from the value the edit started with (`onlyChanged`);
+    // it is checked, then written to the page's record and copied to the
+    // records of `otherRows` (the other selected rows) in one change at time
+    // `now`, and those rows are read again. On ITEMCELL_INVALID, _FAILED and
+    // _GONE *messageKey is the message to show; after ITEMCELL_GONE the list
+    // is out of date.
+    int SaveCell(CItemPage& page, int column, const std::vector<int>& otherRows, bool onlyChanged, long long now,
+                 std::string* messageKey);
+
     // Runs a search from the row after (down) or before (up) `selectedRow`
     // (-1: none, counted as the first row) in the order on screen. Answers
     // the row found, or -1 with the message key to show in *messageKey.
@@ -71,6 +85,15 @@ public:
 
     const CPgmItemTable& Table() const { return m_table; }
     CItemData& Data() { return m_data; }
+
+    // IPgmListSource
+    int ListRowCount() const override { return RowCount(); }
+    int ListColumnCount() const override { return ColumnCount(); }
+    std::string ListTitle(int column) const override { return Title(column); }
+    std::string ListCell(int row, int column) const override { return CellText(row, column); }
+    bool ListRightAligned(int column) const override { return RightAligned(column); }
+    // The cells an in-place edit takes (never the record number).
+    bool ListEditable(int /*row*/, int column) const override { return column >= 1 && Editable(column); }
 
 private:
     struct Shown {
@@ -85,6 +108,15 @@ private:
     std::vector<int> m_order;  // row on screen -> table row (empty: record order)
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+};
+
+// What CItemList::SaveCell did.
+enum ItemCellResult : int {
+    ITEMCELL_UNCHANGED = 0,  // nothing to take: nothing written
+    ITEMCELL_SAVED,
+    ITEMCELL_INVALID,  // "CRDS_ERR_INPUT", nothing written
+    ITEMCELL_FAILED,   // the file refused the write
+    ITEMCELL_GONE,     // the record is no longer in the file
 };
 
 // Where an in-place edit goes on after it ended with Enter or Tab (Shift

@@ -1,23 +1,21 @@
 #pragma once
 // The item list window (CListDlg): one row per record of the kind's program
-// file, cells made on demand, in-place editing of a cell through a hidden
-// page, the tabbed dialog for a whole record, search and jump.
+// file, cells made on demand, in-place editing of a cell through the view's
+// delegate (CCellDelegate) with the control of a hidden page, the tabbed
+// dialog for a whole record, search and jump.
 
 #include <QTimer>
-#include <memory>
 
 #include "ItemList.h"
-#include "basekit/widgets/PgmDialog.h"
-#include "basekit/widgets/PgmListModel.h"
+#include "basekit/widgets/PgmListDlg.h"
 
-class QLabel;
-class QTableView;
+class CCellDelegate;
 class CColorButton;
 class CPageDlg;
 class CSearchDlg;
 class CSelectRadioDlg;
 
-class CListDlg : public CPgmDialog, public IPgmListSource {
+class CListDlg : public CPgmListDlg {
 public:
     CListDlg(CItemData& data, QWidget* parent = nullptr);
     ~CListDlg() override;
@@ -26,10 +24,7 @@ public:
     // the window is to close at once.
     bool Start();
 
-    QTableView* View() const { return m_view; }
     CItemList& List() { return m_list; }
-    CPgmListModel* Model() const { return m_model; }
-    CSearchDlg* SearchDialog() const { return m_search.get(); }
     // The cell being edited in place, -1 when none.
     int EditRow() const { return m_editRow; }
     int EditColumn() const { return m_editColumn; }
@@ -41,52 +36,45 @@ public:
     void StartEdit(int row, int column);
     // Opens the first selected record in the tabbed dialog.
     void OnChange();
-    void OnSearch();
-    // Runs the search dialog's request (F3: down, Shift+F3: up).
-    void RunSearch(bool down);
+    void OnSearch() override;
+    void RunSearch(bool down) override;
 
     // The window placement's settings group ("QV700PR/PLU" ...).
     QString PlacementGroup() const;
 
-    // IPgmListSource
-    int ListRowCount() const override { return m_list.RowCount(); }
-    int ListColumnCount() const override { return m_list.ColumnCount(); }
-    std::string ListTitle(int column) const override { return m_list.Title(column); }
-    std::string ListCell(int row, int column) const override { return m_list.CellText(row, column); }
-    bool ListRightAligned(int column) const override { return m_list.RightAligned(column); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+    CSearchDlg* CreateSearchDialog() override;
 
 private:
+    friend class CCellDelegate;
     void BuildWindow();
     void SetupColumns();
     void UpdateButtons();
     void OnClicked(const QModelIndex& index);
     void OnClickTimer();
-    // Ends a running edit: `save` writes the page when valid (and only when
-    // the control's text changed, for `onlyChanged`); `key` continues it.
+    // Ends a running edit: `save` has the delegate take the value (and only
+    // a changed one, for `onlyChanged`); `key` continues it.
     void EndEdit(bool save, bool onlyChanged, int key = 0, bool shift = false);
+    // The delegate's side: the cell's control (or the yes/no pop-up) of the
+    // page StartEdit prepared; the value taken by the core (CItemList::SaveCell:
+    // only a changed one unless the ending confirms it); the editor gone.
+    QWidget* CreateCellEditor(QWidget* parent);
+    void CommitCell();
+    void CellEditorClosed(QWidget* editor);
     void OnRadioClosed(bool cancelled, int key, bool shift);
     void SelectRow(int row);
     void ReloadList();
     void UpdateStatus();
-    void ShowMessage(const char* key, EcrMsgIcon icon);
-    void RestorePlacement();
-    void SavePlacement();
 
     CItemData& m_data;
     CItemList m_list;
-    CPgmListModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
-    QLabel* m_status = nullptr;
     CColorButton* m_help = nullptr;
     CColorButton* m_print = nullptr;
     CColorButton* m_searchButton = nullptr;
     CColorButton* m_change = nullptr;
     CColorButton* m_back = nullptr;
-    std::unique_ptr<CSearchDlg> m_search;
 
     QTimer m_clickTimer;
     QModelIndex m_clickIndex;
@@ -94,8 +82,11 @@ private:
     bool m_starting = false;
     int m_editRow = -1;
     int m_editColumn = -1;
+    CCellDelegate* m_delegate = nullptr;
     CPageDlg* m_editPage = nullptr;
     QWidget* m_editControl = nullptr;
+    QWidget* m_editor = nullptr;  // what the view shows: the control or the pop-up
+    bool m_commitOnlyChanged = true;
+    bool m_committed = false;
     CSelectRadioDlg* m_radio = nullptr;
-    bool m_placementSaved = false;
 };

@@ -1,35 +1,18 @@
 #pragma once
 // A record list on screen: a table model whose cells are made when the view
 // asks for them, from a source that holds the records compactly. The editors'
-// lists (items, program-file details) put their own source behind it.
+// lists (items, program-file details) put their headless cores behind it
+// as its source (IPgmListSource, basekit/PgmListSource.h).
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
 #include <string>
 
+#include "basekit/PgmListSource.h"
 #include "basekit/widgets/Export.h"
 
-// What a list shows; texts are UTF-8.
 class QTableView;
-
-class BASEKITWIDGETS_API IPgmListSource {
-public:
-    virtual ~IPgmListSource() = default;
-    virtual int ListRowCount() const = 0;
-    virtual int ListColumnCount() const = 0;
-    virtual std::string ListTitle(int column) const = 0;
-    virtual std::string ListCell(int row, int column) const = 0;
-    virtual bool ListRightAligned(int column) const = 0;
-    // A list whose cells a view edits through its own delegate tells which
-    // cells take an edit (they get Qt::ItemIsEditable), and which hold a
-    // change not yet saved (shown in CPgmListModel::kModifiedColor). By default nothing is edited.
-    virtual bool ListEditable(int /*row*/, int /*column*/) const { return false; }
-    virtual bool ListModified(int /*row*/, int /*column*/) const { return false; }
-    // A row's title, for a list that shows its rows' numbers in the row
-    // header (they stay in view when the columns scroll). None by default.
-    virtual std::string ListRowTitle(int /*row*/) const { return {}; }
-};
 
 class BASEKITWIDGETS_API CPgmListModel : public QAbstractTableModel {
 public:
