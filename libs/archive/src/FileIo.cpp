@@ -3,18 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "rdl/Export.h"
-#include "rdl/FileFault.h"
-#include "rdl/PgmChange.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -109,42 +100,9 @@ ScratchWrites::~ScratchWrites()
     --t_scratchWrites;
 }
 
-AtomicWriter::AtomicWriter(const std::string& target, bool durable)
-    : m_target(target), m_durable(durable && t_scratchWrites == 0)
+AtomicWriter::AtomicWriter(const std::string& target, bool durable) : m_target(target)
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    int error = AecrbsWriteFaultSeam();
-    for (int attempt = 0; attempt < 50 && !m_file && error == 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
-        m_temp = target + suffix;
-        // "x": a name that exists already is never taken over.
-        m_file = openFile(m_temp, "wbx");
-        if (!m_file && errno != EEXIST)
-            error = errno;
-    }
-    if (!m_file) {
-        AecrbsNoteWriteError(error);
-        m_temp.clear();
-        return;
-    }
-    m_buffer = NewBuffer();
-    std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferSize);
-}
-
-AtomicWriter::~AtomicWriter()
-{
-    Discard();
-}
-
-void AtomicWriter::Discard()
-{
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    RemoveFile(m_temp);
-    m_temp.clear();
+    m_file.Open(target, durable && t_scratchWrites == 0 ? CAtomicFileWriter::Durable : 0);
 }
 
 bool LineReader::CopyRestAsLines(AtomicWriter& out)
@@ -180,50 +138,10 @@ bool LineReader::CopyRestAsLines(AtomicWriter& out)
     return true;
 }
 
-void AtomicWriter::Write(std::string_view bytes)
-{
-    if (m_file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() && !m_failed) {
-        m_failed = true;
-        m_error = errno;
-    }
-}
-
 void AtomicWriter::WriteLine(std::string_view line)
 {
     Write(line);
     Write("\r\n");
-}
-
-bool AtomicWriter::Commit()
-{
-    if (!m_file)
-        return false;
-    int error = m_error;
-    bool ok = !m_failed && std::fflush(m_file) == 0;
-    if (ok && m_durable) {
-#if defined(_WIN32)
-        ok = _commit(_fileno(m_file)) == 0;
-#else
-        ok = fsync(fileno(m_file)) == 0;
-#endif
-    }
-    error = ok || error ? error : errno;
-    ok = std::fclose(m_file) == 0 && ok;
-    error = ok || error ? error : errno;
-    m_file = nullptr;
-    if (!ok) {
-        AecrbsNoteWriteError(error);
-        Discard();
-        return false;
-    }
-    // Through the change gateway: a store's working program file is one of
-    // the files it replaces (anything else is simply renamed).
-    if (!AecrbsPgmFileMoveIn(m_temp.c_str(), m_target.c_str())) {
-        Discard();
-        return false;
-    }
-    m_temp.clear();
-    return true;
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, bool durable)

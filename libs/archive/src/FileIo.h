@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "rdl/AtomicFileWriter.h"
+
 namespace qv700::crp {
 
 class AtomicWriter;
@@ -40,35 +42,29 @@ private:
     bool m_failed = false;
 };
 
-// Writes a whole file into a new temporary file beside `target` and renames it
-// over the target on Commit. Destroyed without a successful Commit, it removes
-// the temporary file and leaves the target as it was. Output is buffered.
+// Writes a whole file through the runtime's streaming writer
+// (rdl/AtomicFileWriter.h): a new temporary file beside `target`, renamed over
+// the target on Commit (a store's working program file through the change
+// gateway). Destroyed without a successful Commit, it removes the temporary
+// file and leaves the target as it was. Output is buffered.
 class AtomicWriter {
 public:
     // `durable`: push the data to the disk before the rename (the store's own
     // files); temporary files of a conversion need not be.
     AtomicWriter(const std::string& target, bool durable);
-    ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
-    void Write(std::string_view bytes);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    void Write(std::string_view bytes) { m_file.Write(bytes.data(), bytes.size()); }
     // The line and CR LF.
     void WriteLine(std::string_view line);
-    bool Commit();
+    bool Commit() { return m_file.Commit() == 1; }
     const std::string& Target() const { return m_target; }
 
 private:
-    void Discard();
-
     std::string m_target;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_buffer;
-    bool m_durable = false;
-    bool m_failed = false;
-    int m_error = 0;  // the system error of the first failed write
+    CAtomicFileWriter m_file;
 };
 
 // While one is alive on a thread, the AtomicWriters made on that thread skip

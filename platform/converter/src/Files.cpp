@@ -4,18 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "Converter.h"
 #include "rdl/FileFault.h"
 #include "rdl/PgmChange.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -27,7 +20,6 @@ namespace {
 // when a line does not fit; most pack files have short lines.
 constexpr size_t kFirstReadBuffer = size_t{64} << 10;
 constexpr size_t kReadBuffer = 2 * kMaxLine;
-constexpr size_t kWriteBuffer = size_t{64} << 10;
 
 std::FILE* openToRead(const std::string& path)
 {
@@ -38,19 +30,6 @@ std::FILE* openToRead(const std::string& path)
     if (!f)
         fail(kInput, "the file \"" + path + "\" cannot be opened");
     return f;
-}
-
-// The data must be on the disk before the rename makes it visible, so that a
-// power cut never leaves a renamed but empty file.
-bool flushToDisk(std::FILE* f)
-{
-    if (std::fflush(f) != 0)
-        return false;
-#if defined(_WIN32)
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
 }
 
 }  // namespace
@@ -151,8 +130,7 @@ bool InputFile::read(void* data, size_t size)
 
 // ---------------------------------------------------------------------------
 
-OutputFile::OutputFile(const std::string& target)
-    : m_target(target), m_buffer(std::make_unique_for_overwrite<char[]>(kWriteBuffer))
+OutputFile::OutputFile(const std::string& target) : m_target(target)
 {
     const fs::path path(target);
     std::error_code ec;
@@ -167,90 +145,36 @@ OutputFile::OutputFile(const std::string& target)
         AecrbsNoteWriteError(EPERM);
         fail(kOutput, "\"" + target + "\" is a store's working program file");
     }
-    static thread_local std::mt19937 random{std::random_device{}()};
-    int error = AecrbsWriteFaultSeam();
-    for (int attempt = 0; attempt < 50 && !m_file && error == 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
-        m_temp = target + suffix;
-        // "x": never two writers on one temporary file.
-        m_file = std::fopen(m_temp.c_str(), "wbx");
-        if (!m_file && errno != EEXIST)
-            error = errno;
-    }
-    if (!m_file) {
-        // The caller's message names the cause (a full disk is no damaged archive).
-        AecrbsNoteWriteError(error);
+    // A failure records its cause: the caller's message names it (a full
+    // disk is no damaged archive).
+    if (!m_file.Open(target, CAtomicFileWriter::Durable))
         fail(kOutput, "no temporary file can be created beside \"" + target + "\"");
-    }
-}
-
-OutputFile::~OutputFile()
-{
-    if (m_committed)
-        return;
-    if (m_file)
-        std::fclose(m_file);
-    std::error_code ec;
-    fs::remove(m_temp, ec);
 }
 
 void OutputFile::writeFailed()
 {
-    const int error = errno;
-    AecrbsNoteWriteError(error);
-    fail(kOutput, "\"" + m_target + "\" cannot be written: " + std::strerror(error));
-}
-
-void OutputFile::flushBuffer()
-{
-    if (m_used && std::fwrite(m_buffer.get(), 1, m_used, m_file) != m_used)
-        writeFailed();
-    m_used = 0;
+    if (m_file.ReplaceFailed())
+        fail(kOutput, "\"" + m_target + "\" cannot be replaced: " + m_file.ErrorText());
+    fail(kOutput, "\"" + m_target + "\" cannot be written: " + m_file.ErrorText());
 }
 
 void OutputFile::write(const void* data, size_t size)
 {
-    if (size == 0)
-        return;
-    const auto* p = static_cast<const char*>(data);
-    if (size > kWriteBuffer - m_used) {
-        flushBuffer();
-        if (size >= kWriteBuffer) {
-            if (std::fwrite(p, 1, size, m_file) != size)
-                writeFailed();
-            m_size += size;
-            return;
-        }
-    }
-    std::memcpy(m_buffer.get() + m_used, p, size);
-    m_used += size;
+    if (!m_file.Write(data, size))
+        writeFailed();
     m_size += size;
 }
 
 void OutputFile::patch(uint64_t offset, const void* data, size_t size)
 {
-    flushBuffer();
-    if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0 || std::fwrite(data, 1, size, m_file) != size ||
-        std::fseek(m_file, 0, SEEK_END) != 0)
+    if (!m_file.Patch(offset, data, size))
         writeFailed();
 }
 
 void OutputFile::commit()
 {
-    flushBuffer();
-    const bool ok = flushToDisk(m_file);
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!ok || !closed)
+    if (!m_file.Commit())
         writeFailed();
-    std::error_code ec;
-    fs::rename(m_temp, m_target, ec);
-    if (ec) {
-        AecrbsNoteWriteError(ec.value());
-        fail(kOutput, "\"" + m_target + "\" cannot be replaced: " + ec.message());
-    }
-    m_committed = true;
 }
 
 }  // namespace plinkw

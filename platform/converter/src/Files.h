@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "rdl/AtomicFileWriter.h"
+
 namespace plinkw {
 
 // Longest pack line accepted (without its CR LF); record layouts are held to it.
@@ -63,12 +65,12 @@ private:
     uint64_t m_size = 0;
 };
 
+// The runtime's streaming writer (rdl/AtomicFileWriter.h) with the
+// converter's own failures.
 class OutputFile {
 public:
     // Creates the temporary file beside `target`; throws an output failure.
     explicit OutputFile(const std::string& target);
-    // Removes the temporary file unless it was committed.
-    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -81,16 +83,11 @@ public:
     void commit();
 
 private:
-    void flushBuffer();
     [[noreturn]] void writeFailed();
 
     std::string m_target;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_buffer;  // not zeroed, as the reader's
-    size_t m_used = 0;
+    CAtomicFileWriter m_file;  // removes the temporary file unless committed
     uint64_t m_size = 0;
-    bool m_committed = false;
 };
 
 }  // namespace plinkw
