@@ -293,7 +293,7 @@ int CAtomicFileWriter::Open(const std::string& target, int flags)
     Discard();
     m_target = target;
     m_flags = flags;
-    m_finished = m_writeFailed = m_replaceFailed = false;
+    m_replacing = m_finished = m_writeFailed = m_replaceFailed = false;
     m_error = 0;
     m_errorText.clear();
     if (const int error = AecrbsWriteFaultSeam())
