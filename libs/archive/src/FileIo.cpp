@@ -38,56 +38,24 @@ std::FILE* openFile(const std::string& path, const char* mode)
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path)
-{
-    m_file = openFile(path, "rb");
-    if (m_file)
-        m_buffer = NewBuffer();
-}
-
-LineReader::~LineReader()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
-
-bool LineReader::Fill()
-{
-    if (!m_file)
-        return false;
-    m_pos = 0;
-    m_end = std::fread(m_buffer.get(), 1, kBufferSize, m_file);
-    if (m_end == 0 && std::ferror(m_file))
-        m_failed = true;
-    return m_end > 0;
-}
-
 bool LineReader::Next(std::string& line)
 {
-    line.clear();
-    bool any = false;
-    for (;;) {
-        if (m_pos == m_end && !Fill())
-            break;
-        any = true;
-        const char* start = m_buffer.get() + m_pos;
-        const void* lf = std::memchr(start, '\n', m_end - m_pos);
-        if (lf) {
-            const size_t n = static_cast<const char*>(lf) - start;
-            line.append(start, n);
-            m_pos += n + 1;
+    std::string_view text;
+    bool ended = false;
+    switch (m_reader.Next(text, ended)) {
+        case CLineReader::Line:
+            line.assign(text);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             return true;
-        }
-        line.append(start, m_end - m_pos);
-        m_pos = m_end;
+        case CLineReader::ReadError:
+            m_failed = true;
+            break;
+        default:
+            break;
     }
-    if (m_failed)
-        return false;
-    if (any && !line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
+    line.clear();
+    return false;
 }
 
 ScratchWrites::ScratchWrites()
@@ -110,11 +78,11 @@ bool LineReader::CopyRestAsLines(AtomicWriter& out)
     // The file's bytes go out as they are, except that a LF without its CR
     // gets one and a last line without LF gets its line end.
     char previous = '\n';  // Next stopped after a line end
-    for (;;) {
-        if (m_pos == m_end && !Fill())
-            break;
-        const char* const block = m_buffer.get() + m_pos;
-        const char* const end = m_buffer.get() + m_end;
+    std::string_view rest;
+    CLineReader::Result got;
+    while ((got = m_reader.NextBlock(rest)) == CLineReader::Line) {
+        const char* const block = rest.data();
+        const char* const end = block + rest.size();
         const char* from = block;
         for (const char* at = block; at < end;) {
             const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
@@ -129,10 +97,11 @@ bool LineReader::CopyRestAsLines(AtomicWriter& out)
         }
         out.Write(std::string_view(from, end - from));
         previous = end[-1];
-        m_pos = m_end;
     }
-    if (m_failed)
+    if (got == CLineReader::ReadError) {
+        m_failed = true;
         return false;
+    }
     if (previous != '\n')
         out.Write(previous == '\r' ? "\n" : "\r\n");
     return true;

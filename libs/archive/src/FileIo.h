@@ -1,6 +1,7 @@
 #pragma once
 // File helpers of the archive library: a line reader for 8-bit text files and
-// a writer that replaces its target only when it is complete.
+// a writer that replaces its target only when it is complete, both over the
+// runtime's own.
 
 #include <cstdio>
 #include <memory>
@@ -8,21 +9,22 @@
 #include <string_view>
 
 #include "rdl/AtomicFileWriter.h"
+#include "rdl/LineReader.h"
 
 namespace qv700::crp {
 
 class AtomicWriter;
 
-// Lines of an 8-bit text file. A line ends at LF; a CR before the LF is not
-// part of the line. A last line without LF is a line too.
+// Lines of an 8-bit text file, through the runtime's line reader
+// (rdl/LineReader.h). A line ends at LF; a CR before the LF is not part of the
+// line. A last line without LF is a line too.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path);
-    ~LineReader();
+    explicit LineReader(const std::string& path) { m_reader.Open(path); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_reader.IsOpen(); }
     // The next line; false at the end of the file or on a read error.
     bool Next(std::string& line);
     // True when reading stopped on an error rather than at the end.
@@ -33,12 +35,7 @@ public:
     bool CopyRestAsLines(AtomicWriter& out);
 
 private:
-    bool Fill();
-
-    std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_buffer;
-    size_t m_pos = 0;
-    size_t m_end = 0;
+    CLineReader m_reader;
     bool m_failed = false;
 };
 

@@ -16,16 +16,16 @@ namespace plinkw {
 
 namespace {
 
-// The reader starts small and grows (up to room for two longest lines) only
-// when a line does not fit; most pack files have short lines.
-constexpr size_t kFirstReadBuffer = size_t{64} << 10;
-constexpr size_t kReadBuffer = 2 * kMaxLine;
-
-std::FILE* openToRead(const std::string& path)
+void checkInput(const std::string& path)
 {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         fail(kInput, "the file \"" + path + "\" does not exist");
+}
+
+std::FILE* openToRead(const std::string& path)
+{
+    checkInput(path);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         fail(kInput, "the file \"" + path + "\" cannot be opened");
@@ -45,60 +45,36 @@ std::string nativePath(std::string path)
 // ---------------------------------------------------------------------------
 
 LineReader::LineReader(const std::string& path)
-    : m_file(openToRead(path)),
-      m_buffer(std::make_unique_for_overwrite<char[]>(kFirstReadBuffer)),
-      m_capacity(kFirstReadBuffer)
 {
-}
-
-LineReader::~LineReader()
-{
-    std::fclose(m_file);
+    checkInput(path);
+    if (!m_reader.Open(path))
+        fail(kInput, "the file \"" + path + "\" cannot be opened");
 }
 
 bool LineReader::next(std::string_view& line)
 {
-    for (;;) {
-        const char* start = m_buffer.get() + m_pos;
-        if (const void* lf = std::memchr(start, '\n', m_end - m_pos)) {
-            const size_t length = static_cast<const char*>(lf) - start;
-            ++m_lineNo;
-            if (length == 0 || start[length - 1] != '\r')
-                fail(kPackFormat, "pack line " + std::to_string(m_lineNo) + " does not end with CR LF");
-            if (length - 1 > kMaxLine)
-                fail(kPackFormat, "pack line " + std::to_string(m_lineNo) + " is longer than " +
-                                      std::to_string(kMaxLine) + " characters");
-            line = std::string_view(start, length - 1);
-            m_pos += length + 1;
-            return true;
-        }
-        if (m_eof) {
-            if (m_pos == m_end)
-                return false;
-            fail(kPackFormat, "pack line " + std::to_string(m_lineNo + 1) + ", the last one, has no line end");
-        }
-        if (m_end - m_pos > kMaxLine + 1)
+    bool ended = false;
+    switch (m_reader.Next(line, ended, kMaxLine + 1)) {
+        case CLineReader::End:
+            return false;
+        case CLineReader::TooLong:
             fail(kPackFormat, "pack line " + std::to_string(m_lineNo + 1) + " is longer than " +
                                   std::to_string(kMaxLine) + " characters");
-        // Move the unfinished line to the front and read behind it.
-        std::memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
-        m_end -= m_pos;
-        m_pos = 0;
-        if (m_end == m_capacity) {
-            const size_t grown = std::min(2 * m_capacity, kReadBuffer);
-            auto buffer = std::make_unique_for_overwrite<char[]>(grown);
-            std::memcpy(buffer.get(), m_buffer.get(), m_end);
-            m_buffer = std::move(buffer);
-            m_capacity = grown;
-        }
-        const size_t got = std::fread(m_buffer.get() + m_end, 1, m_capacity - m_end, m_file);
-        if (got == 0) {
-            if (std::ferror(m_file))
-                fail(kInput, "the pack text file cannot be read");
-            m_eof = true;
-        }
-        m_end += got;
+        case CLineReader::ReadError:
+            fail(kInput, "the pack text file cannot be read");
+        case CLineReader::Line:
+            break;
     }
+    if (!ended)
+        fail(kPackFormat, "pack line " + std::to_string(m_lineNo + 1) + ", the last one, has no line end");
+    ++m_lineNo;
+    if (line.empty() || line.back() != '\r')
+        fail(kPackFormat, "pack line " + std::to_string(m_lineNo) + " does not end with CR LF");
+    line.remove_suffix(1);
+    if (line.size() > kMaxLine)
+        fail(kPackFormat,
+             "pack line " + std::to_string(m_lineNo) + " is longer than " + std::to_string(kMaxLine) + " characters");
+    return true;
 }
 
 // ---------------------------------------------------------------------------

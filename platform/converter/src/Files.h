@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "rdl/AtomicFileWriter.h"
+#include "rdl/LineReader.h"
 
 namespace plinkw {
 
@@ -21,11 +22,11 @@ inline constexpr size_t kMaxLine = size_t{1} << 20;
 // which are separators everywhere (as the runtime library treats them).
 std::string nativePath(std::string path);
 
+// The runtime's line reader (rdl/LineReader.h) with the pack's rules.
 class LineReader {
 public:
     // Throws an input failure when the file cannot be opened.
     explicit LineReader(const std::string& path);
-    ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -37,14 +38,7 @@ public:
     uint64_t lineNo() const { return m_lineNo; }
 
 private:
-    std::FILE* m_file = nullptr;
-    // Not zeroed: only what was read is looked at (a fresh megabyte per file
-    // would cost more than converting a small one).
-    std::unique_ptr<char[]> m_buffer;
-    size_t m_capacity = 0;
-    size_t m_pos = 0;
-    size_t m_end = 0;
-    bool m_eof = false;
+    CLineReader m_reader;
     uint64_t m_lineNo = 0;
 };
 
