@@ -8,15 +8,12 @@
 #include <system_error>
 
 #if defined(_WIN32)
-#include <io.h>
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "PgmChangeGuard.h"
@@ -31,13 +28,6 @@ namespace fs = std::filesystem;
 namespace qv700::rdl {
 
 namespace {
-
-// Pushes the file's data to the disk before the rename makes it visible, so a
-// power cut cannot leave a renamed but empty file.
-bool flushToDisk(std::FILE* f)
-{
-    return syncFile(f);
-}
 
 // A failed write: its cause is recorded for the user's message.
 bool writeFailed(int error)
@@ -213,7 +203,9 @@ bool copyFileAtomic(const fs::path& from, const fs::path& target)
     int error = ok ? 0 : ec.value();
     if (ok) {
         std::FILE* f = std::fopen(temp.string().c_str(), "rb+");
-        ok = f && flushToDisk(f);
+        // On the disk before the rename makes it visible, so a power cut
+        // cannot leave a renamed but empty file.
+        ok = f && syncFile(f);
         if (f)
             ok = std::fclose(f) == 0 && ok;
         error = ok ? 0 : errno;
