@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "rdl/Export.h"
@@ -132,6 +133,19 @@ QV700RDL_API int AecrbsCopyFileAtomic(const char* from, const char* to);
 // bytes copied), else a copy as AecrbsCopyFileAtomic makes it. 1 on success.
 QV700RDL_API int AecrbsKeepFileAs(const char* from, const char* to);
 
+// Pushes the file at `path` out to its disk: the file, its folder's entry and
+// the rest of its volume (a card that is about to be taken out). 1 when the
+// system reports no failure.
+QV700RDL_API int AecrbsFlushToDisk(const char* path);
+
+// The user's documents folder (where file dialogs start): the system's known
+// folder on Windows, XDG_DOCUMENTS_DIR elsewhere, else Documents in the home
+// folder, else the home folder. 0 and "" when there is none.
+QV700RDL_API int AecrbsGetDocumentsFolder(char* out);
+
+// `time` as the local calendar time, the same on every system (thread-safe).
+// 1 on success.
+QV700RDL_API int AecrbsLocalTime(std::time_t time, std::tm* out);
 // Local date and time as 12 characters "YYYYMMDDhhmm"; `out` holds 13 bytes.
 QV700RDL_API int AecrbsGetNowDateTime(char* out);
 

@@ -9,6 +9,9 @@
 //             make it fail;
 //   "stop:N"  the process stops itself (SIGSTOP) there, so that a test can
 //             kill it at exactly that step; once continued it goes on;
+//   "exit:N"  the process ends there at once with status 137 (as a shell
+//             reports a killed program), with no clean-up of any kind: no
+//             destructor, no exit handler, no flush;
 //   "fail:NAME"  every pass of the point named NAME fails (for example the
 //             change gateway's "program file change").
 // Unset or malformed, every point answers 1. No program of the suite sets it.

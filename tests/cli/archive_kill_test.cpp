@@ -1,5 +1,5 @@
 // Archive open cut short: the real qv700 program opens an archive and is ended
-// at every step of the open (QV700_CRP_EXIT_AT) and killed with SIGKILL after
+// at every step of the open (QV700_TEST_POINT=exit:N) and killed with SIGKILL after
 // growing delays, or has each step fail in turn (QV700_TEST_POINT). Whatever the moment, the next program that starts
 // finds exactly the old state or exactly the new one: store records, active store, definitions copies and program
 // files, and no work files left.
@@ -168,7 +168,7 @@ TEST_P(ArchiveKillTest, AnOpenCutShortAnywhereLeavesTheOldStateOrTheNew)
             ASSERT_LT(at, 100);
             const fs::path root = copyOf(pristine, "cut");
             const int status =
-                finish(start(root, {"archive", "open", archive}, "QV700_CRP_EXIT_AT=" + std::to_string(at)));
+                finish(start(root, {"archive", "open", archive}, "QV700_TEST_POINT=exit:" + std::to_string(at)));
             const State now = snapshot(root);
             expectNothingLeft(root);
             if (status == 0) {
@@ -354,7 +354,8 @@ TEST_P(ArchiveJournalModeTest, AJournalWithoutItsEndIsSettledByRecover)
     for (int at = 1; at < 100 && !sawFinished; ++at) {
         SCOPED_TRACE("ended at step " + std::to_string(at));
         const fs::path root = copyOf(pristine, "cut");
-        const int status = finish(start(root, {"archive", "open", archive}, "QV700_CRP_EXIT_AT=" + std::to_string(at)));
+        const int status =
+            finish(start(root, {"archive", "open", archive}, "QV700_TEST_POINT=exit:" + std::to_string(at)));
         ASSERT_EQ(status, 137) << "the open ran through before its swap was seen";
         const fs::path journal = stage(root) / "JOURNAL";
         if (!fs::exists(journal))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rdl/AtomicFileWriter.h"
 #include "rdl/BasePath.h"
 #include "rdl/FileFault.h"
 #include "rdl/PgmChange.h"
@@ -101,4 +102,29 @@ TEST_F(PgmChangeTest, ItsFaultPointFailsTheChangeAsAFullDiskWould)
     EXPECT_TRUE(m_heard.empty());
     // Only the gateway's point: other files and other points go on.
     EXPECT_EQ(AecrbsPgmFileWrite(copy.c_str(), nullptr, 0, "x", 1), 1);
+}
+
+// The streaming writer puts a store's working file in through the gateway:
+// its fault point, then its observer once the file is in place.
+TEST_F(PgmChangeTest, TheStreamingWriterCommitsAWorkingFileThroughTheGateway)
+{
+    {
+        ScopedEnv point("QV700_TEST_POINT", "fail:program file change");
+        CAtomicFileWriter out;
+        ASSERT_EQ(out.Open(Working().string(), CAtomicFileWriter::Durable), 1);
+        out.Write("new", 3);
+        EXPECT_EQ(out.Commit(), 0);
+        EXPECT_TRUE(out.ReplaceFailed());
+    }
+    EXPECT_EQ(readFile(Working()), "old");
+    EXPECT_TRUE(m_heard.empty());
+    EXPECT_EQ(fs::directory_iterator(Mainte())->path(), Working());  // no temporary file left
+
+    CAtomicFileWriter out;
+    ASSERT_EQ(out.Open(Working().string(), 0), 1);
+    out.Write("new", 3);
+    ASSERT_EQ(out.Commit(), 1);
+    EXPECT_EQ(readFile(Working()), "new");
+    ASSERT_EQ(m_heard.size(), 1u);
+    EXPECT_EQ(m_heard[0].fileNo, 20);
 }

@@ -8,6 +8,7 @@
 #include "basekit/Helpers.h"
 #include "basekit/PgmItemTable.h"
 #include "basekit/TextCode.h"
+#include "rdl/BasePath.h"
 #include "rdl/LangText.h"
 #include "rdl/Profile.h"
 #include "rdl/UserNo.h"
@@ -372,11 +373,7 @@ uint32_t ItemDateStamp(long long now)
 {
     const std::time_t t = static_cast<std::time_t>(now);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
+    AecrbsLocalTime(t, &local);
     const long long days = daysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
                                          static_cast<unsigned>(local.tm_mday)) -
                            daysFromCivil(2000, 1, 1);

@@ -13,9 +13,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -204,52 +201,7 @@ bool IsOnReadOnlyVolume(const QString& path)
 
 bool FlushToCard(const QString& path)
 {
-#if defined(_WIN32)
-    const QString native = QDir::toNativeSeparators(path);
-    HANDLE file =
-        CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool flushed = FlushFileBuffers(file) != 0;
-    CloseHandle(file);
-    // The folder entry lives in the volume's own structures: flushing the
-    // volume writes it. That needs rights an ordinary user may lack, and
-    // removable drives are written through by default, so a refusal is no
-    // failure.
-    const QString root = QDir::toNativeSeparators(QStorageInfo(path).rootPath());
-    if (root.size() >= 2 && root.at(1) == QLatin1Char(':')) {
-        const QString device = QStringLiteral("\\\\.\\") + root.left(2);
-        HANDLE volume = CreateFileW(reinterpret_cast<LPCWSTR>(device.utf16()), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (volume != INVALID_HANDLE_VALUE) {
-            FlushFileBuffers(volume);
-            CloseHandle(volume);
-        }
-    }
-    return flushed;
-#else
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    bool flushed = ::fsync(file) == 0;
-    // The folder's entry of the file (a new file, or one renamed into
-    // place) is written with the folder.
-    const int folder =
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    flushed = folder >= 0 && ::fsync(folder) == 0 && flushed;
-    if (folder >= 0)
-        ::close(folder);
-        // Then everything else of the card's volume: folders made for the
-        // archive, the file system's own tables.
-#if defined(__linux__)
-    flushed = ::syncfs(file) == 0 && flushed;
-#else
-    ::sync();
-#endif
-    ::close(file);
-    return flushed;
-#endif
+    return AecrbsFlushToDisk(QFile::encodeName(path).constData()) == 1;
 }
 
 namespace {

@@ -64,19 +64,11 @@ constexpr const char* kStage = ".qv700-open";
 constexpr const char* kLock = ".qv700-open.lock";
 constexpr const char* kJournalHead = "QV700-OPEN 1";
 
-// Every step of an open that changed something ends here. Tests end the
-// process at the n-th step (QV700_CRP_EXIT_AT=n) as a kill would, with no
-// clean-up of any kind, or fail a step as a full disk would (a fault point,
-// rdl/TestPoint.h). False: the step failed.
+// Every step of an open that changed something ends here: a fault point
+// (rdl/TestPoint.h), where tests fail the step as a full disk would or end
+// the process as a kill would. False: the step failed.
 [[nodiscard]] bool step()
 {
-    static int reached = 0;
-    static const int exitAt = [] {
-        const char* at = std::getenv("QV700_CRP_EXIT_AT");
-        return at ? std::atoi(at) : 0;
-    }();
-    if (exitAt > 0 && ++reached == exitAt)
-        std::_Exit(137);
     return AecrbsTestPoint("archive open: step") != 0;
 }
 

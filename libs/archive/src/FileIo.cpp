@@ -3,18 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "rdl/Export.h"
-#include "rdl/FileFault.h"
-#include "rdl/PgmChange.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -47,56 +38,24 @@ std::FILE* openFile(const std::string& path, const char* mode)
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path)
-{
-    m_file = openFile(path, "rb");
-    if (m_file)
-        m_buffer = NewBuffer();
-}
-
-LineReader::~LineReader()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
-
-bool LineReader::Fill()
-{
-    if (!m_file)
-        return false;
-    m_pos = 0;
-    m_end = std::fread(m_buffer.get(), 1, kBufferSize, m_file);
-    if (m_end == 0 && std::ferror(m_file))
-        m_failed = true;
-    return m_end > 0;
-}
-
 bool LineReader::Next(std::string& line)
 {
-    line.clear();
-    bool any = false;
-    for (;;) {
-        if (m_pos == m_end && !Fill())
-            break;
-        any = true;
-        const char* start = m_buffer.get() + m_pos;
-        const void* lf = std::memchr(start, '\n', m_end - m_pos);
-        if (lf) {
-            const size_t n = static_cast<const char*>(lf) - start;
-            line.append(start, n);
-            m_pos += n + 1;
+    std::string_view text;
+    bool ended = false;
+    switch (m_reader.Next(text, ended)) {
+        case CLineReader::Line:
+            line.assign(text);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             return true;
-        }
-        line.append(start, m_end - m_pos);
-        m_pos = m_end;
+        case CLineReader::ReadError:
+            m_failed = true;
+            break;
+        default:
+            break;
     }
-    if (m_failed)
-        return false;
-    if (any && !line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
+    line.clear();
+    return false;
 }
 
 ScratchWrites::ScratchWrites()
@@ -109,42 +68,9 @@ ScratchWrites::~ScratchWrites()
     --t_scratchWrites;
 }
 
-AtomicWriter::AtomicWriter(const std::string& target, bool durable)
-    : m_target(target), m_durable(durable && t_scratchWrites == 0)
+AtomicWriter::AtomicWriter(const std::string& target, bool durable) : m_target(target)
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    int error = AecrbsWriteFaultSeam();
-    for (int attempt = 0; attempt < 50 && !m_file && error == 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
-        m_temp = target + suffix;
-        // "x": a name that exists already is never taken over.
-        m_file = openFile(m_temp, "wbx");
-        if (!m_file && errno != EEXIST)
-            error = errno;
-    }
-    if (!m_file) {
-        AecrbsNoteWriteError(error);
-        m_temp.clear();
-        return;
-    }
-    m_buffer = NewBuffer();
-    std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferSize);
-}
-
-AtomicWriter::~AtomicWriter()
-{
-    Discard();
-}
-
-void AtomicWriter::Discard()
-{
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    RemoveFile(m_temp);
-    m_temp.clear();
+    m_file.Open(target, durable && t_scratchWrites == 0 ? CAtomicFileWriter::Durable : 0);
 }
 
 bool LineReader::CopyRestAsLines(AtomicWriter& out)
@@ -152,11 +78,11 @@ bool LineReader::CopyRestAsLines(AtomicWriter& out)
     // The file's bytes go out as they are, except that a LF without its CR
     // gets one and a last line without LF gets its line end.
     char previous = '\n';  // Next stopped after a line end
-    for (;;) {
-        if (m_pos == m_end && !Fill())
-            break;
-        const char* const block = m_buffer.get() + m_pos;
-        const char* const end = m_buffer.get() + m_end;
+    std::string_view rest;
+    CLineReader::Result got;
+    while ((got = m_reader.NextBlock(rest)) == CLineReader::Line) {
+        const char* const block = rest.data();
+        const char* const end = block + rest.size();
         const char* from = block;
         for (const char* at = block; at < end;) {
             const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
@@ -171,59 +97,20 @@ bool LineReader::CopyRestAsLines(AtomicWriter& out)
         }
         out.Write(std::string_view(from, end - from));
         previous = end[-1];
-        m_pos = m_end;
     }
-    if (m_failed)
+    if (got == CLineReader::ReadError) {
+        m_failed = true;
         return false;
+    }
     if (previous != '\n')
         out.Write(previous == '\r' ? "\n" : "\r\n");
     return true;
-}
-
-void AtomicWriter::Write(std::string_view bytes)
-{
-    if (m_file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() && !m_failed) {
-        m_failed = true;
-        m_error = errno;
-    }
 }
 
 void AtomicWriter::WriteLine(std::string_view line)
 {
     Write(line);
     Write("\r\n");
-}
-
-bool AtomicWriter::Commit()
-{
-    if (!m_file)
-        return false;
-    int error = m_error;
-    bool ok = !m_failed && std::fflush(m_file) == 0;
-    if (ok && m_durable) {
-#if defined(_WIN32)
-        ok = _commit(_fileno(m_file)) == 0;
-#else
-        ok = fsync(fileno(m_file)) == 0;
-#endif
-    }
-    error = ok || error ? error : errno;
-    ok = std::fclose(m_file) == 0 && ok;
-    error = ok || error ? error : errno;
-    m_file = nullptr;
-    if (!ok) {
-        AecrbsNoteWriteError(error);
-        Discard();
-        return false;
-    }
-    // Through the change gateway: a store's working program file is one of
-    // the files it replaces (anything else is simply renamed).
-    if (!AecrbsPgmFileMoveIn(m_temp.c_str(), m_target.c_str())) {
-        Discard();
-        return false;
-    }
-    m_temp.clear();
-    return true;
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, bool durable)

@@ -1,26 +1,30 @@
 #pragma once
 // File helpers of the archive library: a line reader for 8-bit text files and
-// a writer that replaces its target only when it is complete.
+// a writer that replaces its target only when it is complete, both over the
+// runtime's own.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "rdl/AtomicFileWriter.h"
+#include "rdl/LineReader.h"
+
 namespace qv700::crp {
 
 class AtomicWriter;
 
-// Lines of an 8-bit text file. A line ends at LF; a CR before the LF is not
-// part of the line. A last line without LF is a line too.
+// Lines of an 8-bit text file, through the runtime's line reader
+// (rdl/LineReader.h). A line ends at LF; a CR before the LF is not part of the
+// line. A last line without LF is a line too.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path);
-    ~LineReader();
+    explicit LineReader(const std::string& path) { m_reader.Open(path); }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_reader.IsOpen(); }
     // The next line; false at the end of the file or on a read error.
     bool Next(std::string& line);
     // True when reading stopped on an error rather than at the end.
@@ -31,44 +35,33 @@ public:
     bool CopyRestAsLines(AtomicWriter& out);
 
 private:
-    bool Fill();
-
-    std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_buffer;
-    size_t m_pos = 0;
-    size_t m_end = 0;
+    CLineReader m_reader;
     bool m_failed = false;
 };
 
-// Writes a whole file into a new temporary file beside `target` and renames it
-// over the target on Commit. Destroyed without a successful Commit, it removes
-// the temporary file and leaves the target as it was. Output is buffered.
+// Writes a whole file through the runtime's streaming writer
+// (rdl/AtomicFileWriter.h): a new temporary file beside `target`, renamed over
+// the target on Commit (a store's working program file through the change
+// gateway). Destroyed without a successful Commit, it removes the temporary
+// file and leaves the target as it was. Output is buffered.
 class AtomicWriter {
 public:
     // `durable`: push the data to the disk before the rename (the store's own
     // files); temporary files of a conversion need not be.
     AtomicWriter(const std::string& target, bool durable);
-    ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
-    void Write(std::string_view bytes);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    void Write(std::string_view bytes) { m_file.Write(bytes.data(), bytes.size()); }
     // The line and CR LF.
     void WriteLine(std::string_view line);
-    bool Commit();
+    bool Commit() { return m_file.Commit() == 1; }
     const std::string& Target() const { return m_target; }
 
 private:
-    void Discard();
-
     std::string m_target;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_buffer;
-    bool m_durable = false;
-    bool m_failed = false;
-    int m_error = 0;  // the system error of the first failed write
+    CAtomicFileWriter m_file;
 };
 
 // While one is alive on a thread, the AtomicWriters made on that thread skip

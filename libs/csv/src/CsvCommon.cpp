@@ -8,15 +8,8 @@
 #include "QV700brc/EdbStore.h"
 #include "QV700ini/FileSections.h"
 #include "QV700txt/PgmFile.h"
+#include "rdl/BasePath.h"
 #include "rdl/LangText.h"
-
-#if defined(_WIN32)
-#include <shlobj.h>
-#include <windows.h>
-// windows.h turns MessageBox into MessageBoxA/W; the one defined here is the
-// library's own (CsvCommon.h), which the other files call by its name.
-#undef MessageBox
-#endif
 
 namespace fs = std::filesystem;
 
@@ -76,26 +69,8 @@ bool ReadFile(const char* path, std::unique_ptr<char[]>* bytes, size_t* size)
 
 fs::path DocumentsFolder()
 {
-    std::error_code ec;
-#if defined(_WIN32)
-    PWSTR known = nullptr;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &known))) {
-        fs::path path(known);
-        CoTaskMemFree(known);
-        if (fs::is_directory(path, ec))
-            return path;
-    }
-    const char* home = std::getenv("USERPROFILE");
-#else
-    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && fs::is_directory(xdg, ec))
-        return xdg;
-    const char* home = std::getenv("HOME");
-#endif
-    if (!home || !home[0])
-        return {};
-    if (fs::is_directory(fs::path(home) / "Documents", ec))
-        return fs::path(home) / "Documents";
-    return fs::is_directory(home, ec) ? fs::path(home) : fs::path();
+    char folder[QV700_PATH_BUF] = {};
+    return AecrbsGetDocumentsFolder(folder) ? fs::path(folder) : fs::path();
 }
 
 fs::path InitialFolder(const char* stored)

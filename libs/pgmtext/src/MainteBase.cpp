@@ -3,6 +3,7 @@
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700txt/PgmFile.h"
+#include "rdl/BasePath.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes)
         return 1;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    AecrbsLocalTime(now, &local);
     uint8_t stamp[6];
     BuildUpdateStamp(local, stamp);
     if (m_hasOes && oes == 1 && !Stamp(m_oesHandle, stamp))

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "rdl/AtomicFileWriter.h"
+#include "rdl/LineReader.h"
+
 namespace plinkw {
 
 // Longest pack line accepted (without its CR LF); record layouts are held to it.
@@ -19,11 +22,11 @@ inline constexpr size_t kMaxLine = size_t{1} << 20;
 // which are separators everywhere (as the runtime library treats them).
 std::string nativePath(std::string path);
 
+// The runtime's line reader (rdl/LineReader.h) with the pack's rules.
 class LineReader {
 public:
     // Throws an input failure when the file cannot be opened.
     explicit LineReader(const std::string& path);
-    ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -35,14 +38,7 @@ public:
     uint64_t lineNo() const { return m_lineNo; }
 
 private:
-    std::FILE* m_file = nullptr;
-    // Not zeroed: only what was read is looked at (a fresh megabyte per file
-    // would cost more than converting a small one).
-    std::unique_ptr<char[]> m_buffer;
-    size_t m_capacity = 0;
-    size_t m_pos = 0;
-    size_t m_end = 0;
-    bool m_eof = false;
+    CLineReader m_reader;
     uint64_t m_lineNo = 0;
 };
 
@@ -63,12 +59,12 @@ private:
     uint64_t m_size = 0;
 };
 
+// The runtime's streaming writer (rdl/AtomicFileWriter.h) with the
+// converter's own failures.
 class OutputFile {
 public:
     // Creates the temporary file beside `target`; throws an output failure.
     explicit OutputFile(const std::string& target);
-    // Removes the temporary file unless it was committed.
-    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -81,16 +77,11 @@ public:
     void commit();
 
 private:
-    void flushBuffer();
     [[noreturn]] void writeFailed();
 
     std::string m_target;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-    std::unique_ptr<char[]> m_buffer;  // not zeroed, as the reader's
-    size_t m_used = 0;
+    CAtomicFileWriter m_file;  // removes the temporary file unless committed
     uint64_t m_size = 0;
-    bool m_committed = false;
 };
 
 }  // namespace plinkw

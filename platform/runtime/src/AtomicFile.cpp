@@ -2,43 +2,32 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <system_error>
 
 #if defined(_WIN32)
-#include <io.h>
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "PgmChangeGuard.h"
+#include "Platform.h"
+#include "rdl/AtomicFileWriter.h"
+#include "rdl/BasePath.h"
 #include "rdl/FileFault.h"
+#include "rdl/PgmChange.h"
 
 namespace fs = std::filesystem;
 
 namespace qv700::rdl {
 
 namespace {
-
-// Pushes the file's data to the disk before the rename makes it visible, so a
-// power cut cannot leave a renamed but empty file.
-bool flushToDisk(std::FILE* f)
-{
-    if (std::fflush(f) != 0)
-        return false;
-#if defined(_WIN32)
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
 
 // A failed write: its cause is recorded for the user's message.
 bool writeFailed(int error)
@@ -58,7 +47,13 @@ std::FILE* createTemp(const fs::path& target, fs::path& temp)
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".~%06X.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
         temp = folder / (target.filename().string() + suffix);
-        if (std::FILE* f = std::fopen(temp.string().c_str(), "wbx"))
+        // "x": a name that exists already is never taken over.
+#if defined(_WIN32)
+        std::FILE* f = _wfopen(temp.wstring().c_str(), L"wbx");
+#else
+        std::FILE* f = std::fopen(temp.c_str(), "wbx");
+#endif
+        if (f)
             return f;
         error = errno;
         if (error != EEXIST)
@@ -172,45 +167,20 @@ bool writeFileAtomic(const fs::path& target, std::string_view head, std::string_
     // gateway (rdl/PgmChange.h).
     if (RefusedOutsideGateway(target))
         return writeFailed(EPERM);
-    std::error_code ec;
-    const fs::file_status old = fs::status(target, ec);
-    const bool replacing = !ec && fs::exists(old);
-    if (!mayReplace(old, replacing))
+    CAtomicFileWriter out;
+    if (!out.Open(target.string(), CAtomicFileWriter::Durable | CAtomicFileWriter::LikeTarget))
         return false;
-    fs::path temp;
-    std::FILE* f = createTemp(target, temp);
-    if (!f)
-        return false;
-    int error = 0;  // the first failure's system error
-    auto step = [&error](bool done) {
-        if (!done && error == 0)
-            error = errno ? errno : EIO;
-        return done;
-    };
-    bool ok = true;
     for (const std::string_view bytes : {head, body})
-        ok = ok && step(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    ok = step(flushToDisk(f)) && ok;
-    ok = step(std::fclose(f) == 0) && ok;
-    if (ok && replacing) {
-        fs::permissions(temp, old.permissions() & fs::perms::mask, ec);
-        ok = !ec;
-        error = ok ? error : ec.value();
-    }
+        out.Write(bytes.data(), bytes.size());
+    if (!out.Finish())
+        return false;
     // The rename keeps size and time, so the temporary file's stamp is the new
     // file's stamp, taken before anyone else can touch the target.
-    if (ok && stamp)
-        ok = step(fileStamp(temp, *stamp));
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-        error = ok ? error : ec.value();
+    if (stamp && !fileStamp(out.TempPath(), *stamp)) {
+        out.Discard();
+        return writeFailed(errno ? errno : EIO);
     }
-    if (!ok) {
-        fs::remove(temp, ec);
-        writeFailed(error);
-    }
-    return ok;
+    return out.Commit() == 1;
 }
 
 bool copyFileAtomic(const fs::path& from, const fs::path& target)
@@ -233,7 +203,9 @@ bool copyFileAtomic(const fs::path& from, const fs::path& target)
     int error = ok ? 0 : ec.value();
     if (ok) {
         std::FILE* f = std::fopen(temp.string().c_str(), "rb+");
-        ok = f && flushToDisk(f);
+        // On the disk before the rename makes it visible, so a power cut
+        // cannot leave a renamed but empty file.
+        ok = f && syncFile(f);
         if (f)
             ok = std::fclose(f) == 0 && ok;
         error = ok ? 0 : errno;
@@ -275,20 +247,200 @@ bool keepFileAs(const fs::path& from, const fs::path& target)
         fs::remove(temp, ec);
         return copyFileAtomic(from, target);
     }
-#if !defined(_WIN32)
     // The new name itself must reach the disk before the caller replaces
     // `from`.
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return writeFailed(errno);
-    const bool synced = fsync(dir) == 0;
-    const int error = errno;
-    ::close(dir);
-    return synced || writeFailed(error);
-#else
-    return true;
-#endif
+    int error = 0;
+    return syncFolder(target.parent_path(), &error) || writeFailed(error);
 }
 
 }  // namespace qv700::rdl
+
+using namespace qv700::rdl;
+
+namespace {
+
+// Large enough for whole records and few system calls; small enough to stay
+// out of the allocator's mapped-per-call range. Never zeroed: only what a
+// write fills is looked at.
+constexpr size_t kWriteBuffer = 64 * 1024;
+
+}  // namespace
+
+CAtomicFileWriter::~CAtomicFileWriter()
+{
+    Discard();
+}
+
+int CAtomicFileWriter::Failed(int error)
+{
+    if (m_errorText.empty() && error)
+        m_errorText = std::strerror(error);
+    AecrbsNoteWriteError(error);
+    Discard();
+    return 0;
+}
+
+int CAtomicFileWriter::Open(const std::string& target, int flags)
+{
+    Discard();
+    m_target = target;
+    m_flags = flags;
+    m_replacing = m_finished = m_writeFailed = m_replaceFailed = false;
+    m_error = 0;
+    m_errorText.clear();
+    if (const int error = AecrbsWriteFaultSeam())
+        return Failed(error);
+    std::error_code ec;
+    const fs::path path(target);
+    if (flags & LikeTarget) {
+        const fs::file_status old = fs::status(path, ec);
+        m_replacing = !ec && fs::exists(old);
+        m_permissions = static_cast<unsigned>(old.permissions() & fs::perms::mask);
+        if (m_replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none)
+            return Failed(EROFS);
+    }
+    fs::path temp;
+    m_file = createTemp(path, temp);
+    if (!m_file) {
+        if (const int error = errno)
+            m_errorText = std::strerror(error);
+        return 0;  // createTemp recorded the cause
+    }
+    m_temp = temp.string();
+    m_buffer.reset(new char[kWriteBuffer]);
+    std::setvbuf(m_file, m_buffer.get(), _IOFBF, kWriteBuffer);
+    return 1;
+}
+
+int CAtomicFileWriter::Write(const void* data, size_t size)
+{
+    if (!m_file || m_writeFailed)
+        return 0;
+    if (size != 0 && std::fwrite(data, 1, size, m_file) != size) {
+        m_writeFailed = true;
+        m_error = errno;
+        m_errorText = std::strerror(m_error);
+        return 0;
+    }
+    return 1;
+}
+
+int CAtomicFileWriter::Patch(uint64_t offset, const void* data, size_t size)
+{
+    if (!m_file || m_writeFailed)
+        return 0;
+    if (std::fflush(m_file) != 0 || std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fwrite(data, 1, size, m_file) != size || std::fseek(m_file, 0, SEEK_END) != 0) {
+        m_writeFailed = true;
+        m_error = errno;
+        m_errorText = std::strerror(m_error);
+        return 0;
+    }
+    return 1;
+}
+
+int CAtomicFileWriter::Finish()
+{
+    if (m_finished)
+        return 1;
+    if (!m_file)
+        return 0;
+    int error = m_error;  // the first failure's system error
+    bool ok = !m_writeFailed && std::fflush(m_file) == 0;
+    if (ok && (m_flags & Durable))
+        ok = syncFile(m_file);
+    error = ok || error ? error : errno;
+    ok = std::fclose(m_file) == 0 && ok;
+    error = ok || error ? error : errno;
+    m_file = nullptr;
+    if (ok && m_replacing) {
+        std::error_code ec;
+        fs::permissions(m_temp, static_cast<fs::perms>(m_permissions), ec);
+        ok = !ec;
+        error = ok ? error : ec.value();
+    }
+    if (!ok)
+        return Failed(error);
+    m_finished = true;
+    return 1;
+}
+
+int CAtomicFileWriter::Commit()
+{
+    if (!Finish())
+        return 0;
+    int storeNo = 0, oes = 0, fileNo = 0;
+    if (!InsideGateway() && AecrbsPgmFileOfPath(m_target.c_str(), &storeNo, &oes, &fileNo) == 1) {
+        // Through the change gateway: its fault point and its observer.
+        if (!AecrbsPgmFileMoveIn(m_temp.c_str(), m_target.c_str())) {
+            m_replaceFailed = true;
+            Discard();
+            return 0;
+        }
+    } else {
+        std::error_code ec;
+        fs::rename(m_temp, m_target, ec);
+        if (ec) {
+            m_replaceFailed = true;
+            m_errorText = ec.message();
+            AecrbsNoteWriteError(ec.value());
+            Discard();
+            return 0;
+        }
+    }
+    m_temp.clear();
+    m_finished = false;
+    // The new name reaches the disk too. The file is in place whatever this
+    // answers, so a failure here fails nothing.
+    if (m_flags & Durable)
+        syncFolder(fs::path(m_target).parent_path(), nullptr);
+    return 1;
+}
+
+void CAtomicFileWriter::Discard()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_temp.empty()) {
+        std::error_code ec;
+        fs::remove(m_temp, ec);
+        m_temp.clear();
+    }
+    m_finished = false;
+}
+
+int AecrbsWriteFileAtomic(const char* path, const void* data, size_t size)
+{
+    return AecrbsWriteFileAtomicAfter(path, nullptr, 0, data, size);
+}
+
+int AecrbsWriteFileAtomicAfter(const char* path, const void* head, size_t headSize, const void* data, size_t size)
+{
+    if (!path || !*path || (!head && headSize) || (!data && size))
+        return 0;
+    return writeFileAtomic(path, std::string_view(static_cast<const char*>(head), headSize),
+                           std::string_view(static_cast<const char*>(data), size))
+               ? 1
+               : 0;
+}
+
+int AecrbsCopyFileAtomic(const char* from, const char* to)
+{
+    if (!from || !*from || !to || !*to)
+        return 0;
+    return copyFileAtomic(from, to) ? 1 : 0;
+}
+
+int AecrbsKeepFileAs(const char* from, const char* to)
+{
+    if (!from || !*from || !to || !*to)
+        return 0;
+    return keepFileAs(from, to) ? 1 : 0;
+}
+
+int AecrbsFlushToDisk(const char* path)
+{
+    return path && *path && syncToVolume(fs::path(path)) ? 1 : 0;
+}

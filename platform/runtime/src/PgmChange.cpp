@@ -143,6 +143,11 @@ int replaceThroughGateway(const char* target, bool point, Replace replace)
 
 namespace qv700::rdl {
 
+bool InsideGateway()
+{
+    return t_inGateway;
+}
+
 bool RefusedOutsideGateway(const fs::path& target)
 {
     if (t_inGateway)

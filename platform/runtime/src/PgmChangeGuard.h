@@ -9,4 +9,8 @@ namespace qv700::rdl {
 // program file written from outside the gateway.
 bool RefusedOutsideGateway(const std::filesystem::path& target);
 
+// Whether this thread writes through the gateway right now (its own
+// replacement of a store's working file).
+bool InsideGateway();
+
 }  // namespace qv700::rdl

@@ -1,12 +1,15 @@
 #include "Platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <process.h>
+#include <shlobj.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -45,6 +48,31 @@ std::filesystem::path defaultDataRoot()
         return std::filesystem::path(home) / ".local" / "share" / "QV700";
     return std::filesystem::temp_directory_path() / "QV700";
 #endif
+}
+
+std::filesystem::path documentsFolder()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+#if defined(_WIN32)
+    PWSTR known = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &known))) {
+        fs::path path(known);
+        CoTaskMemFree(known);
+        if (fs::is_directory(path, ec))
+            return path;
+    }
+    const char* home = std::getenv("USERPROFILE");
+#else
+    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && fs::is_directory(xdg, ec))
+        return xdg;
+    const char* home = std::getenv("HOME");
+#endif
+    if (!home || !home[0])
+        return {};
+    if (fs::is_directory(fs::path(home) / "Documents", ec))
+        return fs::path(home) / "Documents";
+    return fs::is_directory(home, ec) ? fs::path(home) : fs::path();
 }
 
 unsigned long processId()
@@ -149,6 +177,86 @@ void unlockAndRemove(long long handle, const std::filesystem::path& path)
     // gone once it has the lock (see lockFile) and opens the name afresh.
     std::filesystem::remove(path, ec);
     unlockFile(handle);
+#endif
+}
+
+bool syncFile(std::FILE* f)
+{
+    if (std::fflush(f) != 0)
+        return false;
+#if defined(_WIN32)
+    return _commit(_fileno(f)) == 0;
+#else
+    return fsync(fileno(f)) == 0;
+#endif
+}
+
+bool syncFolder(const std::filesystem::path& folder, int* error)
+{
+#if defined(_WIN32)
+    // A rename is in the volume's journal once it answers.
+    (void)folder;
+    (void)error;
+    return true;
+#else
+    const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
+    const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        if (error)
+            *error = errno;
+        return false;
+    }
+    const bool synced = fsync(dir) == 0;
+    if (!synced && error)
+        *error = errno;
+    ::close(dir);
+    return synced;
+#endif
+}
+
+bool syncToVolume(const std::filesystem::path& path)
+{
+#if defined(_WIN32)
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    // The folder entry lives in the volume's own structures: flushing the
+    // volume writes it. That needs rights an ordinary user may lack, and
+    // removable drives are written through by default, so a refusal is no
+    // failure.
+    std::error_code ec;
+    const std::wstring root = std::filesystem::absolute(path, ec).root_name().wstring();
+    if (root.size() == 2 && root[1] == L':') {
+        const std::wstring device = L"\\\\.\\" + root;
+        HANDLE volume = CreateFileW(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (volume != INVALID_HANDLE_VALUE) {
+            FlushFileBuffers(volume);
+            CloseHandle(volume);
+        }
+    }
+    return flushed;
+#else
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    bool flushed = ::fsync(file) == 0;
+    // The folder's entry of the file (a new file, or one renamed into
+    // place) is written with the folder.
+    std::error_code ec;
+    flushed = syncFolder(std::filesystem::absolute(path, ec).parent_path(), nullptr) && flushed;
+    // Then everything else of the volume: folders made for the file, the
+    // file system's own tables.
+#if defined(__linux__)
+    flushed = ::syncfs(file) == 0 && flushed;
+#else
+    ::sync();
+#endif
+    ::close(file);
+    return flushed;
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The few calls that differ between operating systems.
 
+#include <cstdio>
 #include <filesystem>
 
 namespace qv700::rdl {
@@ -9,6 +10,10 @@ namespace qv700::rdl {
 std::filesystem::path executablePath();
 // The platform's per-user application data folder for the suite.
 std::filesystem::path defaultDataRoot();
+// The user's documents folder: the system's known folder on Windows,
+// XDG_DOCUMENTS_DIR elsewhere, else Documents in the home folder, else the
+// home folder; empty when there is none.
+std::filesystem::path documentsFolder();
 // The running process's id.
 unsigned long processId();
 
@@ -22,5 +27,15 @@ long long createLockedFile(const std::filesystem::path& path);
 void unlockFile(long long handle);
 // Removes the file of a held lock and gives the lock back.
 void unlockAndRemove(long long handle, const std::filesystem::path& path);
+
+// Pushes what was written to `f` to the disk: the C library's buffer, then the
+// system's. False when either fails (errno tells why).
+bool syncFile(std::FILE* f);
+// Pushes a folder's entries (a file renamed into it) to the disk; on Windows a
+// rename needs nothing more. False with *error (when given) set on failure.
+bool syncFolder(const std::filesystem::path& folder, int* error);
+// Pushes the file at `path`, its folder's entry and the rest of its volume to
+// the disk (a card about to be taken out).
+bool syncToVolume(const std::filesystem::path& path);
 
 }  // namespace qv700::rdl

@@ -1,6 +1,8 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -71,3 +73,59 @@ int copyText(const std::string& text, char* out, int size)
 }
 
 }  // namespace qv700::rdl
+
+using namespace qv700::rdl;
+
+int CBasePath::GetBackupFolder(char* out)
+{
+    if (!out)
+        return 0;
+    const std::string folder = readSetting(SettingsFile::Settings, "Paths", "BackupFolder");
+    if (folder.size() > static_cast<size_t>(QV700_MAX_PATH)) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::memcpy(out, folder.c_str(), folder.size() + 1);
+    return 1;
+}
+
+int CBasePath::SetBackupFolder(const char* folder)
+{
+    return folder && writeSetting(SettingsFile::Settings, "Paths", "BackupFolder", folder) ? 1 : 0;
+}
+
+int AecrbsGetRegistryCurrentUserSystemString(int, const char* name, char* out, int size)
+{
+    if (!name || !out || size <= 0)
+        return 0;
+    if (!hasSetting(SettingsFile::Settings, "System", name)) {
+        out[0] = '\0';
+        return 0;
+    }
+    copyText(readSetting(SettingsFile::Settings, "System", name), out, size);
+    return 1;
+}
+
+int AecrbsSetRegistryCurrentUserSystemString(int, const char* name, const char* value)
+{
+    return name && *name && value && writeSetting(SettingsFile::Settings, "System", name, value) ? 1 : 0;
+}
+
+int AecrbsGetRegistryCurrentUserSystemValueDW(int, const char* name, uint32_t* value)
+{
+    if (!name || !value || !hasSetting(SettingsFile::Settings, "System", name))
+        return 0;
+    const std::string text = readSetting(SettingsFile::Settings, "System", name);
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 10);
+    if (end == text.c_str())
+        return 0;
+    *value = static_cast<uint32_t>(v);
+    return 1;
+}
+
+int AecrbsSetRegistryCurrentUserSystemValueDW(int, const char* name, uint32_t value)
+{
+    const std::string text = std::to_string(value);
+    return name && *name && writeSetting(SettingsFile::Settings, "System", name, text.c_str()) ? 1 : 0;
+}

@@ -25,14 +25,17 @@ int AecrbsTestPoint(const char* where)
     if (!text || !text[0])
         return 1;
     bool stop = false;
+    bool exit = false;
     if (std::strncmp(text, "stop:", 5) == 0)
         stop = true;
+    else if (std::strncmp(text, "exit:", 5) == 0)
+        exit = true;
     else if (std::strncmp(text, "fail:", 5) != 0)
         return 1;
     char* end = nullptr;
     const long at = std::strtol(text + 5, &end, 10);
     // "fail:NAME": every pass of the point of that name fails.
-    if (end == text + 5 && !stop)
+    if (end == text + 5 && !stop && !exit)
         return where && std::strcmp(where, text + 5) == 0 ? 0 : 1;
     if (end == text + 5 || *end != '\0' || at < 1)
         return 1;
@@ -45,6 +48,10 @@ int AecrbsTestPoint(const char* where)
         if (++g_passed != at)
             return 1;
     }
+    // Ended as a kill would end it: no clean-up of any kind, the status a
+    // shell gives a killed program.
+    if (exit)
+        std::_Exit(137);
     if (!stop)
         return 0;
 #ifndef _WIN32
