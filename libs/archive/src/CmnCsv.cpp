@@ -20,15 +20,21 @@ CQV700cmnCsv::CQV700cmnCsv(int fileNo, int oes) : m_nOesFlag(oes ? 1 : 0), m_nFi
     Load(found == 1 ? storeNo : -1);
 }
 
-CQV700cmnCsv::CQV700cmnCsv(int fileNo, int storeNo, const char* target, int oes) : CQV700cmnCsv(fileNo, oes)
+CQV700cmnCsv::CQV700cmnCsv(int fileNo, int storeNo, const char* target, int oes)
+    : m_nOesFlag(oes ? 1 : 0), m_nFileNo(fileNo), m_nSourceStoreNo(storeNo)
 {
-    m_nSourceStoreNo = storeNo;
-    // The import and its check work on the store given, not the active one.
-    if (storeNo >= 1 && storeNo != m_nStoreNo) {
-        m_StoreEdb = STORE_EDB{};
-        m_ModelEdb = MODEL_EDB{};
-        Load(storeNo);
+    // The import and its check work on the store given; the active store is
+    // not read at all.
+    m_Model.InitMemberVariable();
+    m_nUserMode = CUserNo::GetUserMode();
+    int active = storeNo;
+    if (storeNo < 1) {
+        // No store given: the active one, as the plain constructor takes it.
+        int branchNo = 0, thirdNo = 0;
+        if (CUserNo::GetActiveUser(&branchNo, &active, &thirdNo) != 1)
+            active = -1;
     }
+    Load(active);
     // A path that does not fit is not cut: a cut path names another file.
     if (target && std::strlen(target) <= static_cast<size_t>(QV700_MAX_PATH))
         std::snprintf(m_szTarget, sizeof m_szTarget, "%s", target);

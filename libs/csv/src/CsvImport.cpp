@@ -124,8 +124,8 @@ int CQV700csvImport::ImportExecute()
         EcrMessageBox(qv700::csv::kModule, "CRDS_ERR_IMPORT_NOPATH", nullptr, ECR_ICON_STOP);
         return 0;
     }
-    STORE_EDB store{};
-    qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &m_model);
+    // The store and its model were read when the import was made (one
+    // operation: they do not change meanwhile).
     // One import of a file at a time: the lock is held until this import is
     // done, so that no other program takes this import's backup for the
     // leftover of one cut short.

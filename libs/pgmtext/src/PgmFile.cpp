@@ -83,17 +83,44 @@ CQV700txtRegOesPgmFile::~CQV700txtRegOesPgmFile() = default;
 void CQV700txtRegOesPgmFile::Load(int storeNo, bool oes)
 {
     m_storeNo = storeNo;
+    m_oes = oes;
+    m_recordsRead = false;
+    GetMaintePath(m_maintePath, 0);
+}
+
+void CQV700txtRegOesPgmFile::ReadRecords() const
+{
+    if (m_recordsRead)
+        return;
+    m_recordsRead = true;
+    m_store = STORE_EDB{};
+    m_model = MODEL_EDB{};
+    if (m_storeNo < 1)
+        return;
     CQV700edbStore stores;
-    stores.GetStoreFromStoreNo(storeNo, &m_store);
-    if (oes) {
+    stores.GetStoreFromStoreNo(m_storeNo, &m_store);
+    if (m_oes) {
         CQV700edbOesModel models;
         models.GetModelFromModelNo(m_store.OesModelNo, &m_model);
     } else {
         CQV700edbModel models;
         models.GetModelFromModelNo(m_store.RegModelNo, &m_model);
     }
-    GetMaintePath(m_maintePath, 0);
-    GetDefaultPath(m_defaultPath);
+    // The DEFAULT folder follows the model.
+    m_defaultPath[0] = '\0';
+    const_cast<CQV700txtRegOesPgmFile*>(this)->GetDefaultPath(m_defaultPath);
+}
+
+const STORE_EDB& CQV700txtRegOesPgmFile::GetStoreRecord() const
+{
+    ReadRecords();
+    return m_store;
+}
+
+const MODEL_EDB& CQV700txtRegOesPgmFile::GetModelRecord() const
+{
+    ReadRecords();
+    return m_model;
 }
 
 int CQV700txtRegOesPgmFile::GetMaintePath(char* out, int create)
@@ -117,6 +144,7 @@ void CQV700txtRegOesPgmFile::GetDefaultPath(char* out)
 {
     if (!out)
         return;
+    ReadRecords();
     if (m_storeNo >= 1 && GetRegOesPath(out) == 1) {
         AecrbsAddPath(out, m_model.ModelIndentName);
         AddDefDirName(out);
@@ -161,6 +189,7 @@ int CQV700txtRegOesPgmFile::CreateDefaultFullPath(int fileNo, char* out)
     char name[32];
     CreatePgmFileName(fileNo, name, 1);
     char path[QV700_PATH_BUF];
+    ReadRecords();
     std::memcpy(path, m_defaultPath, sizeof path);
     // Without its folder the name alone would be a file of the working folder.
     if (!path[0] || !AecrbsAddPath(path, name)) {
@@ -231,6 +260,7 @@ int CQV700txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite
 {
     if (m_storeNo < 1)
         return 0;
+    ReadRecords();
     std::unique_ptr<CQV700iniRegOesPGMFILES> files(NewCQV700iniRegOesPGMFILES(m_model.ModelIndentName, m_storeNo));
     // Every file of the store is named by its definitions copy: without it
     // there is nothing to copy, which is a failure, not a success.
@@ -275,6 +305,7 @@ int CQV700txtRegOesPgmFile::DiffPgmFile(int fileNo, char* firstPath, char* secon
         return 0;
     if (!EqualNoCase(first.c_str(), second.c_str()))
         EcrMessageBox(kModule, "CRDS_ERR_READDATA_TYPE", caption.c_str(), ECR_ICON_EXCLAMATION, ECR_BUTTONS_OK, true);
+    ReadRecords();
     std::unique_ptr<CQV700iniRegOesFILEINF> info(NewCQV700iniRegOesFILEINF(m_model.ModelIndentName, m_storeNo));
     if (info->IsDataFile(fileNo)) {
         std::error_code e1, e2;

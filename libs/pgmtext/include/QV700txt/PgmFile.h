@@ -67,18 +67,24 @@ public:
     int DiffPgmFile(int fileNo, char* firstPath, char* secondPath, std::string caption);
 
     int GetStoreNo() const { return m_storeNo; }
-    const STORE_EDB& GetStoreRecord() const { return m_store; }
-    const MODEL_EDB& GetModelRecord() const { return m_model; }
+    const STORE_EDB& GetStoreRecord() const;
+    const MODEL_EDB& GetModelRecord() const;
 
 protected:
-    // Reads the store and the model of this terminal kind, then the paths.
+    // Notes the store and its MAINTE path. Its store and model records (and
+    // the DEFAULT path they give) are read from the store database when
+    // something first needs them: most uses want only the working folder, and
+    // a database read is dear next to a path.
     void Load(int storeNo, bool oes);
+    void ReadRecords() const;
 
     int m_storeNo = -1;
-    STORE_EDB m_store{};
-    MODEL_EDB m_model{};
+    bool m_oes = false;
+    mutable bool m_recordsRead = false;
+    mutable STORE_EDB m_store{};
+    mutable MODEL_EDB m_model{};
     char m_maintePath[QV700_PATH_BUF] = {};
-    char m_defaultPath[QV700_PATH_BUF] = {};
+    mutable char m_defaultPath[QV700_PATH_BUF] = {};
 };
 
 class QV700TXT_API CQV700txtPgmFile : public CQV700txtRegOesPgmFile {
