@@ -23,15 +23,6 @@ namespace qv700::cli {
 
 namespace {
 
-// A definitions section of the register or the OES layer, bound to a file.
-template <class Base, class Plain, class Oes>
-std::unique_ptr<Base> openSection(const char* path, bool oes)
-{
-    if (oes)
-        return std::make_unique<Oes>(path);
-    return std::make_unique<Plain>(path);
-}
-
 // What defs parses into.
 struct LayoutOptions {
     int fileNo = 0;
@@ -179,19 +170,19 @@ int showLayout(int fileNo, const StoreChoice& choice, std::ostream& out, std::os
     if (!ini.GetDbIniFilePath(path) || !fs::is_regular_file(path))
         return fail(err, "CRDS_CLI_NO_DEFINITIONS", {std::to_string(store.StoreNo)});
 
-    auto fileInf = openSection<CQV700iniRegOesFILEINF, CQV700iniFILEINF, CQV700iniOesFILEINF>(path, oes);
+    auto fileInf = qv700::ini::NewSection<CQV700iniRegOesFILEINF>(oes, path);
     Record_Information layout;
     if (!fileInf->GetFileDef(fileNo, &layout))
         return fail(err, "CRDS_CLI_NO_LAYOUT", {std::to_string(fileNo)});
 
     // Programmable fields carry their edit flags and masks; the others only
     // their place in the record.
-    auto fileDef = openSection<CQV700iniRegOesFILExxxx, CQV700iniFILExxxx, CQV700iniOesFILExxxx>(path, oes);
+    auto fileDef = qv700::ini::NewSection<CQV700iniRegOesFILExxxx>(oes, path);
     std::vector<FIELD_INFO> programmable(static_cast<size_t>(layout.fieldCount));
     programmable.resize(
         static_cast<size_t>(fileDef->GetPGMFileField(fileNo, programmable.data(), layout.fieldCount, 0)));
-    auto fieldInf = openSection<CQV700iniRegOesFIELDINF, CQV700iniFIELDINF, CQV700iniOesFIELDINF>(path, oes);
-    auto titles = openSection<CQV700iniRegOesFIELDTITLES, CQV700iniFIELDTITLES, CQV700iniOesFIELDTITLES>(path, oes);
+    auto fieldInf = qv700::ini::NewSection<CQV700iniRegOesFIELDINF>(oes, path);
+    auto titles = qv700::ini::NewSection<CQV700iniRegOesFIELDTITLES>(oes, path);
     for (int i = 0; i < layout.fieldCount; ++i) {
         const Field_Information& field = layout.fields[static_cast<size_t>(i)];
         char title[QV700INI_FIELD_TITLE_SIZE + 1] = {};

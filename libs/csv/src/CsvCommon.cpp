@@ -39,9 +39,7 @@ int ReadStoreAndModel(int storeNo, int oes, STORE_EDB* store, MODEL_EDB* model)
 
 std::unique_ptr<CQV700iniRegOesFILE_IMPORT> NewImportSection(const char* model, int storeNo, int oes)
 {
-    if (oes)
-        return std::make_unique<CQV700iniOesFILE_IMPORT>(model, storeNo);
-    return std::make_unique<CQV700iniFILE_IMPORT>(model, storeNo);
+    return qv700::ini::NewSection<CQV700iniRegOesFILE_IMPORT>(oes, model, storeNo);
 }
 
 std::unique_ptr<CQV700txtRegOesPgmFile> NewPgmFile(int storeNo, int oes)

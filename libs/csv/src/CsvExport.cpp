@@ -22,9 +22,7 @@ namespace {
 
 std::unique_ptr<CQV700iniRegOesFILE_EXPORT> newExportSection(const char* model, int storeNo, int oes)
 {
-    if (oes)
-        return std::make_unique<CQV700iniOesFILE_EXPORT>(model, storeNo);
-    return std::make_unique<CQV700iniFILE_EXPORT>(model, storeNo);
+    return qv700::ini::NewSection<CQV700iniRegOesFILE_EXPORT>(oes, model, storeNo);
 }
 
 }  // namespace

@@ -31,16 +31,12 @@ namespace {
 
 std::unique_ptr<CQV700iniRegOesFILEINF> NewFileInf(const char* model, int storeNo, int oes)
 {
-    if (oes)
-        return std::make_unique<CQV700iniOesFILEINF>(model, storeNo);
-    return std::make_unique<CQV700iniFILEINF>(model, storeNo);
+    return qv700::ini::NewSection<CQV700iniRegOesFILEINF>(oes, model, storeNo);
 }
 
 std::unique_ptr<CQV700iniRegOesFIELDTITLES> NewTitles(const char* model, int storeNo, int oes)
 {
-    if (oes)
-        return std::make_unique<CQV700iniOesFIELDTITLES>(model, storeNo);
-    return std::make_unique<CQV700iniFIELDTITLES>(model, storeNo);
+    return qv700::ini::NewSection<CQV700iniRegOesFIELDTITLES>(oes, model, storeNo);
 }
 
 // The record-number width of a program text file, found as its reader finds

@@ -27,29 +27,17 @@ std::vector<CFileListDlg::Entry> CFileListDlg::BuildList() const
     qv700::csv::ReadStoreAndModel(m_storeNo, m_oes, &store, &model);
     const char* name = model.ModelIndentName;
 
-    std::unique_ptr<CQV700iniRegOesPGMFILES> titles;
+    const auto titles = qv700::ini::NewSection<CQV700iniRegOesPGMFILES>(m_oes, name, m_storeNo);
     std::vector<int> files;
-    if (m_oes)
-        titles = std::make_unique<CQV700iniOesPGMFILES>(name, m_storeNo);
-    else
-        titles = std::make_unique<CQV700iniPGMFILES>(name, m_storeNo);
     if (m_mode == ModeExport) {
-        std::unique_ptr<CQV700iniRegOesFILE_EXPORT> section;
-        if (m_oes)
-            section = std::make_unique<CQV700iniOesFILE_EXPORT>(name, m_storeNo);
-        else
-            section = std::make_unique<CQV700iniFILE_EXPORT>(name, m_storeNo);
+        const auto section = qv700::ini::NewSection<CQV700iniRegOesFILE_EXPORT>(m_oes, name, m_storeNo);
         for (int i = 0; i < section->GetValueCount(); ++i) {
             int fileNo = 0;
             section->GetValueFromIndex(i, &fileNo);
             files.push_back(fileNo);
         }
     } else {
-        std::unique_ptr<CQV700iniRegOesFILE_IMPORT> section;
-        if (m_oes)
-            section = std::make_unique<CQV700iniOesFILE_IMPORT>(name, m_storeNo);
-        else
-            section = std::make_unique<CQV700iniFILE_IMPORT>(name, m_storeNo);
+        const auto section = qv700::ini::NewSection<CQV700iniRegOesFILE_IMPORT>(m_oes, name, m_storeNo);
         for (int i = 0; i < section->GetFileValueCount(); ++i) {
             int fileNo = 0;
             section->GetFileValueFromIndex(i, &fileNo);

@@ -40,16 +40,12 @@ void copyWhole(char (&out)[N], const char* text)
 
 std::unique_ptr<CQV700iniRegOesFILEINF> newFileInf(const char* model, int storeNo, int oes)
 {
-    if (oes)
-        return std::make_unique<CQV700iniOesFILEINF>(model, storeNo);
-    return std::make_unique<CQV700iniFILEINF>(model, storeNo);
+    return qv700::ini::NewSection<CQV700iniRegOesFILEINF>(oes, model, storeNo);
 }
 
 std::unique_ptr<CQV700iniRegOesFILE_IMPORT> newFileImport(const char* model, int storeNo, int oes)
 {
-    if (oes)
-        return std::make_unique<CQV700iniOesFILE_IMPORT>(model, storeNo);
-    return std::make_unique<CQV700iniFILE_IMPORT>(model, storeNo);
+    return qv700::ini::NewSection<CQV700iniRegOesFILE_IMPORT>(oes, model, storeNo);
 }
 
 // Width of a field's value in a text record: a character field takes its byte

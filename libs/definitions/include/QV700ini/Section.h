@@ -16,6 +16,8 @@
 // snapshot. Single-key reads go to the file each time (the runtime parses a
 // file once and keeps it while it is unchanged, so this is cheap).
 
+#include <memory>
+#include <utility>
 #include "QV700ini/Export.h"
 #include "rdl/IniReg.h"
 #include "rdl/SplitData.h"
@@ -100,6 +102,26 @@ QV700INI_API int HasKey(const CQV700iniReg& ini, const char* section, const char
         return member.Contains(value);             \
     }
 
+namespace qv700::ini {
+
+// The register and OES classes of a family, by the family's base class
+// (QV700INI_SECTION_LAYERS fills it in).
+template <class Base>
+struct SectionLayers;
+
+// A family's section of a register's (oes 0) or an OES terminal's
+// definitions, over a path or a model name and store number: the one
+// register/OES choice, for callers that hold the base class.
+template <class Base, class... Args>
+std::unique_ptr<Base> NewSection(int oes, Args&&... args)
+{
+    if (oes)
+        return std::make_unique<typename SectionLayers<Base>::Oes>(std::forward<Args>(args)...);
+    return std::make_unique<typename SectionLayers<Base>::Register>(std::forward<Args>(args)...);
+}
+
+}  // namespace qv700::ini
+
 // The register and OES classes of a family.
 #define QV700INI_SECTION_LAYERS(Family, PathT)                                                     \
     class QV700INI_API CQV700ini##Family : public CQV700iniRegOes##Family {                        \
@@ -113,4 +135,12 @@ QV700INI_API int HasKey(const CQV700iniReg& ini, const char* section, const char
         explicit CQV700iniOes##Family(PathT path) : CQV700iniRegOes##Family(path, 1) {}            \
         CQV700iniOes##Family(PathT name, int userNo) : CQV700iniRegOes##Family(name, userNo, 1) {} \
         void AbstractDummy() override {}                                                           \
-    }
+    };                                                                                             \
+    namespace qv700::ini {                                                                         \
+    template <>                                                                                    \
+    struct SectionLayers<CQV700iniRegOes##Family> {                                                \
+        using Register = CQV700ini##Family;                                                        \
+        using Oes = CQV700iniOes##Family;                                                          \
+    };                                                                                             \
+    }                                                                                              \
+    static_assert(true, "")
