@@ -237,6 +237,25 @@ TEST_F(SheetTest, ValuesReadAndAreTypedInTheUsersUnits)
               (std::vector<std::string>{"VAT", "US", "Canada", "US table"}));
 }
 
+// A link into a file of many records is no list to pick from: it is typed,
+// by number or name, and still shown by name.
+TEST_F(SheetTest, ALinkWithMoreChoicesThanADropDownHoldsIsTyped)
+{
+    CDetailSheet& scanning = Load(4);
+    const int linked = Field(6);
+    const int department = Field(4);
+    ASSERT_GE(linked, 0);
+    EXPECT_GT(scanning.Fields()[static_cast<size_t>(linked)].show.values.size(), DETAIL_MAX_DROPDOWN);
+    EXPECT_EQ(scanning.Fields()[static_cast<size_t>(linked)].edit, DETAILEDIT_NUMBER);
+    EXPECT_EQ(scanning.Fields()[static_cast<size_t>(department)].edit, DETAILEDIT_CHOICE);
+    EXPECT_EQ(scanning.ValueText(linked, 1), "Whole Milk 0.5L");
+    EXPECT_EQ(Set(6, 1, "2"), "ok");
+    EXPECT_EQ(scanning.ValueText(linked, 1), "Skim Milk 0.5L");
+    EXPECT_EQ(Set(6, 1, "Whole Milk 0.5L"), "ok");
+    EXPECT_EQ(scanning.ValueText(linked, 1), "Whole Milk 0.5L");
+    EXPECT_FALSE(scanning.Modified());
+}
+
 TEST_F(SheetTest, SecretsAreMaskedUntilAskedAndValuesOutsideTheChoicesAreKept)
 {
     CDetailSheet& clerks = Load(20);

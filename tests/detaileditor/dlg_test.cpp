@@ -334,3 +334,20 @@ TEST_F(DetailDlgTest, SecretCodesShowOnlyWhenAskedFor)
     dlg->findChild<QPushButton*>("save")->click();
     EXPECT_NE(readFile(Mainte(20)).find("0001,\"Manager     \",\"4711\""), std::string::npos);
 }
+
+TEST_F(DetailDlgTest, ALinkOfManyRecordsIsTypedByName)
+{
+    auto app = Start("QV700DE", {QString::fromStdString(Mainte(4).string()), "/LAUNCHREG"});
+    CDetailDlg* dlg = app->Dialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    // Record 1's linked PLU, the last column.
+    const int column = dlg->Model()->columnCount() - 1;
+    EXPECT_EQ(dlg->Model()->index(0, column).data().toString(), "Whole Milk 0.5L");
+    EditCell(dlg, 0, column, "Skim Milk 0.5L");
+    EXPECT_EQ(dlg->Model()->index(0, column).data().toString(), "Skim Milk 0.5L");
+    dlg->findChild<QPushButton*>("save")->click();
+    EXPECT_NE(
+        readFile(Mainte(4)).find("0001,\"2000000000015E\",\"Whole Milk 0.5L \",\"00000109\",\"01\",\"02\",\"0002\""),
+        std::string::npos);
+}

@@ -91,7 +91,7 @@ int CDetailSheet::Load(int fileNo, std::string* errorKey)
             field.edit = DETAILEDIT_NONE;
         else if (show.shown == EFieldShown::Text)
             field.edit = DETAILEDIT_TEXT;
-        else if (!show.values.empty())
+        else if (!show.values.empty() && show.values.size() <= DETAIL_MAX_DROPDOWN)
             field.edit = DETAILEDIT_CHOICE;
         else if (show.shown == EFieldShown::Amount || show.shown == EFieldShown::Rate)
             field.edit = DETAILEDIT_AMOUNT;

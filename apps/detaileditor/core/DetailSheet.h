@@ -34,6 +34,10 @@ inline constexpr const char* DETAILEDITOR_MODULE = "QV700DE";
 // Most records the sheet reads.
 inline constexpr int DETAIL_MAX_RECORDS = 99999;
 
+// Most choices offered as a drop-down list: a field with more (a link into
+// the PLU file) is typed, by number or by name.
+inline constexpr size_t DETAIL_MAX_DROPDOWN = 1000;
+
 // How a field's value is edited.
 enum DetailEditKind : int {
     DETAILEDIT_NONE = 0,  // read-only

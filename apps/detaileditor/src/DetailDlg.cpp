@@ -47,6 +47,12 @@ public:
             for (const std::string& text : m_dlg->Sheet().ChoiceTexts(cell.field))
                 combo->addItem(QString::fromStdString(text));
             editor = combo;
+        } else if (field.edit == DETAILEDIT_NUMBER && field.show.shown == EFieldShown::Link) {
+            // A link of more records than a list holds: its record number or
+            // the linked record's name.
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(PGMITEM_TEXT_MAX);
+            editor = edit;
         } else if (field.edit == DETAILEDIT_NUMBER) {
             auto* edit = new CEcrEdit(parent);
             edit->SetCharKind(ECREDIT_DIGITS);
