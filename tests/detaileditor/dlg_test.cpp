@@ -351,3 +351,38 @@ TEST_F(DetailDlgTest, ALinkOfManyRecordsIsTypedByName)
         readFile(Mainte(4)).find("0001,\"2000000000015E\",\"Whole Milk 0.5L \",\"00000109\",\"01\",\"02\",\"0002\""),
         std::string::npos);
 }
+
+TEST_F(DetailDlgTest, APriceTypedAndGivenUpWithEscapeOrAClickElsewhereWritesNothing)
+{
+    const std::string before = readFile(Mainte(2));
+    auto app = Start("QV700DE", {QString::fromStdString(Mainte(2).string()), "/LAUNCHREG"});
+    CDetailDlg* dlg = app->Dialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->show();
+    QTableView* view = dlg->View();
+    // Escape: the typed price is dropped.
+    view->setCurrentIndex(dlg->Model()->index(0, 2));
+    view->setFocus();
+    PressKey(view, Qt::Key_Return);
+    auto* edit = view->findChild<QLineEdit*>("cellEditor");
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    edit->insert("9.99");
+    PressKey(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dlg->Model()->index(0, 2).data().toString(), "1.09");
+    EXPECT_FALSE(dlg->Sheet().Modified());
+    // An edit opened and left unchanged changes nothing either.
+    view->setCurrentIndex(dlg->Model()->index(1, 2));
+    PressKey(view, Qt::Key_Return);
+    view->setCurrentIndex(dlg->Model()->index(3, 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg->Sheet().Modified());
+    // Back asks nothing, and the file is byte for byte as it was.
+    const size_t shown = m_interaction.shown.size();
+    dlg->findChild<QPushButton*>("back")->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(m_interaction.shown.size(), shown);
+    EXPECT_EQ(readFile(Mainte(2)), before);
+}
