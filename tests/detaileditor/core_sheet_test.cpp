@@ -205,6 +205,8 @@ TEST_F(SheetTest, ValuesReadAndAreTypedInTheUsersUnits)
     EXPECT_EQ(plus.CellText(0, 0), "1");
     EXPECT_FALSE(plus.HasSecrets());
     EXPECT_EQ(plus.CellText(0, 2), "1.09");
+    EXPECT_TRUE(plus.RightAligned(2));  // prices line up on their decimals
+    EXPECT_FALSE(plus.RightAligned(1));
     EXPECT_EQ(plus.Fields()[static_cast<size_t>(Field(2))].edit, DETAILEDIT_AMOUNT);
     EXPECT_EQ(plus.CellText(0, 1 + Field(9)), "Dairy");
     EXPECT_EQ(Set(2, 1, "1.50"), "ok");

@@ -213,7 +213,16 @@ bool CDetailSheet::CellModified(int row, int column) const
 
 bool CDetailSheet::RightAligned(int column) const
 {
-    return !Transposed() && column == 0;
+    if (Transposed())
+        return false;
+    if (column == 0)
+        return true;
+    // Prices, amounts and rates line up on their decimal places, as in the
+    // item editor's list.
+    if (column < 1 || column > static_cast<int>(m_fields.size()))
+        return false;
+    const EFieldShown shown = m_fields[static_cast<size_t>(column - 1)].show.shown;
+    return shown == EFieldShown::Amount || shown == EFieldShown::Rate;
 }
 
 // ---- values
