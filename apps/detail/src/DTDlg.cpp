@@ -256,10 +256,10 @@ void CQV700DTDlg::OnCommand(int id)
             OnOpen();
             break;
         case DTCMD_WRITECSV:
-            CQV700csvExport(fileNo, 0).ExportExecute();
+            CQV700csvExport::ForStore(m_store.StoreNo, fileNo, 0).ExportExecute();
             break;
         case DTCMD_READCSV:
-            CQV700cmnCsv(fileNo, 0).ImportExecute();
+            CQV700cmnCsv(fileNo, m_store.StoreNo, nullptr, 0).ImportExecute();
             break;
         default:  // Create has no action
             break;

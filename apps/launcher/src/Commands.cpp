@@ -147,12 +147,13 @@ void RunCsvImportCommand(QV700STcmn& view)
     // The import reports by itself; the launcher's state does not change.
     // Its questions (file list, file, range) are asked by the window's
     // thread while the import waits.
-    CProgressRunner(view.GetMainWnd()).Run(QV700STcmn::StepText("CRDS_STEP_CSVIMPORT"), [] {
-        return CQV700cmnCsv(-1, 0).ImportExecute();
+    const int storeNo = CUserNo::GetActiveStoreNo();
+    CProgressRunner(view.GetMainWnd()).Run(QV700STcmn::StepText("CRDS_STEP_CSVIMPORT"), [storeNo] {
+        return CQV700cmnCsv(-1, storeNo, nullptr, 0).ImportExecute();
     });
 }
 
 void RunCsvExportCommand(QV700STcmn& /*view*/)
 {
-    CQV700csvExport(-1, 0).ExportExecute();
+    CQV700csvExport::ForStore(CUserNo::GetActiveStoreNo(), -1, 0).ExportExecute();
 }

@@ -27,14 +27,7 @@ CQV700cmnCsv::CQV700cmnCsv(int fileNo, int storeNo, const char* target, int oes)
     // not read at all.
     m_Model.InitMemberVariable();
     m_nUserMode = CUserNo::GetUserMode();
-    int active = storeNo;
-    if (storeNo < 1) {
-        // No store given: the active one, as the plain constructor takes it.
-        int branchNo = 0, thirdNo = 0;
-        if (CUserNo::GetActiveUser(&branchNo, &active, &thirdNo) != 1)
-            active = -1;
-    }
-    Load(active);
+    Load(storeNo < 1 ? -1 : storeNo);
     // A path that does not fit is not cut: a cut path names another file.
     if (target && std::strlen(target) <= static_cast<size_t>(QV700_MAX_PATH))
         std::snprintf(m_szTarget, sizeof m_szTarget, "%s", target);

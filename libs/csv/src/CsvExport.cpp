@@ -29,9 +29,10 @@ std::unique_ptr<CQV700iniRegOesFILE_EXPORT> newExportSection(const char* model, 
 
 CQV700csvExport::CQV700csvExport() : CQV700csvExport(-1, 0) {}
 
-CQV700csvExport::CQV700csvExport(int fileNo, int oes)
+CQV700csvExport::CQV700csvExport(int fileNo, int oes) : CQV700csvExport(CUserNo::GetActiveStoreNo(), fileNo, oes) {}
+
+CQV700csvExport::CQV700csvExport(int storeNo, int fileNo, int oes) : m_storeNo(storeNo)
 {
-    m_storeNo = CUserNo::GetActiveStoreNo();
     Load(fileNo, oes);
 }
 
@@ -44,10 +45,7 @@ CQV700csvExport::CQV700csvExport(int fileNo, const char* sourcePath, int oes) : 
 
 CQV700csvExport CQV700csvExport::ForStore(int storeNo, int fileNo, int oes)
 {
-    CQV700csvExport csv(fileNo, oes);
-    csv.m_storeNo = storeNo;
-    csv.Load(fileNo, oes);
-    return csv;
+    return CQV700csvExport(storeNo, fileNo, oes);
 }
 
 void CQV700csvExport::Load(int fileNo, int oes)

@@ -54,6 +54,7 @@ public:
     const char* GetSourcePath() const { return m_sourcePath; }
 
 private:
+    CQV700csvExport(int storeNo, int fileNo, int oes);
     void Load(int fileNo, int oes);
     // The titles row and the program file, written atomically to `target`.
     int WriteWithTitles(const std::string& target) const;
