@@ -54,6 +54,15 @@ void AddRecordsCommands(CLI::App& app, Context& ctx);
 int printRecords(int fileNo, int from, int to, bool showSecrets, const StoreChoice& choice, std::ostream& out,
                  std::ostream& err);
 
+// HistoryCommand.cpp: history list|show|restore|prune, the recorded changes
+// of a store's programming.
+void AddHistoryCommands(CLI::App& app, Context& ctx);
+int listHistory(const StoreChoice& choice, bool header, std::ostream& out, std::ostream& err);
+int showHistory(long long id, bool showSecrets, bool summary, std::ostream& out, std::ostream& err);
+int restoreHistory(long long id, bool dryRun, std::ostream& out, std::ostream& err);
+int pruneHistory(const StoreChoice& choice, std::optional<int> days, std::optional<int> megabytes, std::ostream& out,
+                 std::ostream& err);
+
 // StoresCommand.cpp: models, stores and branches, the active store, the user mode.
 struct NewStore {
     std::string name;

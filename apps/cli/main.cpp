@@ -53,9 +53,13 @@ int main(int argc, char** argv)
 #endif
     CLI::App app{"QV700 suite: stores, branches, models and the store database"};
     app.require_subcommand(1);
+    // --data-dir and --note may also follow the command.
+    app.fallthrough();
 
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "Data root (default: QV700_DATA_DIR, else the user's data folder)");
+    std::string note;
+    app.add_option("--note", note, "A note of yours kept with the change in the store's history");
 
     // One call per command group; --help lists the commands in this order.
     Context ctx;
@@ -70,6 +74,7 @@ int main(int argc, char** argv)
     AddDefsCommands(app, ctx);
     AddRecordsCommands(app, ctx);
     AddDbCommands(app, ctx);
+    AddHistoryCommands(app, ctx);
 
     try {
         app.parse(argc, argv);
@@ -89,10 +94,20 @@ int main(int argc, char** argv)
     // Every change of a store's programming names its program and the
     // command that made it.
     AecrbsSetChangeProgram("qv700");
+    // The command as given, without the data root and the note (kept
+    // apart): the description of the change.
     std::string command = "qv700";
-    for (int i = 1; i < argc; ++i)
-        command += std::string(" ") + argv[i];
-    CPgmChangeScope scope(command);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data-dir" || arg == "--note") {
+            ++i;
+            continue;
+        }
+        if (arg.rfind("--data-dir=", 0) == 0 || arg.rfind("--note=", 0) == 0)
+            continue;
+        command += " " + arg;
+    }
+    CPgmChangeScope scope(command, note);
 
     // An archive open cut short (the program killed, the machine off) is
     // finished or undone before anything reads the database. One whose

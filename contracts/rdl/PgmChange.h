@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "rdl/Export.h"
 
@@ -62,10 +63,20 @@ struct PgmChangeEvent {
 using PgmChangeObserver = void (*)(const PgmChangeEvent& change, void* context);
 QV700RDL_API void AecrbsSetPgmChangeObserver(PgmChangeObserver observer, void* context);
 // The multi-file form (the archive open's swap of a store's folders): the
-// gateway's step before the swap begins (its fault point; 0 with the cause
-// recorded when it fails, and nothing may be changed then), and the
-// observer told once the swap is through.
-QV700RDL_API int AecrbsPgmChangeBegin();
+// gateway's step before the swap begins (its fault point, then the store's
+// history entry for every file the swap changes; 0 with the cause recorded
+// when it fails, and nothing may be changed then), and the observer told
+// once the swap is through. `historyStoreFolder`: a store folder that comes
+// in whole with the swap and takes the store's history along (the store
+// made again by an archive open in the single-store modes); null when the
+// store folder stays.
+struct PgmFolderSwap {
+    int oes = 0;
+    std::string live;   // the MAINTE folder now
+    std::string fresh;  // the MAINTE folder that replaces it
+};
+QV700RDL_API int AecrbsPgmChangeBegin(int storeNo, const std::vector<PgmFolderSwap>& swaps,
+                                      const char* historyStoreFolder);
 QV700RDL_API void AecrbsNotifyPgmChange(int storeNo, int oes, int fileNo, const char* path);
 
 // Whether `path` names a program file of a store's working folder: 1 with
@@ -83,6 +94,8 @@ QV700RDL_API int AecrbsPgmFileCopy(const char* from, const char* to);
 // Moves a finished file (written and flushed beside `to`, as a streaming
 // writer makes it) over `to` by a rename.
 QV700RDL_API int AecrbsPgmFileMoveIn(const char* from, const char* to);
+// Removes the file (a state in which it did not exist, brought back).
+QV700RDL_API int AecrbsPgmFileRemove(const char* path);
 // Puts a backup made with AecrbsKeepFileAs back over `path` by a rename (the
 // backup's name is gone afterwards); a backup that is still the same file
 // as `path` is only removed. A roll-back: it passes no fault point.

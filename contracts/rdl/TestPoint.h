@@ -13,10 +13,15 @@
 //             reports a killed program), with no clean-up of any kind: no
 //             destructor, no exit handler, no flush;
 //   "fail:NAME"  every pass of the point named NAME fails (for example the
-//             change gateway's "program file change").
+//             change gateway's "program file change"); "stop:NAME" and
+//             "exit:NAME" stop or end the process there.
 // Unset or malformed, every point answers 1. No program of the suite sets it.
 
 #include "rdl/Export.h"
 
 // 1 to go on with the step, 0 to fail it. `where` names the step.
 QV700RDL_API int AecrbsTestPoint(const char* where);
+// A point that the numbered forms do not count, acted on by name only: the
+// steps that every change passes (the history's), which would otherwise
+// shift the numbers of every job's own steps.
+QV700RDL_API int AecrbsTestPointNamed(const char* where);

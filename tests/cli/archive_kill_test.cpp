@@ -44,6 +44,7 @@ int finish(pid_t pid)
 // out (a reset stamps store 1 with the time of the open).
 struct State {
     std::string stores;
+    std::string history;  // each store's, as it lists
     std::string active;
     std::map<std::string, std::string> files;
     bool operator==(const State&) const = default;
@@ -51,7 +52,7 @@ struct State {
 
 std::string describe(const State& s)
 {
-    std::string text = s.stores + s.active + "\n";
+    std::string text = s.stores + s.history + s.active + "\n";
     for (const auto& [name, bytes] : s.files)
         text += name + " (" + std::to_string(bytes.size()) + " bytes)\n";
     return text;
@@ -72,8 +73,12 @@ protected:
         const auto listed = run(root, {"stores", "list"});
         EXPECT_EQ(listed.status, 0) << listed.err;
         std::istringstream lines(listed.out);
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
             s.stores += line.substr(0, line.rfind('\t')) + "\n";
+            const auto history = run(root, {"history", "list", "--store", line.substr(0, line.find('\t'))});
+            EXPECT_EQ(history.status, 0) << history.err;
+            s.history += qv700test::WithoutTimes(history.out);
+        }
         s.active = qv700test::readFile(root / "USER.INI");
         const fs::path database = root / "DATABASE";
         for (const auto& entry : fs::recursive_directory_iterator(database)) {
@@ -81,7 +86,7 @@ protected:
             // The converter's log (and the temporary file of a log write cut
             // short) is the converter's by-product, not the store's state.
             if (!entry.is_regular_file() || rel.rfind("QV700.db", 0) == 0 || rel == ".qv700-open.lock" ||
-                rel.rfind("ECR.LOG", 0) == 0)
+                rel.rfind("ECR.LOG", 0) == 0 || qv700test::IsHistoryFile(entry.path()))
                 continue;
             s.files[rel] = qv700test::readFile(entry.path());
         }

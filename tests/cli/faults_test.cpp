@@ -43,16 +43,18 @@ protected:
     }
 
     // Every file of the stores, by its path below the database folder (the
-    // converter's log aside).
-    std::map<std::string, std::string> Snapshot() const
+    // converter's log aside), and store 1's history as it lists.
+    std::map<std::string, std::string> Snapshot()
     {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(databasePath())) {
             const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || name.rfind("ECR.LOG", 0) == 0 || entry.path().extension() == ".lock")
+            if (!entry.is_regular_file() || name.rfind("ECR.LOG", 0) == 0 || entry.path().extension() == ".lock" ||
+                qv700test::IsHistoryFile(entry.path()))
                 continue;
             files[fs::relative(entry.path(), databasePath()).string()] = qv700test::readFile(entry.path());
         }
+        files["history of store 1"] = qv700test::WithoutTimes(Run({"history", "list", "--store", "1"}).out);
         return files;
     }
 

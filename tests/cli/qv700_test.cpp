@@ -50,7 +50,7 @@ protected:
         std::vector<std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(databasePath())) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("QV700.db", 0) == 0)
+            if (name.rfind("QV700.db", 0) == 0 || qv700test::IsHistoryFile(entry.path()))
                 continue;
             std::string line = fs::relative(entry.path(), databasePath()).string();
             if (entry.is_regular_file())

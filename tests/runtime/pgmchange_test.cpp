@@ -97,7 +97,7 @@ TEST_F(PgmChangeTest, ItsFaultPointFailsTheChangeAsAFullDiskWould)
     EXPECT_EQ(AecrbsPgmFileWrite(path.c_str(), nullptr, 0, "new", 3), 0);
     EXPECT_EQ(AecrbsGetFileFault(), ECR_FAULT_NOSPACE);
     EXPECT_EQ(AecrbsPgmFileCopy(copy.c_str(), path.c_str()), 0);
-    EXPECT_EQ(AecrbsPgmChangeBegin(), 0);
+    EXPECT_EQ(AecrbsPgmChangeBegin(1, {}, nullptr), 0);
     EXPECT_EQ(readFile(Working()), "old");
     EXPECT_TRUE(m_heard.empty());
     // Only the gateway's point: other files and other points go on.

@@ -32,6 +32,31 @@ inline std::string shellQuote(const std::string& arg)
     return q + "'";
 }
 
+// A store's history (HISTORY.db and the files beside it): tests compare a
+// history by what `qv700 history list` shows of it, not by its bytes.
+inline bool IsHistoryFile(const std::filesystem::path& path)
+{
+    return path.filename().string().rfind("HISTORY.", 0) == 0;
+}
+
+// A `history list` without its time column (the second), which differs
+// between two runs of the same change.
+inline std::string WithoutTimes(const std::string& listing)
+{
+    std::string text;
+    size_t at = 0;
+    while (at < listing.size()) {
+        size_t end = listing.find('\n', at);
+        end = end == std::string::npos ? listing.size() : end + 1;
+        const std::string line = listing.substr(at, end - at);
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        text += second == std::string::npos ? line : line.substr(0, first) + line.substr(second);
+        at = end;
+    }
+    return text;
+}
+
 // Standard error goes through `errFile`.
 inline CliResult runCli(const std::string& program, const std::vector<std::string>& args,
                         const std::filesystem::path& errFile)

@@ -195,6 +195,7 @@ int CQV700cmnCrpBase::OpenInto(std::string path, int storeNo)
             return 0;
         request.definitions = definitions;
         request.programFolder = folder;
+        request.storeNo = m_nStoreNo;
     }
     return ArchiveOpen::Open(request);
 }

@@ -114,6 +114,10 @@ struct Plan {
     // may still tell them).
     bool kindRead = false;
     bool storeRead = false;
+    // What the history records of the swap (not journalled: it is written
+    // before the journal).
+    int storeNo = 0;
+    std::string liveFolder, freshFolder, historyFolder;
 };
 
 // There, whatever it is (a dangling symbolic link included).
@@ -616,6 +620,9 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
         if (ec)
             return false;
         plan.in.push_back(store);
+        plan.storeNo = 1;
+        plan.liveFolder = (p.database / store / terminal / "MAINTE").string();
+        plan.historyFolder = (p.fresh() / store).string();
     } else {
         // The active store's program folder, with its own definitions (only
         // read).
@@ -630,7 +637,10 @@ bool stage(const Places& p, const OpenRequest& request, Plan& plan)
         if (fs::exists(live, ec))
             plan.out.push_back(rel);
         plan.in.push_back(rel);
+        plan.storeNo = request.storeNo;
+        plan.liveFolder = live.string();
     }
+    plan.freshFolder = folder.string();
     if (!step())
         return false;
 
@@ -766,7 +776,9 @@ int ArchiveOpen::Open(const OpenRequest& request)
     Plan plan;
     // The swap is the change gateway's multi-file form: its step comes before
     // the journal commits anything.
-    if (ec || !fs::create_directories(p.fresh(), ec) || !stage(p, request, plan) || !AecrbsPgmChangeBegin() ||
+    if (ec || !fs::create_directories(p.fresh(), ec) || !stage(p, request, plan) ||
+        !AecrbsPgmChangeBegin(plan.storeNo, {PgmFolderSwap{0, plan.liveFolder, plan.freshFolder}},
+                              plan.historyFolder.empty() ? nullptr : plan.historyFolder.c_str()) ||
         !writeJournal(p, plan)) {
         fs::remove_all(p.stage, ec);
         return 0;

@@ -16,6 +16,7 @@ struct OpenRequest {
     std::string storeName;        // reset: store 1's name
     std::string definitions;      // no reset: the active store's definitions copy
     std::string programFolder;    // no reset: the active store's MAINTE folder
+    int storeNo = 0;              // no reset: that store's number
 };
 
 class ArchiveOpen {

@@ -9,6 +9,7 @@
 
 #include "AtomicFile.h"
 #include "PgmChangeGuard.h"
+#include "PgmHistoryRecord.h"
 #include "rdl/BasePath.h"
 #include "rdl/FileFault.h"
 #include "rdl/TestPoint.h"
@@ -119,21 +120,31 @@ bool passGateway()
     return false;
 }
 
-// One replacement of `target` by `replace`: a store's working program file
-// passes the gateway's fault point (unless it is a roll-back) and, once in
-// place, the observer; any other file is just replaced.
+// One replacement of `target` by `replace`, which gives it `bytes`: a
+// store's working program file passes the gateway's fault point, is recorded
+// in the store's history before it is replaced and, once in place, reaches
+// the observer; any other file is just replaced. A roll-back (`rollBack`)
+// passes no fault point and is not refused when its recording fails: the
+// file goes back, and the history then finds it changed outside the suite.
 template <class Replace>
-int replaceThroughGateway(const char* target, bool point, Replace replace)
+int replaceThroughGateway(const char* target, bool rollBack, const qv700::rdl::history::NewBytes& bytes,
+                          Replace replace)
 {
     if (!target || !*target)
         return 0;
     int storeNo = 0, oes = 0, fileNo = 0;
     const bool working = AecrbsPgmFileOfPath(target, &storeNo, &oes, &fileNo) == 1;
-    if (working && point && !passGateway())
+    if (working && !rollBack && !passGateway())
+        return 0;
+    qv700::rdl::history::FileRecording recording;
+    if (working && !recording.Begin(storeNo, oes, fileNo, target, bytes) && !rollBack)
         return 0;
     InGateway gateway;
-    if (!replace())
+    if (!replace()) {
+        recording.Finish(false);
         return 0;
+    }
+    recording.Finish(true);
     if (working)
         notify(storeNo, oes, fileNo, target);
     return 1;
@@ -146,6 +157,11 @@ namespace qv700::rdl {
 bool InsideGateway()
 {
     return t_inGateway;
+}
+
+int ScopeDepth()
+{
+    return t_scopes;
 }
 
 bool RefusedOutsideGateway(const fs::path& target)
@@ -183,6 +199,7 @@ CPgmChangeScope::~CPgmChangeScope()
 {
     --t_scopes;
     if (m_outer) {
+        qv700::rdl::history::EndScope();
         t_description.clear();
         t_note.clear();
     }
@@ -205,9 +222,17 @@ void AecrbsSetPgmChangeObserver(PgmChangeObserver observer, void* context)
     g_context = context;
 }
 
-int AecrbsPgmChangeBegin()
+int AecrbsPgmChangeBegin(int storeNo, const std::vector<PgmFolderSwap>& swaps, const char* historyStoreFolder)
 {
-    return passGateway() ? 1 : 0;
+    if (!passGateway())
+        return 0;
+    std::vector<qv700::rdl::history::FolderChange> changes;
+    for (const PgmFolderSwap& swap : swaps)
+        changes.push_back({swap.oes, fs::path(swap.live), fs::path(swap.fresh)});
+    return qv700::rdl::history::RecordFolderSwap(storeNo, changes,
+                                                 historyStoreFolder ? fs::path(historyStoreFolder) : fs::path())
+               ? 1
+               : 0;
 }
 
 void AecrbsNotifyPgmChange(int storeNo, int oes, int fileNo, const char* path)
@@ -243,7 +268,10 @@ int AecrbsPgmFileOfPath(const char* path, int* storeNo, int* oes, int* fileNo)
 
 int AecrbsPgmFileWrite(const char* path, const void* head, size_t headSize, const void* data, size_t size)
 {
-    return replaceThroughGateway(path, true,
+    qv700::rdl::history::NewBytes bytes;
+    bytes.head = std::string_view(static_cast<const char*>(head), head ? headSize : 0);
+    bytes.data = std::string_view(static_cast<const char*>(data), data ? size : 0);
+    return replaceThroughGateway(path, false, bytes,
                                  [&] { return AecrbsWriteFileAtomicAfter(path, head, headSize, data, size) == 1; });
 }
 
@@ -251,14 +279,31 @@ int AecrbsPgmFileCopy(const char* from, const char* to)
 {
     if (!from || !*from)
         return 0;
-    return replaceThroughGateway(to, true, [&] { return AecrbsCopyFileAtomic(from, to) == 1; });
+    qv700::rdl::history::NewBytes bytes;
+    bytes.file = from;
+    return replaceThroughGateway(to, false, bytes, [&] { return AecrbsCopyFileAtomic(from, to) == 1; });
+}
+
+int AecrbsPgmFileRemove(const char* path)
+{
+    qv700::rdl::history::NewBytes bytes;
+    bytes.absent = true;
+    return replaceThroughGateway(path, false, bytes, [&] {
+        std::error_code ec;
+        fs::remove(path, ec);
+        if (ec)
+            AecrbsNoteWriteError(ec.value());
+        return !ec;
+    });
 }
 
 int AecrbsPgmFileMoveIn(const char* from, const char* to)
 {
     if (!from || !*from)
         return 0;
-    return replaceThroughGateway(to, true, [&] {
+    qv700::rdl::history::NewBytes bytes;
+    bytes.file = from;
+    return replaceThroughGateway(to, false, bytes, [&] {
         std::error_code ec;
         fs::rename(from, to, ec);
         if (ec)
@@ -271,7 +316,9 @@ int AecrbsPgmFileRestore(const char* backup, const char* path)
 {
     if (!backup || !*backup)
         return 0;
-    return replaceThroughGateway(path, false, [&] {
+    qv700::rdl::history::NewBytes bytes;
+    bytes.file = backup;
+    return replaceThroughGateway(path, true, bytes, [&] {
         std::error_code ec;
         if (fs::equivalent(backup, path, ec))
             return fs::remove(backup, ec) && !ec;

@@ -13,4 +13,7 @@ bool RefusedOutsideGateway(const std::filesystem::path& target);
 // replacement of a store's working file).
 bool InsideGateway();
 
+// How many change scopes this thread has open (0: each change stands alone).
+int ScopeDepth();
+
 }  // namespace qv700::rdl

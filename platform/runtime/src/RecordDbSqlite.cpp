@@ -1,5 +1,7 @@
 #include "RecordDbSqlite.h"
 
+#include "SqliteStmt.h"
+
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -17,37 +19,6 @@ constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS records("
     " tbl TEXT NOT NULL, recno INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
     " PRIMARY KEY(tbl, recno, key)) WITHOUT ROWID";
-
-class Stmt {
-public:
-    Stmt(sqlite3* db, const std::string& sql, std::string& error)
-    {
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db);
-            m_stmt = nullptr;
-        }
-    }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    sqlite3_stmt* get() const { return m_stmt; }
-    explicit operator bool() const { return m_stmt != nullptr; }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-bool bindText(sqlite3_stmt* stmt, int index, const std::string& text)
-{
-    return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
-std::string columnText(sqlite3_stmt* stmt, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-}
 
 // Answers the first column of the first row as an integer.
 bool queryInt(sqlite3* db, const char* sql, long long& value, std::string& error)

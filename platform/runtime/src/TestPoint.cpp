@@ -17,7 +17,9 @@ long g_passed = 0;
 
 }  // namespace
 
-int AecrbsTestPoint(const char* where)
+namespace {
+
+int pass(const char* where, bool counted)
 {
     // Read at every point, so that a test process can change it between
     // operations; the count starts again with every new text.
@@ -34,12 +36,14 @@ int AecrbsTestPoint(const char* where)
         return 1;
     char* end = nullptr;
     const long at = std::strtol(text + 5, &end, 10);
-    // "fail:NAME": every pass of the point of that name fails.
-    if (end == text + 5 && !stop && !exit)
-        return where && std::strcmp(where, text + 5) == 0 ? 0 : 1;
-    if (end == text + 5 || *end != '\0' || at < 1)
+    if (end == text + 5) {
+        // "fail:NAME" (and "stop:", "exit:"): every pass of the point of
+        // that name.
+        if (!where || std::strcmp(where, text + 5) != 0)
+            return 1;
+    } else if (!counted || *end != '\0' || at < 1) {
         return 1;
-    {
+    } else {
         std::lock_guard lock(g_mutex);
         if (g_plan != text) {
             g_plan = text;
@@ -58,4 +62,16 @@ int AecrbsTestPoint(const char* where)
     raise(SIGSTOP);
 #endif
     return 1;
+}
+
+}  // namespace
+
+int AecrbsTestPoint(const char* where)
+{
+    return pass(where, true);
+}
+
+int AecrbsTestPointNamed(const char* where)
+{
+    return pass(where, false);
 }
