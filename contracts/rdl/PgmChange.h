@@ -31,8 +31,10 @@ QV700RDL_API std::string AecrbsGetChangeProgram();
 
 // What the changes made on this thread while the scope lives are about: a
 // short description in the user's words ("CSV import of prices.csv into
-// PLUs") and the user's own note, if any. An inner scope opened while one is
-// open changes nothing: the outermost describes the change.
+// PLUs") and the user's own note, if any. The changes made while the
+// outermost scope lives are one change (one history entry); the innermost
+// scope that gives a description names it (a job's own words before the
+// command line that started it), the outermost note goes with it.
 class QV700RDL_API CPgmChangeScope {
 public:
     explicit CPgmChangeScope(const std::string& description, const std::string& note = std::string());

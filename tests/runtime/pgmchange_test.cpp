@@ -66,8 +66,11 @@ TEST_F(PgmChangeTest, OnlyTheGatewayReplacesAWorkingProgramFile)
 
     AecrbsSetChangeProgram("QV700PR");
     {
-        CPgmChangeScope scope("PLU 3 changed in the item editor", "new season");
-        CPgmChangeScope inner("ignored");
+        // The innermost description names the change, the outermost note
+        // goes with it.
+        CPgmChangeScope scope("qv700 items set P 3 Price 1.99", "new season");
+        CPgmChangeScope inner("PLU 3 changed in the item editor");
+        CPgmChangeScope unnamed("");
         ASSERT_EQ(AecrbsPgmFileWrite(path.c_str(), "n", 1, "ew", 2), 1);
     }
     EXPECT_EQ(readFile(Working()), "new");

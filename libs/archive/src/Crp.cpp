@@ -18,6 +18,7 @@
 #include "rdl/IniReg.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/PgmChange.h"
 #include "rdl/UserNo.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,8 @@ int CQV700cmnCrpBase::OpenStoreCrpFile(std::string path, int storeNo, StoreOpen*
         result = &ignored;
     *result = StoreOpen{};
     const int reset = ResetsDataBase();
+    CPgmChangeScope change(
+        LoadLangTextWith("Basekit", "CRDS_HISTORY_DESC_OPEN", {std::filesystem::path(path).filename().string()}));
     if (!OpenInto(std::move(path), storeNo))
         return 0;
     // The archive is in. The store that took it is read back and its data

@@ -9,6 +9,8 @@
 #include "QV700txt/PgmFile.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/LangText.h"
+#include "rdl/PgmChange.h"
 #include "rdl/TestPoint.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,8 @@ int CreateStore(STORE_EDB store, ECreateStoreStep* failed, const std::vector<uin
         return fail(step);
     };
 
+    // The shipped programming comes in as one change of the new store.
+    CPgmChangeScope change(LoadLangTextWith("Basekit", "CRDS_HISTORY_DESC_CREATE", {std::to_string(store.StoreNo)}));
     // The definitions copy makes the store's folder, which reserves its number.
     if (!AecrbsTestPoint("create store: definitions") || definitions.CopyDefaultIniFileToDbIniFile(0) != 1)
         return undo(ECreateStoreStep::Definitions);

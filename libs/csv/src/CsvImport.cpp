@@ -24,6 +24,7 @@
 #include "rdl/FileFault.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/PgmChange.h"
 #include "rdl/TestPoint.h"
 #include "rdl/UserNo.h"
 
@@ -142,6 +143,10 @@ int CQV700csvImport::ImportExecute()
     char source[QV700_PATH_BUF] = {};
     if (!SelectSourceFile(source))
         return 0;
+    // The import, and its roll-back when a step fails, are one change.
+    CPgmChangeScope change(
+        LoadLangTextWith("Basekit", "CRDS_HISTORY_DESC_CSVIMPORT",
+                         {std::filesystem::path(source).filename().string(), std::to_string(m_fileNo)}));
     const int dataFile = isDataFile(m_model.ModelIndentName, m_storeNo, m_oes, m_fileNo);
 
     // Only values the conversion checked against their fields ever reach the

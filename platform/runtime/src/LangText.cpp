@@ -1,5 +1,7 @@
 #include "rdl/LangText.h"
 
+#include <vector>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,4 +83,23 @@ std::string LoadLangText(const char* module, const char* key)
     if (text.empty())
         text = LoadXmlResString("Basekit", key);
     return text.empty() && key ? std::string(key) : text;
+}
+
+std::string LoadLangTextWith(const char* module, const char* key, std::initializer_list<std::string> args)
+{
+    const std::string text = LoadLangText(module, key);
+    const std::vector<std::string> values(args);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const size_t n = static_cast<size_t>(text[i + 1] - '1');
+            if (n < values.size()) {
+                out += values[n];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "PgmChangeGuard.h"
@@ -23,9 +25,9 @@ std::string g_program;
 PgmChangeObserver g_observer = nullptr;
 void* g_context = nullptr;
 
-thread_local int t_scopes = 0;
-thread_local std::string t_description;
-thread_local std::string t_note;
+// The open scopes of this thread, outermost first: their descriptions and
+// notes.
+thread_local std::vector<std::pair<std::string, std::string>> t_scopes;
 // Set while this thread writes through the gateway.
 thread_local bool t_inGateway = false;
 
@@ -93,8 +95,8 @@ void notify(int storeNo, int oes, int fileNo, const std::string& path)
     change.oes = oes;
     change.fileNo = fileNo;
     change.path = path;
-    change.description = t_description;
-    change.note = t_note;
+    change.description = CPgmChangeScope::Description();
+    change.note = CPgmChangeScope::Note();
     observer(change, context);
 }
 
@@ -161,7 +163,7 @@ bool InsideGateway()
 
 int ScopeDepth()
 {
-    return t_scopes;
+    return static_cast<int>(t_scopes.size());
 }
 
 bool RefusedOutsideGateway(const fs::path& target)
@@ -186,33 +188,32 @@ std::string AecrbsGetChangeProgram()
     return g_program;
 }
 
-CPgmChangeScope::CPgmChangeScope(const std::string& description, const std::string& note) : m_outer(t_scopes == 0)
+CPgmChangeScope::CPgmChangeScope(const std::string& description, const std::string& note) : m_outer(t_scopes.empty())
 {
-    ++t_scopes;
-    if (m_outer) {
-        t_description = description;
-        t_note = note;
-    }
+    t_scopes.emplace_back(description, note);
 }
 
 CPgmChangeScope::~CPgmChangeScope()
 {
-    --t_scopes;
-    if (m_outer) {
+    if (m_outer)
         qv700::rdl::history::EndScope();
-        t_description.clear();
-        t_note.clear();
-    }
+    t_scopes.pop_back();
 }
 
 std::string CPgmChangeScope::Description()
 {
-    return t_description;
+    for (auto scope = t_scopes.rbegin(); scope != t_scopes.rend(); ++scope)
+        if (!scope->first.empty())
+            return scope->first;
+    return {};
 }
 
 std::string CPgmChangeScope::Note()
 {
-    return t_note;
+    for (const auto& scope : t_scopes)
+        if (!scope.second.empty())
+            return scope.second;
+    return {};
 }
 
 void AecrbsSetPgmChangeObserver(PgmChangeObserver observer, void* context)

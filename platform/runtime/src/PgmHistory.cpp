@@ -886,13 +886,8 @@ std::string AecrbsHistoryDescription(const PgmHistoryEntry& entry)
     if (entry.outside)
         return LoadLangText("Basekit", "CRDS_HISTORY_OUTSIDE");
     const std::string key = "CRDS_HISTORY_BY_" + entry.program;
-    std::string text = LoadXmlResString("Basekit", key.c_str());
-    if (text.empty()) {
-        text = LoadLangText("Basekit", "CRDS_HISTORY_BY");
-        if (const size_t at = text.find("%1"); at != std::string::npos)
-            text.replace(at, 2, entry.program);
-    }
-    return text;
+    const std::string text = LoadXmlResString("Basekit", key.c_str());
+    return text.empty() ? LoadLangTextWith("Basekit", "CRDS_HISTORY_BY", {entry.program}) : text;
 }
 
 int AecrbsHistoryStoreOf(long long id)
@@ -1017,10 +1012,7 @@ int AecrbsHistoryRestore(long long id, int dryRun, std::vector<PgmHistoryFile>* 
     }
     if (dryRun || puts.empty())
         return 1;
-    std::string description = LoadLangText("Basekit", "CRDS_HISTORY_RESTORE_DESC");
-    if (const size_t at = description.find("%1"); at != std::string::npos)
-        description.replace(at, 2, std::to_string(id));
-    CPgmChangeScope scope(description, CPgmChangeScope::Note());
+    CPgmChangeScope scope(LoadLangTextWith("Basekit", "CRDS_HISTORY_RESTORE_DESC", {std::to_string(id)}));
     // All or nothing: a file that cannot be put back takes back those before it.
     for (size_t i = 0; i < puts.size(); ++i) {
         const Put& put = puts[i];
