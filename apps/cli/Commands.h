@@ -54,6 +54,11 @@ void AddRecordsCommands(CLI::App& app, Context& ctx);
 int printRecords(int fileNo, int from, int to, bool showSecrets, const StoreChoice& choice, std::ostream& out,
                  std::ostream& err);
 
+// DiffCommand.cpp: diff, two programmings (archive files or stores' working
+// files) compared field by field. With --exit-code its statuses are 0 the
+// same, 1 different, 2 failure.
+void AddDiffCommands(CLI::App& app, Context& ctx);
+
 // StoresCommand.cpp: models, stores and branches, the active store, the user mode.
 struct NewStore {
     std::string name;
