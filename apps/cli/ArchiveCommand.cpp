@@ -2,9 +2,7 @@
 // the register's SD card.
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "QV700brc/QV700brc.h"
 #include "QV700crp/Archive.h"
 #include "QV700crp/Crp.h"
+#include "QV700crp/WorkFolder.h"
 #include "QV700txt/PgmFileRW.h"
 #include "rdl/QV700rdl.h"
 
@@ -23,43 +22,6 @@ namespace fs = std::filesystem;
 namespace qv700::cli {
 
 namespace {
-
-// A scratch folder in the temporary folder, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char temp[QV700_PATH_BUF] = {};
-        char file[QV700_PATH_BUF] = {};
-        if (CBasePath::GetLocalTemporaryPath(temp) && CBasePath::CreateTempFileName(temp, "CHK", "", file)) {
-            std::error_code ec;
-            fs::remove(file, ec);
-            if (fs::create_directory(file, ec))
-                m_path = file;
-        }
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-// The model named in an archive's file header, or "" when the file is not an
-// archive of this suite (docs/converter.md).
-std::string archiveModel(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    char header[128] = {};
-    if (!in.read(header, sizeof header) || std::memcmp(header, "QV700BIN", 8) != 0)
-        return {};
-    return std::string(header + 24, strnlen(header + 24, 21));
-}
 
 // What the archive sub-commands parse into; save, open and inspect share it.
 struct ArchiveOptions {
@@ -142,7 +104,7 @@ int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err
     const std::string source = absolute(path);
     if (!mayRead(source, err))
         return 1;
-    const std::string modelName = archiveModel(source);
+    const std::string modelName = CQV700crpArchive::GetArchiveModelName(source.c_str());
     if (modelName.empty())
         return fail(err, "CRDS_CLI_ARCHIVE_FOREIGN", {source});
     // The model's shipped definitions give the layouts; a copy of them takes
@@ -151,13 +113,13 @@ int inspectArchive(const std::string& path, std::ostream& out, std::ostream& err
     const int oes = CMdlInfo::GetMcnInfoForIndentName(CMdlInfo::KindRegister, modelName.c_str(), &info) ? 0 : 1;
     if (oes && !CMdlInfo::GetMcnInfoForIndentName(CMdlInfo::KindOes, modelName.c_str(), &info))
         return fail(err, "CRDS_CLI_ARCHIVE_UNKNOWN_MODEL", {modelName});
-    ScratchFolder scratch;
+    CQV700crpWorkFolder scratch("CHK");
     char shipped[QV700_PATH_BUF] = {};
-    const fs::path definitions = scratch.path() / (modelName + ".INI");
-    if (scratch.path().empty() || !CQV700iniReg(modelName.c_str(), 1, oes).GetDefaultIniFilePath(shipped) ||
+    const fs::path definitions = fs::path(scratch.Path()) / (modelName + ".INI");
+    if (scratch.Path().empty() || !CQV700iniReg(modelName.c_str(), 1, oes).GetDefaultIniFilePath(shipped) ||
         !AecrbsCopyFileAtomic(shipped, definitions.string().c_str()))
         return fail(err, "CRDS_CLI_WRITE_FAILED");
-    const fs::path files = scratch.path() / "FILES";
+    const fs::path files = fs::path(scratch.Path()) / "FILES";
     std::error_code ec;
     fs::create_directory(files, ec);
     CQV700crpArchive archive(definitions.string().c_str(), files.string().c_str(), 0);

@@ -24,12 +24,17 @@ constexpr const char* kModule = "qv700";
 
 void Context::add(const CLI::App* command, Action action)
 {
-    m_actions.push_back({command, std::move(action), true});
+    m_actions.push_back({command, std::move(action), true, nullptr});
+}
+
+void Context::add(const CLI::App* command, Action action, std::function<int()> failure)
+{
+    m_actions.push_back({command, std::move(action), true, std::move(failure)});
 }
 
 void Context::addBesideStores(const CLI::App* command, Action action)
 {
-    m_actions.push_back({command, std::move(action), false});
+    m_actions.push_back({command, std::move(action), false, nullptr});
 }
 
 int Context::run(std::ostream& out, std::ostream& err, bool storesWait) const
@@ -38,8 +43,10 @@ int Context::run(std::ostream& out, std::ostream& err, bool storesWait) const
         if (!entry.command->parsed())
             continue;
         // Its store folders may be aside or half moved: nothing reads them.
-        if (storesWait && entry.onStores)
-            return fail(err, "CRDS_CLI_OPEN_INTERRUPTED");
+        if (storesWait && entry.onStores) {
+            fail(err, "CRDS_CLI_OPEN_INTERRUPTED");
+            return entry.failure ? entry.failure() : 1;
+        }
         return entry.action(out, err);
     }
     return 2;
@@ -85,6 +92,14 @@ int fail(std::ostream& err, const char* key, std::initializer_list<std::string> 
 {
     err << "qv700: " << message(key, args) << '\n';
     return 1;
+}
+
+std::string column(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return text;
 }
 
 bool writeFailed()

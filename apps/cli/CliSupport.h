@@ -31,6 +31,9 @@ public:
     // `action` shares ownership of the values CLI11 parses into, so they live
     // until it has run.
     void add(const CLI::App* command, Action action);
+    // The same for a command whose failure status is not 1 (diff
+    // --exit-code): `failure` answers it when the command cannot run.
+    void add(const CLI::App* command, Action action, std::function<int()> failure);
     // A command that reads no store (the model list, an archive's check, the
     // recovery itself): it runs while an interrupted archive open waits.
     void addBesideStores(const CLI::App* command, Action action);
@@ -44,6 +47,7 @@ private:
         const CLI::App* command;
         Action action;
         bool onStores;
+        std::function<int()> failure;  // null: 1
     };
     std::vector<Entry> m_actions;
 };
@@ -74,6 +78,9 @@ struct ItemRef {
 std::string message(const char* key, std::initializer_list<std::string> args = {});
 // Writes the one failure line to `err`; answers the failure status 1.
 int fail(std::ostream& err, const char* key, std::initializer_list<std::string> args = {});
+// One value in a line of tab-separated columns: a tab or line break it may
+// hold (old data) would break the columns, and is written as a space.
+std::string column(std::string text);
 // A change that could not be written: the key's message, then the cause a
 // failed write recorded (a full disk, no permission, a read-only disk). 1.
 int failChange(std::ostream& err, const char* key, std::initializer_list<std::string> args = {});

@@ -8,8 +8,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CliSupport.h"
+#include "QV700crp/Compare.h"
 
 namespace qv700::cli {
 
@@ -62,6 +64,15 @@ int showHistory(long long id, bool showSecrets, bool summary, std::ostream& out,
 int restoreHistory(long long id, bool dryRun, std::ostream& out, std::ostream& err);
 int pruneHistory(const StoreChoice& choice, std::optional<int> days, std::optional<int> megabytes, std::ostream& out,
                  std::ostream& err);
+// DiffCommand.cpp: diff, two programmings (archive files or stores' working
+// files) compared field by field. With --exit-code its statuses are 0 the
+// same, 1 different, 2 failure.
+void AddDiffCommands(CLI::App& app, Context& ctx);
+// The field lines diff prints (file, file title, record, record name, field,
+// old value, new value), and its --summary (one line per file: records and
+// fields changed); history show prints the same.
+void printChanges(const std::vector<qv700::crp::FieldChange>& changes, std::ostream& out);
+void printSummary(const std::vector<qv700::crp::FieldChange>& changes, std::ostream& out);
 
 // StoresCommand.cpp: models, stores and branches, the active store, the user mode.
 struct NewStore {

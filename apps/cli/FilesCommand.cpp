@@ -38,16 +38,6 @@ struct RecordsOptions {
     StoreChoice store;
 };
 
-// One value in a line of tab-separated columns: a tab or line break it may
-// hold (old data) would break the columns.
-std::string column(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    return text;
-}
-
 }  // namespace
 
 void AddFilesCommands(CLI::App& app, Context& ctx)

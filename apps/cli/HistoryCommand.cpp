@@ -52,7 +52,7 @@ std::string historyFiles(const std::vector<PgmHistoryFile>& files)
     for (const PgmHistoryFile& file : files) {
         if (!text.empty())
             text += ',';
-        text += (file.oes ? "OES:" : "") + std::to_string(file.fileNo);
+        text += (file.oes ? "OES " : "") + std::to_string(file.fileNo);
     }
     return text;
 }
@@ -73,13 +73,20 @@ int listHistory(const StoreChoice& choice, bool header, std::ostream& out, std::
     return 0;
 }
 
-int showHistory(long long id, bool /*showSecrets*/, bool /*summary*/, std::ostream& out, std::ostream& err)
+int showHistory(long long id, bool showSecrets, bool summary, std::ostream& out, std::ostream& err)
 {
     PgmHistoryEntry entry;
     if (!entryOf(id, &entry, err))
         return 1;
-    for (const PgmHistoryFile& file : entry.files)
-        out << (file.oes ? "OES:" : "") << file.fileNo << '\t' << file.records << '\n';
+    std::string reason;
+    const std::vector<qv700::crp::FieldChange> changes =
+        qv700::crp::CompareHistoryEntry(id, qv700::crp::CompareOptions{showSecrets}, &reason);
+    if (!reason.empty())
+        return failChange(err, "CRDS_CLI_DIFF_FAILED", {reason});
+    if (summary)
+        printSummary(changes, out);
+    else
+        printChanges(changes, out);
     return 0;
 }
 
@@ -94,7 +101,7 @@ int restoreHistory(long long id, bool dryRun, std::ostream& out, std::ostream& e
         return failChange(err, "CRDS_CLI_HISTORY_RESTORE_FAILED", {std::to_string(id)});
     // One line per file that changes (changed): file, records.
     for (const PgmHistoryFile& file : files)
-        out << (file.oes ? "OES:" : "") << file.fileNo << '\t' << file.records << '\n';
+        out << (file.oes ? "OES " : "") << file.fileNo << '\t' << file.records << '\n';
     if (files.empty())
         out << message("CRDS_CLI_HISTORY_ALREADY", {std::to_string(id)}) << '\n';
     return 0;

@@ -73,6 +73,7 @@ int main(int argc, char** argv)
     AddCsvCommands(app, ctx);
     AddDefsCommands(app, ctx);
     AddRecordsCommands(app, ctx);
+    AddDiffCommands(app, ctx);
     AddDbCommands(app, ctx);
     AddHistoryCommands(app, ctx);
 

@@ -214,6 +214,12 @@ public:
     // rows first. Same answers as GetPGMItems; on failure the table is empty.
     int GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
                         CPgmItemTable* table, int fromDefault = 0);
+    // The same for the listed records alone, still in one pass over the file:
+    // row k of the table holds record records[k] (any order; each must be a
+    // record of the file). What a comparison of two versions of a file reads
+    // for the records that differ, without touching the others' fields.
+    int GetPGMItemTableOf(const tagPGMITEMFINDDATA* finds, int itemCount, const int* records, int recordCount,
+                          CPgmItemTable* table, int fromDefault = 0);
 
     // Writes any values of one program file, each at its own record, as one
     // change of the MAINTE file: every value is judged first (see SetPGMItem),

@@ -39,6 +39,20 @@ TEST_F(PgmHandleTest, ItemTableHoldsWhatGetPGMItemsReads)
     }
     // Record 3's price is "EEEEEE": no number, kept as stored.
     EXPECT_EQ(table.GetText(1, 1), "EEEEEE");
+    // The listed records alone, in the order given: row k is records[k].
+    const int listed[] = {5, 2, 3};
+    CPgmItemTable some;
+    ASSERT_EQ(m_handle.GetPGMItemTableOf(finds, 5, listed, 3, &some), 1);
+    ASSERT_EQ(some.GetRowCount(), 3);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(some.GetKind(i, k), table.GetKind(i, listed[k] - 2)) << i << "/" << k;
+            EXPECT_EQ(some.GetValue(i, k), table.GetValue(i, listed[k] - 2)) << i << "/" << k;
+            EXPECT_EQ(some.GetText(i, k), table.GetText(i, listed[k] - 2)) << i << "/" << k;
+        }
+    const int beyond[] = {2, 9};
+    EXPECT_EQ(m_handle.GetPGMItemTableOf(finds, 4, beyond, 2, &some), 0);
+    EXPECT_EQ(some.GetRowCount(), 0);
     // A range beyond the file fails and leaves the table empty.
     EXPECT_EQ(m_handle.GetPGMItemTable(finds, 4, 4, 5, &table), 0);
     EXPECT_EQ(table.GetRowCount(), 0);

@@ -502,6 +502,48 @@ TEST_F(Qv700Test, BadArchivesAreRefusedAndChangeNothing)
     EXPECT_EQ(run({"archive", "open", (dataRoot() / "missing.crp").string()}).status, 1);
 }
 
+TEST_F(Qv700Test, DiffListsTheChangedFieldsAndTellsSameByItsStatus)
+{
+    addStore("Shop");
+    run({"use", "1"});
+    const std::string saved = (dataRoot() / "saved.crp").string();
+    ASSERT_EQ(run({"archive", "save", saved}).status, 0);
+    Result r = run({"diff", saved, "store:1", "--exit-code"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "same\n");
+
+    ASSERT_EQ(run({"items", "set", "P", "3", "Price", "1.99"}).status, 0);
+    r = run({"diff", saved, "store:1", "--exit-code"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.rfind("2\tPLUs\t3\tButter 250g\tUnit price\t1.39\t1.99\n", 0), 0u) << r.out;
+    EXPECT_EQ(run({"diff", saved, "store:1"}).status, 0);  // a difference is no failure without --exit-code
+    // The price and the edit's two day stamps; the menu update stamp.
+    EXPECT_EQ(run({"diff", saved, "store:1", "--summary"}).out, "2\tPLUs\t1\t3\n36\tMenu information\t1\t1\n");
+
+    // Secrets masked unless asked for; two stores' working files.
+    addStore("Other");
+    ASSERT_EQ(run({"item", "set", "20", "2", "2", "4711", "--store", "2"}).status, 0);
+    r = run({"diff", "store:1", "store:2"});
+    EXPECT_NE(r.out.find("\n20\tClerks\t2\tSupervisor\tSecret code\t****\t****\n"), std::string::npos) << r.out;
+    r = run({"diff", "store:1", "store:2", "--show-secrets"});
+    EXPECT_NE(r.out.find("\n20\tClerks\t2\tSupervisor\tSecret code\t0\t4711\n"), std::string::npos) << r.out;
+
+    // A source that cannot be read: 2 with --exit-code, 1 without.
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"diff", (dataRoot() / "missing.crp").string(), "store:1"},
+             {"diff", saved, "store:9"},
+             {"diff", saved, "store:x"},
+         }) {
+        std::vector<std::string> args = bad;
+        args.push_back("--exit-code");
+        r = run(args);
+        EXPECT_EQ(r.status, 2) << bad[1] << " " << bad[2];
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(run(bad).status, 1) << bad[1] << " " << bad[2];
+    }
+}
+
 TEST_F(Qv700Test, CsvExportWritesTheStoresProgramFile)
 {
     addStore("Shop");

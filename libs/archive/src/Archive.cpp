@@ -372,3 +372,18 @@ int CQV700crpArchive::GetOesModelFromModelNo(int modelNo, CRPMODELDATA* out)
     Machine_Information info{};
     return fillModel(CMdlInfo::GetMcnInfoForModelNo(CMdlInfo::KindOes, modelNo, &info), info, out);
 }
+
+std::string CQV700crpArchive::GetArchiveModelName(const char* path)
+{
+    // The file header: the mark at 0, the model's identifying name at 24
+    // (at most 20 characters, zero-padded).
+    char header[128] = {};
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return {};
+    const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
+    std::fclose(f);
+    if (!read || std::memcmp(header, "QV700BIN", 8) != 0)
+        return {};
+    return std::string(header + 24, strnlen(header + 24, 21));
+}

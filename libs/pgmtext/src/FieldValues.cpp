@@ -321,6 +321,28 @@ std::vector<FieldShowInfo> CQV700txtFieldValues::DescribeFile(int fileNo)
     return fields;
 }
 
+int CQV700txtFieldValues::NameItem(int fileNo)
+{
+    const auto names = [this, fileNo](int itemNo) {
+        tagPGMITEMFINDDATA find{};
+        return m_handle.GetPGMItemFindData(&find, fileNo, itemNo, 1) && find.nForm == PGMITEM_FORM_TEXT &&
+               find.nPerRecord;
+    };
+    std::vector<int> nameFields;
+    for (const auto& [field, link] : m_rules.links) {
+        if (link.first == fileNo)
+            return names(link.second) ? link.second : 0;
+        nameFields.push_back(m_handle.GetPGMItemFieldNo(link.first, link.second));
+    }
+    for (int itemNo = 1;; ++itemNo) {
+        const int field = m_handle.GetPGMItemFieldNo(fileNo, itemNo);
+        if (field < 0)
+            return 0;
+        if (field > 0 && contains(nameFields, field) && names(itemNo))
+            return itemNo;
+    }
+}
+
 int CQV700txtFieldValues::ChoiceOf(const FieldShowInfo& field, uint32_t value)
 {
     const auto at = std::find(field.values.begin(), field.values.end(), value);

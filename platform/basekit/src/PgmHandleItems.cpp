@@ -152,16 +152,41 @@ auto arrayTargets(const tagPGMITEMFINDDATA* finds, int itemCount, Entry* const* 
     return [=](int i) { return itemCount > 0 && finds && arrays && arrays[i]; };
 }
 
-// Loads the file of a layout and checks the record range.
-bool loadRange(CPgmHandle& handle, const PgmFileLayout& layout, int fromDefault, int firstRecord, int recordCount,
-               PgmTextFile& file, char* path)
+// The records a read gives, row by row: a range, or a list of records.
+struct RecordRows {
+    int first = 1;
+    int count = 0;
+    const int* list = nullptr;  // when set, row k is record list[k]
+
+    int Record(int k) const { return list ? list[k] : first + k; }
+    // Whether every row is a record of a file of `records` records.
+    bool Within(int records) const
+    {
+        if (count < 0 || (count > 0 && list == nullptr && first < 1))
+            return false;
+        if (!list)
+            return static_cast<long long>(first) + count - 1 <= records;
+        return std::all_of(list, list + count, [records](int r) { return r >= 1 && r <= records; });
+    }
+};
+
+// Loads the file of a layout and checks the rows asked for.
+bool loadRows(CPgmHandle& handle, const PgmFileLayout& layout, int fromDefault, const RecordRows& rows,
+              PgmTextFile& file, char* path)
 {
-    if (firstRecord < 1 || recordCount < 0)
+    if (rows.count < 0 || (!rows.list && rows.first < 1))
         return false;
     if (!handle.GetPgmTextFilePath(layout.fileNo, fromDefault, path) || !file.Load(path) ||
         !file.Measure().Matches(layout))
         return false;
-    return static_cast<long long>(firstRecord) + recordCount - 1 <= file.Measure().recordCount;
+    return rows.Within(file.Measure().recordCount);
+}
+
+// Loads the file of a layout and checks the record range.
+bool loadRange(CPgmHandle& handle, const PgmFileLayout& layout, int fromDefault, int firstRecord, int recordCount,
+               PgmTextFile& file, char* path)
+{
+    return loadRows(handle, layout, fromDefault, RecordRows{firstRecord, recordCount}, file, path);
 }
 
 // The record of a fixed-record item, checked once.
@@ -178,13 +203,14 @@ char* fixedRecord(PgmTextFile& file, const PgmItemLayout& item)
 
 namespace {
 
-// Reads the defined items of `finds` for a range of records in one pass;
+// Reads the defined items of `finds` for the rows' records in one pass;
 // `fill(column, k, field, item)` takes each value (a fixed-record item's one
 // value in every k).
 template <class HasTarget, class Check, class Fill>
-int readItems(CPgmHandle& handle, const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+int readItems(CPgmHandle& handle, const tagPGMITEMFINDDATA* finds, int itemCount, const RecordRows& rows,
               int fromDefault, HasTarget hasTarget, Check check, Fill fill)
 {
+    const int recordCount = rows.count;
     std::vector<Column> columns;
     const PgmFileLayout* layout = nullptr;
     if (!collectColumns(finds, itemCount, hasTarget, columns, &layout, check))
@@ -193,7 +219,7 @@ int readItems(CPgmHandle& handle, const tagPGMITEMFINDDATA* finds, int itemCount
         return 1;  // nothing defined to read
     char path[QV700_PATH_BUF];
     PgmTextFile file;
-    if (!loadRange(handle, *layout, fromDefault, firstRecord, recordCount, file, path))
+    if (!loadRows(handle, *layout, fromDefault, rows, file, path))
         return 0;
     const PgmTextMeasure& measure = file.Measure();
     const int width = measure.recordNoWidth;
@@ -213,7 +239,7 @@ int readItems(CPgmHandle& handle, const tagPGMITEMFINDDATA* finds, int itemCount
     }
 
     for (int k = 0; k < recordCount; ++k) {
-        const int recordNo = firstRecord + k;
+        const int recordNo = rows.Record(k);
         char* record = file.Record(recordNo);
         if (!RecordFramed(record, recordNo, measure))
             return 0;
@@ -235,26 +261,31 @@ int CPgmHandle::GetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int 
     if (itemCount > 0 && !results)
         return 0;
     return readItems(
-        *this, finds, itemCount, firstRecord, recordCount, fromDefault, arrayTargets(finds, itemCount, results),
+        *this, finds, itemCount, RecordRows{firstRecord, recordCount}, fromDefault,
+        arrayTargets(finds, itemCount, results),
         [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); },
         [results](const Column& column, int k, const char* field, const PgmItemLayout& item) {
             fillEntry(field, item, results[column.entry][k]);
         });
 }
 
-int CPgmHandle::GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
-                                CPgmItemTable* table, int fromDefault)
+namespace {
+
+// Reads the rows' records into `table` (GetPGMItemTable, GetPGMItemTableOf).
+template <class Check>
+int readTable(CPgmHandle& handle, Check check, const tagPGMITEMFINDDATA* finds, int itemCount, const RecordRows& rows,
+              CPgmItemTable* table, int fromDefault)
 {
     if (!table)
         return 0;
-    table->Reset(finds, itemCount, firstRecord, recordCount);
+    const int firstRecord = rows.list ? (rows.count > 0 ? rows.list[0] : 1) : rows.first;
+    table->Reset(finds, itemCount, firstRecord, rows.count);
     // Each column's storage, looked up once: the walk writes straight into it.
     std::vector<CPgmItemTable::Slots> slots(static_cast<size_t>(std::max(itemCount, 0)));
     for (int i = 0; i < itemCount; ++i)
         slots[static_cast<size_t>(i)] = table->GetSlots(i);
     const int ok = readItems(
-        *this, finds, itemCount, firstRecord, recordCount, fromDefault, [](int) { return true; },
-        [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); },
+        handle, finds, itemCount, rows, fromDefault, [](int) { return true; }, check,
         [table, &slots](const Column& column, int k, const char* field, const PgmItemLayout& item) {
             const CPgmItemTable::Slots& to = slots[static_cast<size_t>(column.entry)];
             if (item.form == PGMITEM_FORM_TEXT) {
@@ -282,6 +313,26 @@ int CPgmHandle::GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, 
     if (!ok)
         table->Reset(nullptr, 0, firstRecord, 0);
     return ok;
+}
+
+}  // namespace
+
+int CPgmHandle::GetPGMItemTable(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,
+                                CPgmItemTable* table, int fromDefault)
+{
+    return readTable(
+        *this, [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); }, finds,
+        itemCount, RecordRows{firstRecord, recordCount}, table, fromDefault);
+}
+
+int CPgmHandle::GetPGMItemTableOf(const tagPGMITEMFINDDATA* finds, int itemCount, const int* records, int recordCount,
+                                  CPgmItemTable* table, int fromDefault)
+{
+    if (recordCount > 0 && !records)
+        return 0;
+    return readTable(
+        *this, [this](const tagPGMITEMFINDDATA* find, int* index) { return CheckFindData(find, index); }, finds,
+        itemCount, RecordRows{1, recordCount, records}, table, fromDefault);
 }
 
 int CPgmHandle::SetPGMItems(const tagPGMITEMFINDDATA* finds, int itemCount, int firstRecord, int recordCount,

@@ -82,6 +82,9 @@ public:
     static int GetOes92ModelDataFromIndentName(const char* indentName, CRPMODELDATA* out);
     static int GetOesModelFromIDCode(uint8_t idCode, CRPMODELDATA* out);
     static int GetOesModelFromModelNo(int modelNo, CRPMODELDATA* out);
+    // The model an archive's file header names (the converter's binary
+    // file, docs/converter.md), "" when the file has no such header.
+    static std::string GetArchiveModelName(const char* path);
 
     // "PgmFile.bin" / "PgmFile.txt" in the process's scratch folder (which
     // lives while an archive object does); `out` holds 261 bytes.

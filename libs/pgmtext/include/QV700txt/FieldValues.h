@@ -81,6 +81,11 @@ public:
     // Every programmable field of a file that its definitions show (FnnD),
     // in record order, with its title and edit flag.
     std::vector<FieldShowInfo> DescribeFile(int fileNo);
+    // The item that names a record of the file (a text of every record), 0
+    // when it has none: the item a FIELD_LINKS link to the file names, else
+    // the file's item of a field that names the records of a linked file
+    // (a clerk's name, by the field of the PLUs' and departments' names).
+    int NameItem(int fileNo);
 
     // The text of a stored number (UTF-8). A secret shows FIELDVALUE_MASK
     // unless `reveal`. A value that none of a choice field's choices stands
