@@ -2,15 +2,18 @@
 // The bytes of the program-file history: a checksum, the lines that changed
 // between two versions of a file, and compression.
 //
-// A version is cut into lines, each with its '\n' (the last one may have
-// none), so that joining the lines gives the bytes again, whatever they are.
-// A delta lists the changed lines in hunks:
+// A delta keeps what the two versions share at their start and end as it is
+// and cuts the rest into lines, each with its '\n' (the last one may have
+// none), so that any bytes come back exactly. The changed lines go in hunks,
+// placed by their distance in bytes from the end of the hunk before:
 //   pairs  as many old lines as new ones, each pair kept as its common start
 //          and end lengths with the two differing middles (a changed price
 //          costs its digits, not its record);
 //   raw    old and new lines whole, where the line counts differ.
 // It applies forwards (old to new) and backwards (new to old), so a state is
-// rebuilt from the baseline forwards or from the live file backwards.
+// rebuilt from the baseline forwards or from the live file backwards. A
+// change of one record costs a comparison of the two versions and nothing
+// per line elsewhere.
 
 #include <cstdint>
 #include <string>
@@ -19,20 +22,44 @@
 
 namespace qv700::rdl::history {
 
-// A 64-bit checksum of the bytes (not cryptographic: it tells whether a file
-// is still what the history last recorded).
-uint64_t Checksum(std::string_view bytes);
+// A version in one or two pieces (a head and a body, as a writer gives
+// them), read as their concatenation.
+struct Pieces {
+    std::string_view head;
+    std::string_view body;
+    size_t size() const { return head.size() + body.size(); }
+};
 
-// The lines of `bytes`, each with its line end.
-std::vector<std::string_view> SplitLines(std::string_view bytes);
+// A 64-bit checksum (not cryptographic: it tells whether a file is still
+// what the history last recorded). The same for the same bytes however they
+// are cut into pieces.
+class Checksummer {
+public:
+    void Add(std::string_view bytes);
+    uint64_t Sum() const;
+
+private:
+    void Block(const unsigned char* block);
+    uint64_t m_lanes[4] = {0x9E3779B185EBCA87ULL + 0xC2B2AE3D27D4EB4FULL, 0xC2B2AE3D27D4EB4FULL, 0,
+                           0 - 0x9E3779B185EBCA87ULL};
+    unsigned char m_buffer[32] = {};
+    size_t m_buffered = 0;
+    uint64_t m_size = 0;
+};
+uint64_t Checksum(std::string_view bytes);
+uint64_t Checksum(const Pieces& bytes);
 
 struct Delta {
-    std::string encoded;  // the hunks, uncompressed
+    std::string encoded;  // the hunks, uncompressed; empty when nothing changed
     int lines = 0;        // lines changed (the larger side of each hunk)
 };
 
-// The delta from `before` to `after` (empty `encoded` when they are equal).
-Delta MakeDelta(std::string_view before, std::string_view after);
+// The delta from `before` to `after`.
+Delta MakeDelta(std::string_view before, const Pieces& after);
+inline Delta MakeDelta(std::string_view before, std::string_view after)
+{
+    return MakeDelta(before, Pieces{{}, after});
+}
 // `before` with the delta applied forwards; false on a delta that does not
 // fit the bytes.
 bool ApplyForward(std::string_view before, std::string_view delta, std::string* after);

@@ -6,12 +6,14 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "AtomicFile.h"
 #include "PgmChangeGuard.h"
 #include "PgmHistoryRecord.h"
+#include "rdl/AtomicFileWriter.h"
 #include "rdl/BasePath.h"
 #include "rdl/FileFault.h"
 #include "rdl/TestPoint.h"
@@ -269,11 +271,46 @@ int AecrbsPgmFileOfPath(const char* path, int* storeNo, int* oes, int* fileNo)
 
 int AecrbsPgmFileWrite(const char* path, const void* head, size_t headSize, const void* data, size_t size)
 {
+    if (!path || !*path || (!head && headSize) || (!data && size))
+        return 0;
+    int storeNo = 0, oes = 0, fileNo = 0;
+    if (AecrbsPgmFileOfPath(path, &storeNo, &oes, &fileNo) != 1)
+        return AecrbsWriteFileAtomicAfter(path, head, headSize, data, size);
+    if (!passGateway())
+        return 0;
     qv700::rdl::history::NewBytes bytes;
-    bytes.head = std::string_view(static_cast<const char*>(head), head ? headSize : 0);
-    bytes.data = std::string_view(static_cast<const char*>(data), data ? size : 0);
-    return replaceThroughGateway(path, false, bytes,
-                                 [&] { return AecrbsWriteFileAtomicAfter(path, head, headSize, data, size) == 1; });
+    bytes.head = std::string_view(static_cast<const char*>(head), headSize);
+    bytes.data = std::string_view(static_cast<const char*>(data), size);
+    // The new bytes are written and pushed to the disk beside the target on
+    // a thread of their own while the history records the change (on this
+    // thread, whose scope describes it); the rename waits for both.
+    CAtomicFileWriter out;
+    bool written = false;
+    int fault = ECR_FAULT_NONE;
+    std::thread writer([&] {
+        written = out.Open(path, CAtomicFileWriter::Durable | CAtomicFileWriter::LikeTarget) == 1 &&
+                  out.Write(bytes.head.data(), bytes.head.size()) == 1 &&
+                  out.Write(bytes.data.data(), bytes.data.size()) == 1 && out.Finish() == 1;
+        fault = AecrbsGetFileFault();
+    });
+    qv700::rdl::history::FileRecording recording;
+    const bool recorded = recording.Begin(storeNo, oes, fileNo, path, bytes);
+    const int recordFault = AecrbsGetFileFault();
+    writer.join();
+    if (!recorded || !written) {
+        out.Discard();
+        recording.Finish(false);
+        AecrbsSetFileFault(!written ? fault : recordFault);
+        return 0;
+    }
+    InGateway gateway;
+    if (out.Commit() != 1) {
+        recording.Finish(false);
+        return 0;
+    }
+    recording.Finish(true);
+    notify(storeNo, oes, fileNo, path);
+    return 1;
 }
 
 int AecrbsPgmFileCopy(const char* from, const char* to)

@@ -11,10 +11,12 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "HistoryDelta.h"
 #include "PgmChangeGuard.h"
 #include "PgmHistoryRecord.h"
+#include "Platform.h"
 #include "RecordDbSqlite.h"
 #include "Settings.h"
 #include "SqliteStmt.h"
@@ -46,6 +48,7 @@ constexpr const char* kSchema =
     " lines INTEGER NOT NULL, delta BLOB NOT NULL, confirmed INTEGER NOT NULL,"
     " PRIMARY KEY(entry, step));"
     "CREATE INDEX IF NOT EXISTS changes_file ON changes(oes, file, entry, step);"
+    "CREATE INDEX IF NOT EXISTS changes_open ON changes(confirmed) WHERE confirmed=0;"
     "CREATE TABLE IF NOT EXISTS baselines("
     " oes INTEGER NOT NULL, file INTEGER NOT NULL, sum INTEGER NOT NULL, size INTEGER NOT NULL,"
     " content BLOB NOT NULL, PRIMARY KEY(oes, file));";
@@ -58,9 +61,14 @@ struct Version {
     bool operator!=(const Version& other) const { return !(*this == other); }
 };
 
-Version versionOf(std::string_view bytes, bool exists)
+Version versionOf(const Pieces& bytes, bool exists)
 {
     return exists ? Version{Checksum(bytes), static_cast<long long>(bytes.size())} : Version{};
+}
+
+Version versionOf(std::string_view bytes, bool exists)
+{
+    return versionOf(Pieces{{}, bytes}, exists);
 }
 
 // The cause of a failed history write, for the message of the refused change.
@@ -169,6 +177,10 @@ public:
             SQLITE_OK)
             return noteSqliteFault(m_db);
         sqlite3_busy_timeout(m_db, kLockWaitMs);
+        // The write-ahead log stays between programs (a checkpoint now and
+        // then as it grows), instead of being folded in, flushed and made
+        // again by every program that records a change.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         std::string error;
         long long appId = 0;
         if (!queryInt("PRAGMA application_id", &appId))
@@ -424,7 +436,7 @@ public:
     bool NewEntry(int storeNo, bool outside, long long* id)
     {
         long long seq = 0;
-        if (!queryInt("SELECT COALESCE(MAX(seq), 0) FROM entries", &seq))
+        if (!queryInt("SELECT COALESCE(MAX(id), 0) / 1000 FROM entries", &seq))
             return noteSqliteFault(m_db);
         ++seq;
         *id = seq * 1000 + storeNo;
@@ -509,12 +521,45 @@ thread_local std::set<int> t_scopeStores;
 // first change, an entry of its own for a change made outside the suite,
 // then the row (unconfirmed) in entry *entry, or a new one when it is 0
 // (*newEntry then tells).
-bool addChange(History& h, int storeNo, int oes, int fileNo, std::string_view before, bool beforeExists,
-               std::string_view after, bool afterExists, long long* entry, int* step, bool* newEntry)
+// The two versions of one file change and what they are.
+struct Change {
+    std::string_view before;
+    Pieces after;
+    Version was, will;
+    Delta delta;
+};
+
+// The change from `before` to `after`: the delta, and for a large file the
+// two checksums beside it on threads of their own (a whole PLU file is
+// hashed twice while its lines are compared).
+Change measureChange(std::string_view before, bool beforeExists, const Pieces& after, bool afterExists)
 {
+    Change change;
+    change.before = before;
+    change.after = after;
+    constexpr size_t kLarge = size_t{1} << 20;
+    if (before.size() + after.size() < kLarge) {
+        change.was = versionOf(before, beforeExists);
+        change.will = versionOf(after, afterExists);
+        change.delta = MakeDelta(before, after);
+        return change;
+    }
+    std::thread was([&] { change.was = versionOf(before, beforeExists); });
+    std::thread will([&] { change.will = versionOf(after, afterExists); });
+    change.delta = MakeDelta(before, after);
+    was.join();
+    will.join();
+    return change;
+}
+
+bool addChange(History& h, int storeNo, int oes, int fileNo, const Change& change, long long* entry, int* step,
+               bool* newEntry)
+{
+    const std::string_view before = change.before;
+    const Version& was = change.was;
+    const Version& will = change.will;
+    const Delta& delta = change.delta;
     *newEntry = false;
-    const Version was = versionOf(before, beforeExists);
-    const Version will = versionOf(after, afterExists);
     const std::optional<Version> known = h.Known(oes, fileNo);
     if (!known) {
         if (!h.PutBaseline(oes, fileNo, before, was))
@@ -560,13 +605,43 @@ bool addChange(History& h, int storeNo, int oes, int fileNo, std::string_view be
             return false;
         *newEntry = true;
     }
-    return h.AddRow(*entry, oes, fileNo, was, will, MakeDelta(before, after), false, step);
+    return h.AddRow(*entry, oes, fileNo, was, will, delta, false, step);
+}
+
+// Whether the history holds more than the retention keeps: its oldest entry
+// older than the days kept, or its file larger than the size kept. Cheap:
+// the pruning itself runs only then.
+bool pruneDue(History& h, const PgmHistoryRetention& retention)
+{
+    if (retention.days > 0) {
+        long long oldest = 0;
+        if (h.queryInt("SELECT at FROM entries ORDER BY id LIMIT 1", &oldest) &&
+            oldest < static_cast<long long>(std::time(nullptr)) - retention.days * 86400LL)
+            return true;
+    }
+    if (retention.megabytes > 0) {
+        long long size = 0;
+        for (const char* suffix : {"", "-wal"}) {
+            std::error_code ec;
+            const auto part = fs::file_size(h.StoreFolder() / (std::string(PGMHISTORY_FILE_NAME) + suffix), ec);
+            if (!ec)
+                size += static_cast<long long>(part);
+        }
+        return size > retention.megabytes * 1024LL * 1024LL;
+    }
+    return false;
 }
 
 void applyRetention(int storeNo)
 {
+    const PgmHistoryRetention retention = AecrbsGetHistoryRetention();
+    {
+        History h;
+        if (!h.Open(storeFolderOf(storeNo), false) || h.IsNone() || !pruneDue(h, retention))
+            return;
+    }
     int removed = 0;
-    static_cast<void>(AecrbsHistoryPrune(storeNo, AecrbsGetHistoryRetention(), &removed));
+    static_cast<void>(AecrbsHistoryPrune(storeNo, retention, &removed));
 }
 
 // The entries of an open history, oldest first (`only`: that ID alone).
@@ -661,32 +736,22 @@ bool FileRecording::Begin(int storeNo, int oes, int fileNo, const fs::path& targ
         return false;
     }
     const fs::path storeFolder = target.parent_path().parent_path().parent_path();
-    std::string before;
-    bool beforeExists = false;
-    if (!readBytes(target, &before, &beforeExists)) {
-        AecrbsNoteWriteError(EACCES);
+    // Both versions straight from the system's cache: only compared here.
+    ReadMapping old, fresh;
+    if (!old.Open(target) || (bytes.file && (!fresh.Open(bytes.file) || !fresh.Exists()))) {
+        AecrbsNoteWriteError(errno ? errno : EACCES);
         return false;
     }
-    // The new bytes in one piece (a head that ends a line is its own lines).
-    std::string joined;
-    std::string_view after = bytes.data;
-    bool afterExists = !bytes.absent;
-    if (bytes.file) {
-        bool exists = false;
-        if (!readBytes(bytes.file, &joined, &exists) || !exists) {
-            AecrbsNoteWriteError(EACCES);
-            return false;
-        }
-        after = joined;
-    } else if (!bytes.head.empty()) {
-        joined.reserve(bytes.head.size() + bytes.data.size());
-        joined.append(bytes.head).append(bytes.data);
-        after = joined;
-    }
+    const std::string_view before = old.Bytes();
+    const bool beforeExists = old.Exists();
+    const Pieces after = bytes.file ? Pieces{{}, fresh.Bytes()} : Pieces{bytes.head, bytes.data};
+    const bool afterExists = !bytes.absent;
     // Nothing changes: nothing to record (the file is still replaced, by
     // the same bytes).
-    if (beforeExists == afterExists && before == after)
+    if (beforeExists == afterExists && before.size() == after.size() &&
+        before.substr(0, after.head.size()) == after.head && before.substr(after.head.size()) == after.body)
         return true;
+    const Change change = measureChange(before, beforeExists, after, afterExists);
     m_state = std::make_unique<State>();
     State& s = *m_state;
     s.storeNo = storeNo;
@@ -697,9 +762,7 @@ bool FileRecording::Begin(int storeNo, int oes, int fileNo, const fs::path& targ
     const std::string key = storeFolder.string();
     if (const auto found = t_scopeEntries.find(key); scoped && found != t_scopeEntries.end())
         s.entry = found->second;
-    if (!addChange(s.history, storeNo, oes, fileNo, before, beforeExists, after, afterExists, &s.entry, &s.step,
-                   &s.newEntry) ||
-        !s.history.Commit()) {
+    if (!addChange(s.history, storeNo, oes, fileNo, change, &s.entry, &s.step, &s.newEntry) || !s.history.Commit()) {
         recdb::rollback(s.history.Db());
         return false;
     }
@@ -791,20 +854,19 @@ bool RecordFolderSwap(int storeNo, const std::vector<FolderChange>& changes, con
             }
         }
         for (const int fileNo : files) {
-            std::string before, after;
-            bool beforeExists = false, afterExists = false;
-            if (!readBytes(change.live / fileName(fileNo), &before, &beforeExists) ||
-                !readBytes(change.fresh / fileName(fileNo), &after, &afterExists)) {
-                AecrbsNoteWriteError(EACCES);
+            ReadMapping live, fresh;
+            if (!live.Open(change.live / fileName(fileNo)) || !fresh.Open(change.fresh / fileName(fileNo))) {
+                AecrbsNoteWriteError(errno ? errno : EACCES);
                 return false;
             }
-            if (beforeExists == afterExists && before == after)
+            if (live.Exists() == fresh.Exists() && live.Bytes() == fresh.Bytes())
                 continue;
+            const Change measured =
+                measureChange(live.Bytes(), live.Exists(), Pieces{{}, fresh.Bytes()}, fresh.Exists());
             // One entry for the whole swap.
             int step = 0;
             bool made = false;
-            if (!addChange(h, storeNo, change.oes, fileNo, before, beforeExists, after, afterExists, &entry, &step,
-                           &made))
+            if (!addChange(h, storeNo, change.oes, fileNo, measured, &entry, &step, &made))
                 return false;
         }
     }

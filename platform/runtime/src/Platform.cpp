@@ -14,6 +14,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -257,6 +258,101 @@ bool syncToVolume(const std::filesystem::path& path)
 #endif
     ::close(file);
     return flushed;
+#endif
+}
+
+ReadMapping::~ReadMapping()
+{
+    Close();
+}
+
+void ReadMapping::Close()
+{
+#if defined(_WIN32)
+    if (m_data)
+        UnmapViewOfFile(m_data);
+    for (void* handle : m_handles)
+        if (handle && handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+#else
+    if (m_data)
+        munmap(const_cast<void*>(m_data), m_size);
+#endif
+    m_data = nullptr;
+    m_size = 0;
+    m_exists = false;
+    m_handles[0] = m_handles[1] = nullptr;
+}
+
+bool ReadMapping::Open(const std::filesystem::path& path)
+{
+    Close();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return !ec || ec == std::errc::no_such_file_or_directory;
+#if defined(_WIN32)
+    HANDLE file =
+        CreateFileW(path.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = EACCES;
+        return false;
+    }
+    m_handles[0] = file;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        errno = EIO;
+        return false;
+    }
+    m_exists = true;
+    m_size = static_cast<size_t>(size.QuadPart);
+    if (m_size == 0)
+        return true;
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping) {
+        m_size = 0;
+        errno = EIO;
+        return false;
+    }
+    m_handles[1] = mapping;
+    m_data = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    if (!m_data) {
+        m_size = 0;
+        errno = EIO;
+        return false;
+    }
+    return true;
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno ? errno : EISDIR;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    m_exists = true;
+    m_size = static_cast<size_t>(info.st_size);
+    if (m_size > 0) {
+#if defined(MAP_POPULATE)
+        constexpr int kFlags = MAP_PRIVATE | MAP_POPULATE;
+#else
+        constexpr int kFlags = MAP_PRIVATE;
+#endif
+        void* data = mmap(nullptr, m_size, PROT_READ, kFlags, fd, 0);
+        if (data == MAP_FAILED) {
+            const int error = errno;
+            ::close(fd);
+            m_size = 0;
+            errno = error;
+            return false;
+        }
+        m_data = data;
+    }
+    ::close(fd);
+    return true;
 #endif
 }
 

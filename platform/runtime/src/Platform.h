@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace qv700::rdl {
 
@@ -37,5 +38,29 @@ bool syncFolder(const std::filesystem::path& folder, int* error);
 // Pushes the file at `path`, its folder's entry and the rest of its volume to
 // the disk (a card about to be taken out).
 bool syncToVolume(const std::filesystem::path& path);
+
+// A whole file mapped for reading: its bytes straight from the system's
+// cache, without a copy or fresh memory to fill (a program file of megabytes
+// that is only compared). Closed before the file is replaced.
+class ReadMapping {
+public:
+    ReadMapping() = default;
+    ~ReadMapping();
+    ReadMapping(const ReadMapping&) = delete;
+    ReadMapping& operator=(const ReadMapping&) = delete;
+
+    // False when the file exists but cannot be read (errno tells why); a
+    // missing file maps as none (Exists false).
+    bool Open(const std::filesystem::path& path);
+    bool Exists() const { return m_exists; }
+    std::string_view Bytes() const { return {static_cast<const char*>(m_data), m_size}; }
+
+private:
+    void Close();
+    const void* m_data = nullptr;
+    size_t m_size = 0;
+    bool m_exists = false;
+    void* m_handles[2] = {nullptr, nullptr};  // Windows: the file and its mapping
+};
 
 }  // namespace qv700::rdl
