@@ -67,9 +67,11 @@ int listHistory(const StoreChoice& choice, bool header, std::ostream& out, std::
         return failChange(err, "CRDS_CLI_HISTORY_UNREADABLE", {std::to_string(storeNo)});
     if (header)
         out << "ID\tTime\tProgram\tDescription\tFiles\n";
+    // The user's note follows the description.
     for (const PgmHistoryEntry& entry : entries)
-        out << entry.id << '\t' << entry.time << '\t' << entry.program << '\t' << AecrbsHistoryDescription(entry)
-            << '\t' << historyFiles(entry.files) << '\n';
+        out << entry.id << '\t' << entry.time << '\t' << entry.program << '\t'
+            << column(AecrbsHistoryDescription(entry) + (entry.note.empty() ? "" : " — " + entry.note)) << '\t'
+            << historyFiles(entry.files) << '\n';
     return 0;
 }
 

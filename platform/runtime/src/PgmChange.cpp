@@ -148,6 +148,9 @@ int replaceThroughGateway(const char* target, bool rollBack, const qv700::rdl::h
         recording.Finish(false);
         return 0;
     }
+    // A kill from here leaves the file replaced and its entry unsettled: the
+    // next reading of the history keeps the entry.
+    AecrbsTestPointNamed("history: replaced");
     recording.Finish(true);
     if (working)
         notify(storeNo, oes, fileNo, target);
@@ -308,6 +311,7 @@ int AecrbsPgmFileWrite(const char* path, const void* head, size_t headSize, cons
         recording.Finish(false);
         return 0;
     }
+    AecrbsTestPointNamed("history: replaced");
     recording.Finish(true);
     notify(storeNo, oes, fileNo, path);
     return 1;
@@ -356,6 +360,7 @@ int AecrbsPgmFileRestore(const char* backup, const char* path)
         return 0;
     qv700::rdl::history::NewBytes bytes;
     bytes.file = backup;
+    bytes.rollBack = true;
     return replaceThroughGateway(path, true, bytes, [&] {
         std::error_code ec;
         if (fs::equivalent(backup, path, ec))

@@ -133,6 +133,12 @@ std::string nowText(std::time_t now)
     return text;
 }
 
+// A version kept in two columns, its checksum and its size.
+Version versionAt(sqlite3_stmt* stmt, int column)
+{
+    return {static_cast<uint64_t>(sqlite3_column_int64(stmt, column)), sqlite3_column_int64(stmt, column + 1)};
+}
+
 std::string columnBlob(sqlite3_stmt* stmt, int column)
 {
     const void* blob = sqlite3_column_blob(stmt, column);
@@ -249,6 +255,19 @@ public:
         return true;
     }
 
+    // A statement on one file, its terminal bound to ?1 and its number to ?2;
+    // null when it cannot be made.
+    std::unique_ptr<Stmt> FileStatement(const char* sql, int oes, int fileNo)
+    {
+        std::string error;
+        auto stmt = std::make_unique<Stmt>(m_db, sql, error);
+        if (!*stmt)
+            return nullptr;
+        sqlite3_bind_int(stmt->get(), 1, oes);
+        sqlite3_bind_int(stmt->get(), 2, fileNo);
+        return stmt;
+    }
+
     // The file's rows, oldest first.
     bool Rows(int oes, int fileNo, std::vector<ChangeRow>* rows)
     {
@@ -281,17 +300,12 @@ public:
     // The baseline of a file: false when it has none.
     bool Baseline(int oes, int fileNo, Version* version, std::string* bytes)
     {
-        std::string error;
-        Stmt stmt(m_db, "SELECT sum, size, content FROM baselines WHERE oes=?1 AND file=?2", error);
-        if (!stmt)
+        const auto stmt =
+            FileStatement("SELECT sum, size, content FROM baselines WHERE oes=?1 AND file=?2", oes, fileNo);
+        if (!stmt || sqlite3_step(stmt->get()) != SQLITE_ROW)
             return false;
-        sqlite3_bind_int(stmt.get(), 1, oes);
-        sqlite3_bind_int(stmt.get(), 2, fileNo);
-        if (sqlite3_step(stmt.get()) != SQLITE_ROW)
-            return false;
-        version->sum = static_cast<uint64_t>(sqlite3_column_int64(stmt.get(), 0));
-        version->size = sqlite3_column_int64(stmt.get(), 1);
-        if (bytes && !Decompress(columnBlob(stmt.get(), 2), bytes))
+        *version = versionAt(stmt->get(), 0);
+        if (bytes && !Decompress(columnBlob(stmt->get(), 2), bytes))
             return false;
         return true;
     }
@@ -314,18 +328,11 @@ public:
     // recorded it.
     std::optional<Version> Known(int oes, int fileNo)
     {
-        std::string error;
-        Stmt stmt(m_db,
-                  "SELECT after_sum, after_size FROM changes WHERE oes=?1 AND file=?2 ORDER BY entry DESC, step DESC"
-                  " LIMIT 1",
-                  error);
-        if (stmt) {
-            sqlite3_bind_int(stmt.get(), 1, oes);
-            sqlite3_bind_int(stmt.get(), 2, fileNo);
-            if (sqlite3_step(stmt.get()) == SQLITE_ROW)
-                return Version{static_cast<uint64_t>(sqlite3_column_int64(stmt.get(), 0)),
-                               sqlite3_column_int64(stmt.get(), 1)};
-        }
+        const auto stmt = FileStatement(
+            "SELECT after_sum, after_size FROM changes WHERE oes=?1 AND file=?2 ORDER BY entry DESC, step DESC LIMIT 1",
+            oes, fileNo);
+        if (stmt && sqlite3_step(stmt->get()) == SQLITE_ROW)
+            return versionAt(stmt->get(), 0);
         Version version;
         if (Baseline(oes, fileNo, &version, nullptr))
             return version;
@@ -492,6 +499,29 @@ public:
         bindBlob(stmt.get(), 10, delta.encoded.empty() ? std::string() : Compress(delta.encoded));
         sqlite3_bind_int(stmt.get(), 11, confirmed ? 1 : 0);
         return sqlite3_step(stmt.get()) == SQLITE_DONE || noteSqliteFault(m_db);
+    }
+
+    // A roll-back of the file's newest row in the newest entry (the file goes
+    // from `now` back to `back`, what it was before that row): the row goes,
+    // and its entry when nothing else is left in it. False when the
+    // roll-back is not of that row.
+    bool TakeBack(int oes, int fileNo, const Version& now, const Version& back)
+    {
+        const auto stmt = FileStatement(
+            "SELECT entry, step, before_sum, before_size, after_sum, after_size FROM changes"
+            " WHERE oes=?1 AND file=?2 ORDER BY entry DESC, step DESC LIMIT 1",
+            oes, fileNo);
+        if (!stmt || sqlite3_step(stmt->get()) != SQLITE_ROW)
+            return false;
+        const long long entry = sqlite3_column_int64(stmt->get(), 0);
+        const int step = sqlite3_column_int(stmt->get(), 1);
+        const Version before = versionAt(stmt->get(), 2);
+        const Version after = versionAt(stmt->get(), 4);
+        long long newest = 0;
+        if (after != now || before != back || !queryInt("SELECT COALESCE(MAX(id), 0) FROM entries", &newest) ||
+            newest != entry)
+            return false;
+        return DeleteRow(entry, step) && Exec("DELETE FROM entries WHERE id NOT IN (SELECT entry FROM changes)");
     }
 
     bool DeleteRow(long long entry, int step)
@@ -757,6 +787,13 @@ bool FileRecording::Begin(int storeNo, int oes, int fileNo, const fs::path& targ
     s.storeNo = storeNo;
     if (!s.history.Open(storeFolder, true) || !s.history.Settle(true) || !s.history.Begin())
         return false;
+    if (bytes.rollBack && s.history.TakeBack(oes, fileNo, change.was, change.will)) {
+        // The change rolled back goes from the history with the file's
+        // return (a roll-back is never refused: when this cannot be written,
+        // the history finds the file changed outside the suite next time).
+        static_cast<void>(s.history.Commit());
+        return true;
+    }
     // The changes of one scope make one entry.
     const bool scoped = ScopeDepth() > 0;
     const std::string key = storeFolder.string();

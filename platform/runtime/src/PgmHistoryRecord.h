@@ -17,6 +17,9 @@ struct NewBytes {
     std::string_view data;
     const char* file = nullptr;
     bool absent = false;
+    // A roll-back: the file goes back to what it was before the change the
+    // history recorded last for it, which then never happened.
+    bool rollBack = false;
 };
 
 // One change of one file, held from before its replacement to after it.
