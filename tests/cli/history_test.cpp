@@ -74,8 +74,7 @@ TEST_F(HistoryCliTest, APriceChangeIsListedShownComparedAndTakenBack)
     const std::vector<std::string> listed = lines(Run(root, {"history", "list"}).out);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_NE(listed[0].find("\tStore 1 created\t"), std::string::npos) << listed[0];
-    EXPECT_NE(listed[1].find("\tqv700\tqv700 items set P 3 Price 1.99 — supplier list of May\t2,36"), std::string::npos)
-        << listed[1];
+    EXPECT_NE(listed[1].find("\tqv700\tPLU 3 changed — supplier list of May\t2,36"), std::string::npos) << listed[1];
     const std::string id = listed[1].substr(0, listed[1].find('\t'));
     const std::string field = "2\tPLUs\t3\tButter 250g\tUnit price\t1.39\t1.99";
     const auto shown = Run(root, {"history", "show", id});

@@ -6,6 +6,8 @@
 #include "QV700txt/MainteBase.h"
 #include "basekit/Helpers.h"
 #include "rdl/FileFault.h"
+#include "rdl/LangText.h"
+#include "rdl/PgmChange.h"
 
 namespace {
 
@@ -304,6 +306,17 @@ int CItemPage::Save(long long now, int copyColumn, const std::vector<int>& copyR
             if (record != m_record)
                 add(m_data.Find(copyColumn), record, copied);
 
+    // One change in the store's history, named by what it changed ("PLU 3
+    // changed"); the program that made it is recorded beside it.
+    const std::string kind = std::string("CRDS_HISTORY_KIND_") + m_data.Kind().option;
+    const size_t others = haveCopy ? static_cast<size_t>(std::count_if(copyRecords.begin(), copyRecords.end(),
+                                                                       [&](int r) { return r != m_record; }))
+                                   : 0;
+    CPgmChangeScope change(
+        others ? LoadLangTextWith("QV700PR", "CRDS_HISTORY_ITEMS_CHANGED",
+                                  {CItemData::Text(kind.c_str()), std::to_string(m_record), std::to_string(others)})
+               : LoadLangTextWith("QV700PR", "CRDS_HISTORY_ITEM_CHANGED",
+                                  {CItemData::Text(kind.c_str()), std::to_string(m_record)}));
     if (!m_data.Handle().SetPGMItemWrites(writes.data(), static_cast<int>(writes.size()))) {
         // Tell a record that another program took away from a refused value.
         for (int c = 0; c < m_data.ColumnCount(); ++c) {
