@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +94,36 @@ int fail(std::ostream& err, const char* key, std::initializer_list<std::string> 
 {
     err << "qv700: " << message(key, args) << '\n';
     return 1;
+}
+
+bool parseNumberList(const std::string& text, std::vector<int>* records)
+{
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, end - at);
+        const size_t dash = part.find('-');
+        auto number = [](const std::string& s, int* n) {
+            if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            *n = std::stoi(s);
+            return *n >= 1;
+        };
+        int first = 0, last = 0;
+        if (dash == std::string::npos) {
+            if (!number(part, &first))
+                return false;
+            last = first;
+        } else if (!number(part.substr(0, dash), &first) || !number(part.substr(dash + 1), &last) || last < first) {
+            return false;
+        }
+        for (int r = first; r <= last; ++r)
+            records->push_back(r);
+        at = end + 1;
+    }
+    std::sort(records->begin(), records->end());
+    records->erase(std::unique(records->begin(), records->end()), records->end());
+    return !records->empty();
 }
 
 std::string column(std::string text)

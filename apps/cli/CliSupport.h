@@ -81,6 +81,9 @@ int fail(std::ostream& err, const char* key, std::initializer_list<std::string> 
 // One value in a line of tab-separated columns: a tab or line break it may
 // hold (old data) would break the columns, and is written as a space.
 std::string column(std::string text);
+// Numbers as "7", "2,5,9", "1-100" and mixtures (records, stores), sorted,
+// each once; false on anything else.
+bool parseNumberList(const std::string& text, std::vector<int>* numbers);
 // A change that could not be written: the key's message, then the cause a
 // failed write recorded (a full disk, no permission, a read-only disk). 1.
 int failChange(std::ostream& err, const char* key, std::initializer_list<std::string> args = {});

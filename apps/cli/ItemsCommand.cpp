@@ -52,37 +52,6 @@ bool openList(const ItemsRequest& request, Opened& opened, std::ostream& err)
     return true;
 }
 
-// "7", "2,5,9", "1-100" and mixtures; false on anything else.
-bool parseRecords(const std::string& text, std::vector<int>* records)
-{
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t end = std::min(text.find(',', at), text.size());
-        const std::string part = text.substr(at, end - at);
-        const size_t dash = part.find('-');
-        auto number = [](const std::string& s, int* n) {
-            if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
-                return false;
-            *n = std::stoi(s);
-            return *n >= 1;
-        };
-        int first = 0, last = 0;
-        if (dash == std::string::npos) {
-            if (!number(part, &first))
-                return false;
-            last = first;
-        } else if (!number(part.substr(0, dash), &first) || !number(part.substr(dash + 1), &last) || last < first) {
-            return false;
-        }
-        for (int r = first; r <= last; ++r)
-            records->push_back(r);
-        at = end + 1;
-    }
-    std::sort(records->begin(), records->end());
-    records->erase(std::unique(records->begin(), records->end()), records->end());
-    return !records->empty();
-}
-
 bool equalsNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -122,7 +91,7 @@ int listItems(const ItemsRequest& request, std::ostream& out, std::ostream& err)
 int setItems(const ItemsRequest& request, std::ostream&, std::ostream& err)
 {
     std::vector<int> records;
-    if (!parseRecords(request.records, &records))
+    if (!parseNumberList(request.records, &records))
         return fail(err, "CRDS_CLI_ITEMS_BAD_RECORDS", {request.records});
     Opened opened;
     if (!openList(request, opened, err))

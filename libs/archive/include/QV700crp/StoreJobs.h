@@ -4,6 +4,7 @@
 // and qv700's notion (they ask CQV700cmnActiveStoreInfo and pass it down).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "QV700brc/Records.h"
@@ -29,5 +30,20 @@ enum class ECreateStoreStep : int {
 // the store's folder included when this call made it. Answers the new
 // store's number; 0 with *failed set.
 QV700CRP_API int CreateStore(STORE_EDB store, ECreateStoreStep* failed, const std::vector<uint32_t>& addresses = {});
+
+// What a copy of a program file to one store came to.
+struct FileCopyResult {
+    enum Outcome { Copied, Same, Refused } outcome = Refused;
+    std::string reason;  // Refused: why, in the user's language
+};
+
+// Copies program file `fileNo` of terminal `oes` from store `from`'s working
+// files to store `to`'s, byte for byte, as one change of `to`'s programming
+// ("Program file 12 copied from store 1"). Only between layouts that are the
+// same for the file: the same fields with the same lengths and kinds, and the
+// same code page (a file of the Arabic model is refused for the others and
+// they for it). `dryRun`: only checked; nothing is written. Same: the target
+// already holds those bytes.
+QV700CRP_API FileCopyResult CopyProgramFile(int fileNo, int oes, int from, int to, bool dryRun);
 
 }  // namespace qv700::crp
