@@ -185,4 +185,17 @@ TEST_F(HistoryTest, TheRetentionFoldsOldEntriesIntoTheBaseline)
     // Nothing beyond the limits: nothing folded.
     ASSERT_EQ(AecrbsHistoryPrune(3, PgmHistoryRetention{90, 200}, &removed), 1);
     EXPECT_EQ(removed, 0);
+
+    // The next change folds what the user's retention no longer keeps.
+    ASSERT_EQ(sqlite3_open((databasePath() / "STORE003" / PGMHISTORY_FILE_NAME).c_str(), &db), SQLITE_OK);
+    const std::string older = "UPDATE entries SET at=" + old + " WHERE id<>" + std::to_string(List().back().id);
+    ASSERT_EQ(sqlite3_exec(db, older.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(AecrbsSetHistoryRetention(PgmHistoryRetention{30, 0}), 1);
+    EXPECT_EQ(AecrbsGetHistoryRetention().days, 30);
+    ASSERT_TRUE(Write(2, "v5\n"));
+    const std::vector<PgmHistoryEntry> now = List();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(At(now.back().id, false), "v5\n");
+    EXPECT_EQ(At(now.front().id, true), "v4\n");
 }

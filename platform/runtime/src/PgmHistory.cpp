@@ -662,14 +662,10 @@ bool pruneDue(History& h, const PgmHistoryRetention& retention)
     return false;
 }
 
-void applyRetention(int storeNo)
+// Folds what the retention no longer keeps; run with the store's history
+// closed (the pruning takes its lock).
+void prune(int storeNo, const PgmHistoryRetention& retention)
 {
-    const PgmHistoryRetention retention = AecrbsGetHistoryRetention();
-    {
-        History h;
-        if (!h.Open(storeFolderOf(storeNo), false) || h.IsNone() || !pruneDue(h, retention))
-            return;
-    }
     int removed = 0;
     static_cast<void>(AecrbsHistoryPrune(storeNo, retention, &removed));
 }
@@ -843,9 +839,11 @@ void FileRecording::Finish(bool replaced)
             recdb::rollback(db);
     }
     const int storeNo = s.storeNo;
+    const PgmHistoryRetention retention = AecrbsGetHistoryRetention();
+    const bool due = replaced && ScopeDepth() == 0 && pruneDue(s.history, retention);
     m_state.reset();
-    if (replaced && ScopeDepth() == 0)
-        applyRetention(storeNo);
+    if (due)
+        prune(storeNo, retention);
 }
 
 bool RecordFolderSwap(int storeNo, const std::vector<FolderChange>& changes, const fs::path& historyFolder)
@@ -916,6 +914,8 @@ void EndScope()
     entries.swap(t_scopeEntries);
     std::set<int> stores;
     stores.swap(t_scopeStores);
+    const PgmHistoryRetention retention = AecrbsGetHistoryRetention();
+    std::set<std::string> due;
     for (const auto& [folder, entry] : entries) {
         History h;
         if (!h.Open(folder, false) || h.IsNone() || !h.Begin())
@@ -949,9 +949,12 @@ void EndScope()
         }
         if (!ok || !h.Exec("DELETE FROM entries WHERE id NOT IN (SELECT entry FROM changes)") || !h.CommitLight())
             recdb::rollback(h.Db());
+        if (pruneDue(h, retention))
+            due.insert(folder);
     }
     for (const int storeNo : stores)
-        applyRetention(storeNo);
+        if (due.count(storeFolderOf(storeNo).string()))
+            prune(storeNo, retention);
 }
 
 }  // namespace qv700::rdl::history
