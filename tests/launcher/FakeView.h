@@ -3,10 +3,15 @@
 // and a main window; titles (by the panel's rule), data states and what the
 // store toolbar is told are recorded.
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "QV700brc/SelectStore.h"
@@ -16,6 +21,18 @@
 namespace launchertest {
 
 using Bar = std::array<int, 3>;  // branch, store, model
+
+// The real converter, built beside the test programs (the archive commands
+// load it).
+inline bool ConverterBuilt()
+{
+#if defined(_WIN32)
+    const char* file = "P_LINKW.dll";
+#else
+    const char* file = "libP_LINKW.so";
+#endif
+    return std::filesystem::exists(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / file);
+}
 
 class FakeView : public QV700STcmn {
 public:
@@ -53,6 +70,34 @@ public:
     std::vector<Bar> bars;
     QWidget m_main;
     CSelectStore m_holder;
+};
+
+// Answers the preview before an archive open (the dialog "compareDialog")
+// with Open whenever one comes up while it lives, and counts them: for the
+// tests of what follows the open.
+class PreviewAnswer {
+public:
+    PreviewAnswer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start(5);
+    }
+    int Count() const { return m_nCount; }
+
+private:
+    void Look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != "compareDialog" || !modal->isVisible())
+            return;
+        if (auto* open = modal->findChild<QPushButton*>("open")) {
+            ++m_nCount;
+            open->click();
+        }
+    }
+
+    QTimer m_timer;
+    int m_nCount = 0;
 };
 
 }  // namespace launchertest

@@ -51,16 +51,6 @@ namespace {
 
 using launchertest::FakeView;
 
-bool ConverterBuilt()
-{
-#if defined(_WIN32)
-    const char* file = "P_LINKW.dll";
-#else
-    const char* file = "libP_LINKW.so";
-#endif
-    return fs::exists(fs::path(QCoreApplication::applicationDirPath().toStdString()) / file);
-}
-
 // Store `storeNo` of model QV710 (or another model) with its shipped
 // definitions and program files, made active.
 void AddStore(int storeNo, int modelNo = 301, const char* modelName = "QV710")
@@ -135,7 +125,7 @@ protected:
     void SetUp() override
     {
         // The test's target depends on the converter: missing, it is a failure.
-        ASSERT_TRUE(ConverterBuilt());
+        ASSERT_TRUE(launchertest::ConverterBuilt());
         m_card = dataRoot() / "card";
         fs::create_directories(m_card);
         UseCard(false);
@@ -192,6 +182,9 @@ protected:
 
     fs::path m_card;
     qv700test::ScopedEnv m_realModules{"QV700_MODULE_DIR"};  // the converter beside the tests
+    // Every open that would replace a store's programming first shows what
+    // it changes (history_test.cpp); these tests go on with Open.
+    launchertest::PreviewAnswer m_previews;
 };
 
 // An archive open whose journal lost its end waits at start: No keeps
@@ -234,6 +227,7 @@ TEST_F(ArchiveCmdTest, OpeningAFileInSingleStoreModeResetsTheDatabaseToStore1)
     OpenFile(view, ui, archive);
 
     EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
+    EXPECT_EQ(m_previews.Count(), 1);
     ASSERT_EQ(ui.openFileRequests.size(), 1u);
     EXPECT_EQ(ui.openFileRequests[0].filter, GetFilterCrpAll());
     EXPECT_EQ(ui.openFileRequests[0].defaultExt, GetFilterCrpExt());
@@ -352,6 +346,9 @@ TEST_P(BadArchiveTest, ABadArchiveGivesOneMessageAndChangesNothing)
     qv700test::ScriptedInteraction ui;
     OpenFile(view, ui, path);
 
+    // The preview could not compare and said so in its window; the open
+    // then says why once.
+    EXPECT_EQ(m_previews.Count(), 1);
     ASSERT_EQ(ui.shown.size(), 1u) << ui.keys().front() << " " << ui.keys().back();
     if (kind == "Foreign") {
         EXPECT_EQ(ui.keys().front(), "CRDS_ERR_CRPFOREIGN");
@@ -506,6 +503,7 @@ TEST_F(ArchiveCmdTest, ACardOpensIntoANewDatabase)
     AnswerSdDialog(false);
     view.OnFileOpen();
     EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
+    EXPECT_EQ(m_previews.Count(), 0);  // no programming here to replace
     EXPECT_EQ(view.GetState(), QV700STcmn::kStateLoaded);
     EXPECT_EQ(CUserNo::GetActiveStoreNo(), 1);
     EXPECT_EQ(Store(1).ReadedData, '1');
@@ -794,21 +792,22 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
     struct Case {
         const char* name;
         std::function<void(FakeView&, qv700test::ScriptedInteraction&)> run;
-        std::vector<const char*> steps;
+        std::vector<std::vector<const char*>> works;  // the steps of each work
         std::vector<std::string> messages;
         std::function<bool(FakeView&, qv700test::ScriptedInteraction&)> outcome;
     } cases[] = {
         {"open a file",
          [&](FakeView& view, auto& ui) { OpenFile(view, ui, archive); },
-         {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT", "CRDS_STEP_CRP_COPY", "CRDS_STEP_CRP_VERIFY",
-          "CRDS_STEP_CRP_SWAP"},
+         {{"CRDS_STEP_COMPARE"},
+          {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT", "CRDS_STEP_CRP_COPY", "CRDS_STEP_CRP_VERIFY",
+           "CRDS_STEP_CRP_SWAP"}},
          {},
          [](FakeView& view, auto&) {
              return view.GetState() == QV700STcmn::kStateLoaded && Store(1).ReadedData == '1';
          }},
         {"open a foreign archive",
          [&](FakeView& view, auto& ui) { OpenFile(view, ui, foreign); },
-         {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT"},
+         {{"CRDS_STEP_COMPARE"}, {"CRDS_STEP_CRP_CHECK", "CRDS_STEP_CRP_CONVERT"}},
          {"CRDS_ERR_CRPFOREIGN"},
          [](FakeView& view, auto&) { return view.states.empty() && view.GetArchivePath().isEmpty(); }},
         {"save to a file",
@@ -817,7 +816,7 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
              ui.choose(saved.string());
              view.OnFileSave();
          },
-         {"CRDS_STEP_SAVECRP"},
+         {{"CRDS_STEP_SAVECRP"}},
          {},
          [&](FakeView& view, auto&) {
              return fs::file_size(saved) > 0 && view.GetState() == QV700STcmn::kStateLoaded;
@@ -827,7 +826,7 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
              AnswerSdDialog(false);
              view.OnFileSave();
          },
-         {"CRDS_STEP_SAVECRP", "CRDS_STEP_FLUSHCARD"},
+         {{"CRDS_STEP_SAVECRP", "CRDS_STEP_FLUSHCARD"}},
          {"CRDS_TXT_SDCARD_SAVED"},
          [&](FakeView&, auto&) { return fs::is_regular_file(CardArchive()); }},
         {"CSV import given up in the file list",
@@ -835,7 +834,7 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
              ui.chooseListItem(qv700test::ScriptedInteraction::Cancel);
              RunCsvImportCommand(view);
          },
-         {"CRDS_STEP_CSVIMPORT"},
+         {{"CRDS_STEP_CSVIMPORT"}},
          {},
          [](FakeView&, auto& ui) { return ui.listRequests.size() == 1u; }},
     };
@@ -852,12 +851,14 @@ TEST_F(ArchiveCmdTest, LongWorkRunsOffTheWindowsThreadBehindTheProgressWindow)
             works = watch.works();
             EXPECT_EQ(watch.screenshotWritten(), picture);
         }
-        std::vector<QString> steps;
-        for (const char* key : c.steps)
-            steps.push_back(QV700STcmn::StepText(key));
-        ASSERT_EQ(works.size(), 1u);
-        EXPECT_EQ(works[0].steps, steps);
-        EXPECT_TRUE(works[0].offProgramThread);
+        ASSERT_EQ(works.size(), c.works.size());
+        for (size_t i = 0; i < works.size(); ++i) {
+            std::vector<QString> steps;
+            for (const char* key : c.works[i])
+                steps.push_back(QV700STcmn::StepText(key));
+            EXPECT_EQ(works[i].steps, steps);
+            EXPECT_TRUE(works[i].offProgramThread);
+        }
         EXPECT_EQ(ui.keys(), c.messages);
         EXPECT_TRUE(c.outcome(view, ui));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

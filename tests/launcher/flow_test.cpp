@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeView.h"
 #include "MainFrame.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700crp/Crp.h"
@@ -90,6 +91,9 @@ TEST_F(LauncherFlowTest, OpenAnArchiveThenCloseAfterAChangeAsksToSave)
         Child<QPushButton>(dialog, "ok")->click();
     });
 
+    // What the open changes is shown first; Open goes on.
+    launchertest::PreviewAnswer previews;
+
     CMainFrame frame;
     frame.show();
     QApplication::setActiveWindow(&frame);
@@ -97,6 +101,7 @@ TEST_F(LauncherFlowTest, OpenAnArchiveThenCloseAfterAChangeAsksToSave)
     RunUntil([&] { return view->GetState() == QV700STcmn::kStateLoaded; });
 
     ASSERT_TRUE(dialogShown);
+    EXPECT_EQ(previews.Count(), 1);
     ASSERT_EQ(view->GetState(), QV700STcmn::kStateLoaded);
     EXPECT_TRUE(ui.shown.empty()) << ui.keys().front();
     const QString appName = QString::fromStdString(LoadLangText("QV700ST", "CRDS_APPNAME"));

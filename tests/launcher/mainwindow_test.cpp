@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, MenusByUserMode,
 struct ToolsCase {
     bool optionsAct;
     bool detailAct;
-    bool menu, option, separator, detail;
+    bool option, detail;
+    int separators;
 };
 
 // An install root of the test's own: the shipped one with the two switches
@@ -164,21 +165,23 @@ TEST_P(ToolsRules, ItemsFollowTheSwitches)
     for (int opened = 0; opened < 2; ++opened) {
         if (opened)
             emit frame.ToolsMenu()->aboutToShow();  // the rules run again when it opens
-        EXPECT_EQ(frame.ToolsMenu()->menuAction()->isVisible(), c.menu);
+        // History and Compare have no switch: the menu always holds them.
+        EXPECT_TRUE(frame.ToolsMenu()->menuAction()->isVisible());
+        EXPECT_TRUE(frame.Action(ID_TOOLS_HISTORY)->isVisible());
+        EXPECT_TRUE(frame.Action(ID_TOOLS_COMPARE)->isVisible());
         EXPECT_EQ(frame.Action(ID_TOOLS_OPTION)->isVisible(), c.option);
         EXPECT_EQ(frame.Action(ID_TOOLS_DETAIL)->isVisible(), c.detail);
         int separators = 0;
         for (QAction* action : frame.ToolsMenu()->actions())
             separators += action->isSeparator() && action->isVisible();
-        EXPECT_EQ(separators, c.separator ? 1 : 0);
+        EXPECT_EQ(separators, c.separators);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, ToolsRules,
-                         ::testing::Values(ToolsCase{true, true, true, true, true, true},
-                                           ToolsCase{false, true, true, false, false, true},
-                                           ToolsCase{true, false, true, true, false, false},
-                                           ToolsCase{false, false, false, false, false, false}));
+                         ::testing::Values(ToolsCase{true, true, true, true, 2}, ToolsCase{false, true, false, true, 1},
+                                           ToolsCase{true, false, true, false, 1},
+                                           ToolsCase{false, false, false, false, 0}));
 
 // ---- enabled rules of open, save and detail settings ------------------------
 
@@ -196,6 +199,24 @@ TEST_F(MainWindowTest, SaveAndDetailSettingsWaitForData)
     EXPECT_TRUE(frame.Action(ID_TOOLS_DETAIL)->isEnabled());
     frame.View()->SetState(QV700STcmn::kStateNoData);
     EXPECT_FALSE(frame.Action(ID_FILE_SAVE)->isEnabled());
+}
+
+// The history and the comparison are the active store's: without one on
+// record there is nothing to show.
+TEST_F(MainWindowTest, HistoryAndCompareNeedAnActiveStore)
+{
+    ASSERT_EQ(CUserNo::SetActiveUser(999, 999, 999), 1);
+    CMainFrame frame;
+    EXPECT_FALSE(frame.Action(ID_TOOLS_HISTORY)->isEnabled());
+    EXPECT_FALSE(frame.Action(ID_TOOLS_COMPARE)->isEnabled());
+    EXPECT_FALSE(frame.Action(ID_TOOLS_HISTORY)->text().startsWith("CRD"));
+    ASSERT_EQ(CUserNo::SetActiveUser(0, 1, 999), 1);  // a number without a store
+    frame.View()->TellStoreBar(0, 1, 301);
+    EXPECT_FALSE(frame.Action(ID_TOOLS_HISTORY)->isEnabled());
+    AddStore(1, "Main Street", 0);
+    frame.View()->TellStoreBar(0, 1, 301);
+    EXPECT_TRUE(frame.Action(ID_TOOLS_HISTORY)->isEnabled());
+    EXPECT_TRUE(frame.Action(ID_TOOLS_COMPARE)->isEnabled());
 }
 
 TEST_F(MainWindowTest, OpenNeedsAnActiveStoreInMultiStoreMode)

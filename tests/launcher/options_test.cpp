@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <filesystem>
 #include <string>
 
@@ -22,8 +23,10 @@
 #include "rdl/BasePath.h"
 #include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/PgmHistory.h"
 #include "rdl/UserNo.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestDataRoot.h"
 
@@ -91,6 +94,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, FolderRowTest,
                          ::testing::Values(ModeCase{CUserNo::UserModeSingle, false},
                                            ModeCase{CUserNo::UserModeMulti, true},
                                            ModeCase{CUserNo::UserModeDealer, false}));
+
+// How long the history keeps each store's changes: shown as stored (90 days
+// and 200 MB to begin with, 0 as no limit), stored on OK, kept on Cancel.
+TEST_F(OptionsTest, TheHistoryRetentionIsShownAndStored)
+{
+    ScriptedInteraction ui;
+    FakeView view;
+    view.m_main.show();
+    int days = -1, megabytes = -1;
+    QString noLimit;
+    WhenModal(kDialog, [&](QWidget* dialog) {
+        auto* daysBox = Child<QSpinBox>(dialog, "historyDays");
+        auto* sizeBox = Child<QSpinBox>(dialog, "historyMegabytes");
+        days = daysBox->value();
+        megabytes = sizeBox->value();
+        daysBox->setValue(30);
+        sizeBox->setValue(0);
+        noLimit = sizeBox->text();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(qv700test::ScreenshotPath("launcher_options.png")));
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    RunOptionCommand(view);
+    EXPECT_EQ(days, 90);
+    EXPECT_EQ(megabytes, 200);
+    EXPECT_EQ(noLimit, Text("CRDC_OP_HIST_NOLIMIT"));
+    EXPECT_EQ(AecrbsGetHistoryRetention().days, 30);
+    EXPECT_EQ(AecrbsGetHistoryRetention().megabytes, 0);
+
+    WhenModal(kDialog, [&](QWidget* dialog) {
+        EXPECT_EQ(Child<QSpinBox>(dialog, "historyDays")->value(), 30);
+        Child<QSpinBox>(dialog, "historyDays")->setValue(7);
+        Child<QPushButton>(dialog, "cancel")->click();
+    });
+    RunOptionCommand(view);
+    EXPECT_EQ(AecrbsGetHistoryRetention().days, 30);
+    EXPECT_TRUE(ui.shown.empty());
+}
 
 class UnusableFolderTest : public OptionsTest, public ::testing::WithParamInterface<const char*> {};
 

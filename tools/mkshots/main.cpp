@@ -27,6 +27,7 @@
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,11 +43,13 @@
 #include <vector>
 
 #include "App.h"
+#include "CompareDlg.h"
 #include "DTApp.h"
 #include "DTDlg.h"
 #include "DetailApp.h"
 #include "DetailDlg.h"
 #include "GPApp.h"
+#include "HistoryDlg.h"
 #include "ImgListDlg.h"
 #include "ItemApp.h"
 #include "ListDlg.h"
@@ -54,16 +57,22 @@
 #include "QV700brc/EdbBranch.h"
 #include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
+#include "QV700crp/ActiveStoreInfo.h"
+#include "QV700crp/Crp.h"
 #include "QV700csv/FileListDlg.h"
 #include "QV700txt/PgmFile.h"
 #include "StoreSettingsDlg.h"
 #include "TaxApp.h"
 #include "TaxTableDlg.h"
+#include "basekit/PgmHandle.h"
 #include "basekit/widgets/AppIcon.h"
 #include "basekit/widgets/QtInteraction.h"
 #include "rdl/BasePath.h"
 #include "rdl/IniReg.h"
+#include "rdl/LangText.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/PgmChange.h"
+#include "rdl/PgmHistory.h"
 #include "rdl/UserNo.h"
 
 namespace fs = std::filesystem;
@@ -272,6 +281,9 @@ bool MakeDemoStore()
     copy(store.ChangeBusinessDay, sizeof store.ChangeBusinessDay, "0000");
     copy(store.Update, sizeof store.Update, "202601050900");
     store.ReadedData = '1';
+    // The store's history starts as the launcher's would.
+    AecrbsSetChangeProgram("QV700ST");
+    CPgmChangeScope created(LoadLangTextWith("Basekit", "CRDS_HISTORY_DESC_CREATE", {"1"}));
     if (CQV700edbBranch().AddBranch(branch) != 1 ||
         CQV700iniReg(model.ModelIndentName, 1, 0).CopyDefaultIniFileToDbIniFile(0) != 1 ||
         CQV700edbStore().AddStore(store) != 1 || CQV700txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1) != 1 ||
@@ -280,6 +292,45 @@ bool MakeDemoStore()
         return false;
     }
     return true;
+}
+
+// A value of a record of the demo store, as an editor writes it.
+bool SetDemoNumber(int file, int item, int record, uint32_t value)
+{
+    CPgmHandle handle;
+    tagPGMITEMFINDDATA find{};
+    return CQV700cmnActiveStoreInfo().SetPgmHandlePaths(&handle, 0) == 1 &&
+           handle.GetPGMItemFindData(&find, file, item, record) == 1 &&
+           handle.SetPGMItem(&find, record, &value, 4) == 1;
+}
+
+// The archive the preview of an open compares the demo store with.
+fs::path g_demoArchive;
+
+// A short history for the History window: a price raised in the item
+// editor, the archive saved then, a clerk's code changed with a note in the
+// detail editor, and everything brought back to the store as created, so
+// that the other pictures show the shipped programming as ever.
+bool MakeDemoHistory(const fs::path& root)
+{
+    bool made = true;
+    AecrbsSetChangeProgram("QV700PR");
+    made = made && SetDemoNumber(2, 2, 3, 199);  // Butter 250g: 1.39 -> 1.99
+    g_demoArchive = root / "Demo Store.crp";
+    made = made && CQV700cmnCrp().SaveStoreCrpFile(1, g_demoArchive.string()) == 1;
+    AecrbsSetChangeProgram("QV700DE");
+    {
+        CPgmChangeScope noted("", "New code for the supervisor");
+        made = made && SetDemoNumber(20, 2, 2, 4711);
+    }
+    AecrbsSetChangeProgram("QV700ST");
+    std::vector<PgmHistoryEntry> entries;
+    std::vector<PgmHistoryFile> files;
+    made = made && AecrbsHistoryList(1, &entries) == 1 && !entries.empty() &&
+           AecrbsHistoryRestore(entries.front().id, 0, &files) == 1;
+    if (!made)
+        Fail("the demo store's history cannot be made");
+    return made;
 }
 
 fs::path MainteFolder()
@@ -388,6 +439,39 @@ const std::map<QString, Shot>& Shots()
              if (Started(editor.InitInstance({MainteFile(20), QStringLiteral("/LAUNCHREG")}), name,
                          "the detail editor"))
                  shooter.Save(editor.Dialog(), name);
+         }},
+        {"history.png",
+         [](CShooter& shooter, const QString& name) {
+             shooter.SaveModal(
+                 "historyDialog", name,
+                 [] {
+                     CHistoryDlg dialog(1, {});
+                     dialog.exec();
+                 },
+                 [](QDialog* dialog) {
+                     // The price raised in the item editor, field by field.
+                     if (auto* entries = dialog->findChild<QTreeWidget*>(QStringLiteral("entries"));
+                         entries && entries->topLevelItemCount() > 2)
+                         entries->setCurrentItem(entries->topLevelItem(2));
+                 });
+         }},
+        {"open-preview.png",
+         [](CShooter& shooter, const QString& name) {
+             const QString archive = QString::fromStdString(g_demoArchive.string());
+             const qv700::st::ArchiveComparison comparison =
+                 qv700::st::CompareStoreWithArchive(1, g_demoArchive.string());
+             if (!comparison.compared)
+                 Fail(name.toStdString() + ": " + comparison.reason);
+             shooter.SaveModal(
+                 "compareDialog", name,
+                 [&] {
+                     CCompareDlg dialog(CCompareDlg::ModePreview, 1, archive, comparison);
+                     dialog.exec();
+                 },
+                 [](QDialog* dialog) {
+                     if (auto* details = dialog->findChild<QAbstractButton*>(QStringLiteral("details")))
+                         details->click();
+                 });
          }},
         {"csv-file-list.png",
          [](CShooter& shooter, const QString& name) {
@@ -543,7 +627,7 @@ int main(int argc, char** argv)
         CShotInteraction interaction;
         g_interaction = &interaction;
         SetEcrInteraction(&interaction);
-        if (MakeDemoStore()) {
+        if (MakeDemoStore() && MakeDemoHistory(root)) {
             const auto before = Programming();
             CShooter shooter(out);
             for (const QString& name : names) {

@@ -43,6 +43,13 @@ ActiveStoreView ReadActiveStore()
     return view;
 }
 
+int ActiveStoreOnRecord()
+{
+    const int storeNo = CUserNo::GetActiveStoreNo();
+    STORE_EDB record{};
+    return storeNo != QV700_NO_USER && CQV700edbStore().GetStoreFromStoreNo(storeNo, &record) ? storeNo : QV700_NO_USER;
+}
+
 int StateOfStoreNo(int storeNo)
 {
     STORE_EDB record{};

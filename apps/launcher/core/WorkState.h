@@ -29,6 +29,11 @@ struct ActiveStoreView {
 };
 ActiveStoreView ReadActiveStore();
 
+// The active store when the store table holds it, else QV700_NO_USER: the
+// store whose history and programming the Tools commands show, and whose
+// programming an open would replace.
+int ActiveStoreOnRecord();
+
 // The data state of store `storeNo` (no data when there is no such store).
 int StateOfStoreNo(int storeNo);
 

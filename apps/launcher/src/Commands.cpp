@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "CompareDlg.h"
 #include "ConfigDlg.h"
+#include "HistoryDlg.h"
 #include "OptionDlg.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/SelectStore.h"
@@ -75,6 +77,29 @@ void RunOptionCommand(QV700STcmn& view)
         if (target)
             target->close();
     });
+}
+
+void RunHistoryCommand(QV700STcmn& view)
+{
+    const int storeNo = qv700::st::ActiveStoreOnRecord();
+    if (storeNo == QV700_NO_USER)
+        return;
+    // A restore changes the store's files as an open would: not under an
+    // editor that has them open.
+    const int checked = qv700::st::OpenCheckStore(CUserNo::GetUserMode(), storeNo);
+    CHistoryDlg dialog(
+        storeNo, [&view, checked] { return view.EditorsClosed(checked) == 1; }, view.GetMainWnd());
+    dialog.exec();
+}
+
+void RunCompareCommand(QV700STcmn& view)
+{
+    const int storeNo = qv700::st::ActiveStoreOnRecord();
+    if (storeNo == QV700_NO_USER)
+        return;
+    const QString path = QV700STcmn::ChooseArchiveToRead();
+    if (!path.isEmpty())
+        ShowArchiveComparison(view.GetMainWnd(), storeNo, path);
 }
 
 void RunConfigurationCommand(QV700STcmn& view)

@@ -13,6 +13,7 @@
 #include "QV700brc/EdbStore.h"
 #include "StoreToolBar.h"
 #include "View.h"
+#include "WorkState.h"
 #include "basekit/widgets/AppIcon.h"
 #include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/WinLang.h"
@@ -116,6 +117,9 @@ void CMainFrame::BuildMenus()
     AddCommand(m_pToolsMenu, ID_TOOLS_OPTION, "CRD_MENU_TOOLS_OPTION");
     m_pToolsSeparator = m_pToolsMenu->addSeparator();
     AddCommand(m_pToolsMenu, ID_TOOLS_DETAIL, "CRD_MENU_TOOLS_DETAILSETTINGS");
+    m_pHistorySeparator = m_pToolsMenu->addSeparator();
+    AddCommand(m_pToolsMenu, ID_TOOLS_HISTORY, "CRD_MENU_TOOLS_HISTORY");
+    AddCommand(m_pToolsMenu, ID_TOOLS_COMPARE, "CRD_MENU_TOOLS_COMPARE");
 
     m_pSystemMenu = bar->addMenu("CRD_MENUBAR_SYSTEM");
     m_pSystemMenu->setObjectName("MenuSystem");
@@ -191,10 +195,11 @@ void CMainFrame::ApplyToolsRules()
 {
     const bool options = CMdlInfo::GetOptionsAct() == 1;
     const bool detail = CMdlInfo::GetDetailSettingAct() == 1;
-    m_pToolsMenu->menuAction()->setVisible(options || detail);
+    // History and Compare have no switch: the menu always shows them.
     Action(ID_TOOLS_OPTION)->setVisible(options);
     m_pToolsSeparator->setVisible(options && detail);
     Action(ID_TOOLS_DETAIL)->setVisible(detail);
+    m_pHistorySeparator->setVisible(options || detail);
 }
 
 void CMainFrame::UpdateCommandUI()
@@ -205,6 +210,10 @@ void CMainFrame::UpdateCommandUI()
     Action(ID_FILE_OPEN)->setEnabled(!noStore);
     Action(ID_FILE_SAVE)->setEnabled(loaded);
     Action(ID_TOOLS_DETAIL)->setEnabled(loaded);
+    // The history and the comparison are those of the active store.
+    const bool activeStore = ActiveStoreOnRecord() != QV700_NO_USER;
+    Action(ID_TOOLS_HISTORY)->setEnabled(activeStore);
+    Action(ID_TOOLS_COMPARE)->setEnabled(activeStore);
     // Nothing to choose from before the first store is added.
     const bool anyStore = CQV700edbStore().GetStoreCnt() > 0;
     Action(ID_SYSTEM_SELECTSTORE)->setEnabled(anyStore);

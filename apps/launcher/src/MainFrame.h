@@ -61,6 +61,7 @@ private:
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pToolsMenu = nullptr;
     QAction* m_pToolsSeparator = nullptr;
+    QAction* m_pHistorySeparator = nullptr;  // before History and Compare
     QMenu* m_pSystemMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;
     QMap<int, QAction*> m_actions;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,11 +21,17 @@
 #include "basekit/widgets/WinLang.h"
 #include "rdl/BasePath.h"
 #include "rdl/MdlInfo.h"
+#include "rdl/PgmHistory.h"
 #include "rdl/UserNo.h"
 
 using namespace qv700::st;
 
 namespace {
+
+// The history's retention as the spin boxes take it: ten years, a hundred
+// gigabytes.
+constexpr int kMostDays = 3650;
+constexpr int kMostMegabytes = 100000;
 
 COptionDlg::FolderChooser& Chooser()
 {
@@ -123,6 +130,34 @@ COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(m_pFolderLabel, 6, 0);
     grid->addWidget(m_pFolder, 6, 1);
     grid->addWidget(m_pBrowse, 6, 2);
+
+    // How long the history of each store keeps its changes: "Keep changes
+    // for [90] days", "Keep at most [200] MB per store"; 0 is no limit.
+    const PgmHistoryRetention retention = AecrbsGetHistoryRetention();
+    auto spinRow = [&](int row, const char* before, const char* name, int value, int most, const char* after) {
+        auto* line = new QHBoxLayout;
+        auto* lead = new QLabel(before, this);
+        auto* spin = new QSpinBox(this);
+        spin->setObjectName(name);
+        spin->setRange(0, most);
+        spin->setSpecialValueText(Text("CRDC_OP_HIST_NOLIMIT"));
+        spin->setValue(value);
+        spin->setAlignment(Qt::AlignRight);
+        lead->setBuddy(spin);
+        line->addWidget(lead);
+        line->addWidget(spin);
+        line->addWidget(new QLabel(after, this));
+        line->addStretch(1);
+        grid->addLayout(line, row, 1, 1, 2);
+        return spin;
+    };
+    grid->addWidget(new QLabel("CRDC_LABEL_OP_HISTORY", this), 7, 0);
+    m_pHistoryDays = spinRow(7, "CRDC_OP_HIST_DAYS", "historyDays", retention.days, kMostDays, "CRDC_OP_HIST_DAYS_2");
+    m_pHistorySize =
+        spinRow(8, "CRDC_OP_HIST_SIZE", "historyMegabytes", retention.megabytes, kMostMegabytes, "CRDC_OP_HIST_SIZE_2");
+    auto* historyNote = new QLabel("CRDC_LABEL_OP_HISTORY_2", this);
+    historyNote->setWordWrap(true);
+    grid->addWidget(historyNote, 9, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     // The same width in every user mode: the notes wrap alike whether the
     // folder row shows or not, so the dialog closes up over a hidden row.
@@ -139,6 +174,8 @@ COptionDlg::COptionDlg(QWidget* parent) : QDialog(parent)
     connect(m_pArabic, &QRadioButton::clicked, this, [this] { OnLanguage(true); });
 
     PrepareEcrWindow(kModule, this);
+    // The Browse column too, with its caption in the user's language.
+    grid->setColumnMinimumWidth(2, m_pBrowse->sizeHint().width());
 
     if (m_bMultiStore) {
         char folder[QV700_PATH_BUF] = {};
@@ -254,6 +291,13 @@ void COptionDlg::accept()
     m_bFolderChanged = m_bFolderChanged || folderChanged;
     const QString language = m_pLanguageList->currentData().toString();
     if (!language.isEmpty() && language != GetEcrLanguage() && !SetEcrLanguage(language)) {
+        DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
+        return;
+    }
+    const PgmHistoryRetention retention{m_pHistoryDays->value(), m_pHistorySize->value()};
+    const PgmHistoryRetention kept = AecrbsGetHistoryRetention();
+    if ((retention.days != kept.days || retention.megabytes != kept.megabytes) &&
+        AecrbsSetHistoryRetention(retention) != 1) {
         DialogMessage(this, "CRDS_ERR_SAVECONFIG", ECR_ICON_STOP);
         return;
     }

@@ -1,12 +1,14 @@
 #pragma once
 // The launcher's options (Tools > option): the data folder (multi-store mode
 // only), the language of the windows and messages, the Arabic conversion of
-// the register texts and the default font of the suite.
+// the register texts, the default font of the suite and how long the history
+// of each store's programming keeps its changes.
 //
 // Widgets carry object names for tests: "fontList" and "languageList" (combo
 // boxes; the language's item data is its file name), "langNormal" and
 // "langArabic" (radios), "folderLabel", "folder", "browse", "ok",
-// "cancel"; the dialog is "optionDialog".
+// "cancel", "historyDays" and "historyMegabytes" (spin boxes, 0 = no limit);
+// the dialog is "optionDialog".
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 class COptionDlg : public QDialog {
 public:
@@ -52,4 +55,6 @@ private:
     QLabel* m_pFolderLabel = nullptr;
     QLineEdit* m_pFolder = nullptr;
     QPushButton* m_pBrowse = nullptr;
+    QSpinBox* m_pHistoryDays = nullptr;
+    QSpinBox* m_pHistorySize = nullptr;
 };

@@ -9,7 +9,9 @@
 
 #include "App.h"
 #include "CardDefinitions.h"
+#include "CompareDlg.h"
 #include "EditorLocks.h"
+#include "InteractionRelay.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/SelectModel.h"
 #include "QV700brc/SelectStore.h"
@@ -34,45 +36,18 @@ namespace {
 
 constexpr const char* kModule = "QV700ST";
 
-// Passes every request on to the interaction object it stands in for while
-// it lives, and counts the messages shown meanwhile.
-class CMessageCount : public IEcrInteraction {
+// Counts the messages shown while it lives.
+class CMessageCount : public qv700::st::CInteractionRelay {
 public:
-    CMessageCount() : m_next(GetEcrInteraction()) { SetEcrInteraction(this); }
-    ~CMessageCount() override { SetEcrInteraction(&m_next); }
-    CMessageCount(const CMessageCount&) = delete;
-    CMessageCount& operator=(const CMessageCount&) = delete;
-
     int Count() const { return m_nCount; }
 
     int MessageBox(const EcrMessage& message) override
     {
         ++m_nCount;
-        return m_next.MessageBox(message);
-    }
-    int ChooseSaveFile(const EcrFileRequest& request, std::string* path) override
-    {
-        return m_next.ChooseSaveFile(request, path);
-    }
-    int ChooseOpenFile(const EcrFileRequest& request, std::string* path) override
-    {
-        return m_next.ChooseOpenFile(request, path);
-    }
-    int ChooseImportRange(const EcrRangeRequest& request, int* allRecords) override
-    {
-        return m_next.ChooseImportRange(request, allRecords);
-    }
-    int ChooseFromList(const EcrListRequest& request, int* index) override
-    {
-        return m_next.ChooseFromList(request, index);
-    }
-    int ChooseStore(const EcrStoreRequest& request, int* branchNo, int* storeNo) override
-    {
-        return m_next.ChooseStore(request, branchNo, storeNo);
+        return CInteractionRelay::MessageBox(message);
     }
 
 private:
-    IEcrInteraction& m_next;
     int m_nCount = 0;
 };
 
@@ -313,15 +288,12 @@ void QV700STcmn::OnFileOpen()
                 continue;
             }
         } else {
-            EcrFileRequest request;
-            request.filter = GetFilterCrpAll();
-            request.defaultExt = GetFilterCrpExt();
-            request.initialFolder = qv700::st::LastArchiveFolder();
-            std::string chosen;
-            if (!GetEcrInteraction().ChooseOpenFile(request, &chosen) || chosen.empty())
+            path = ChooseArchiveToRead();
+            if (path.isEmpty())
                 return;
-            path = QString::fromStdString(chosen);
         }
+        if (!PreviewOpen(path))
+            return;
         CWaitCursor wait;
         if (OpenArchive(path)) {
             SetTitle(path);
@@ -329,6 +301,27 @@ void QV700STcmn::OnFileOpen()
         }
         return;
     }
+}
+
+QString QV700STcmn::ChooseArchiveToRead()
+{
+    EcrFileRequest request;
+    request.filter = GetFilterCrpAll();
+    request.defaultExt = GetFilterCrpExt();
+    request.initialFolder = qv700::st::LastArchiveFolder();
+    std::string chosen;
+    if (!GetEcrInteraction().ChooseOpenFile(request, &chosen) || chosen.empty())
+        return {};
+    return QString::fromStdString(chosen);
+}
+
+int QV700STcmn::PreviewOpen(const QString& path)
+{
+    // Nothing on this PC to replace: no store is active yet (a new database).
+    const int storeNo = qv700::st::ActiveStoreOnRecord();
+    if (storeNo == QV700_NO_USER)
+        return 1;
+    return PreviewArchiveOpen(GetMainWnd(), storeNo, path) ? 1 : 0;
 }
 
 int QV700STcmn::OpenArchive(const QString& path)

@@ -74,9 +74,18 @@ public:
     // True when a MAINTE program file of the active store changed since the
     // time stamp.
     bool IsModified() const;
+    // Before an open replaces the active store's programming: what the
+    // archive would change, field by field (CCompareDlg). 1 when the user
+    // chose Open, or when no store is there to replace; 0 for Cancel, and
+    // nothing was changed.
+    int PreviewOpen(const QString& path);
     // Opens the archive at `path` into the working store: 1 or 0 (message
     // shown).
     int OpenArchive(const QString& path);
+
+    // The file dialog for an archive to read (every archive file, starting in
+    // the folder of the last archive): the chosen path, "" when cancelled.
+    static QString ChooseArchiveToRead();
 
     // The text of a step of long work (module "QV700ST"), looked up before
     // the work starts: the worker alone uses the libraries while it runs.
