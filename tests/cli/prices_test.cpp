@@ -126,3 +126,22 @@ TEST_F(PricesTest, AValueWithMoreDecimalsThanAStoreHasRefusesThatStoreOnly)
     EXPECT_EQ(Run({"prices", "apply", list.string()}).status, 2);
     EXPECT_EQ(Run({"prices", "apply", list.string(), "--all", "--file", "S", "--key", "code"}).status, 2);
 }
+
+// The scanning PLUs' file cannot be written after the PLUs' was: the PLUs get
+// their old values back, and the store is as it was.
+TEST_F(PricesTest, AStoreTakesTheListWholeOrNotAtAll)
+{
+    Ok({"stores", "add", "--name", "Shop"});
+    const fs::path list = dataRoot() / "prices.csv";
+    qv700test::writeFile(list, "Bar code,Unit price,Name\n2000000000039,7.77,Butter 500g\n");
+    const std::string before = qv700test::readFile(Plus(1)) + qv700test::readFile(Plus(1, 4));
+    qv700test::CliResult r;
+    {
+        qv700test::ScopedEnv fault("QV700_TEST_FILE_FAULT", "nospace:2");
+        r = Run({"prices", "apply", list.string(), "--all"});
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1\trefused\t1\t1\t4\t0\n");
+    EXPECT_NE(r.err.find("FILE004P.TXT could not be written"), std::string::npos) << r.err;
+    EXPECT_EQ(qv700test::readFile(Plus(1)) + qv700test::readFile(Plus(1, 4)), before);
+}

@@ -393,7 +393,8 @@ private:
             old.value.nKind = side.table.GetKind(item, key.first);
             old.value.dwValue = side.table.GetValue(item, key.first);
             const std::string_view text = side.table.GetText(item, key.first);
-            std::memcpy(old.value.szText, text.data(), std::min(text.size(), sizeof old.value.szText - 1));
+            if (!text.empty())
+                std::memcpy(old.value.szText, text.data(), std::min(text.size(), sizeof old.value.szText - 1));
             writes.push_back(old);
         }
         return writes;
@@ -416,7 +417,9 @@ private:
                 continue;
             }
             m_report.refused = true;
-            m_report.reason = say(AecrbsFileFaultKey("CRDS_COPY_ERR_WRITE"), {m_sides[s].path});
+            m_report.reason = say("CRDS_COPY_ERR_WRITE", {m_sides[s].path});
+            if (const char* cause = AecrbsFileFaultKey(nullptr))
+                m_report.reason += " " + LoadLangText("Basekit", cause);
             for (const size_t done : written) {
                 const std::vector<tagPGMITEMWRITE> old = OldValues(m_sides[done]);
                 if (!m_handle.SetPGMItemWrites(old.data(), static_cast<int>(old.size())))
