@@ -23,9 +23,10 @@ protected:
         std::snprintf(path, sizeof path, "STORE%03d/ECR/MAINTE/FILE%03dP.TXT", storeNo, fileNo);
         return databasePath() / path;
     }
-    // Swaps the bar codes of PLUs in a store (through a CSV round trip), so
-    // that the same code sits at another record number there.
-    void SwapCodes(int storeNo, const std::vector<std::pair<std::string, std::string>>& pairs)
+    // Changes the PLUs of a store through a CSV round trip: each pair's codes
+    // swapped, so that the same code sits at another record number there, or
+    // (`copy`) the first code written over the second.
+    void EditCodes(int storeNo, const std::vector<std::pair<std::string, std::string>>& pairs, bool copy = false)
     {
         const fs::path csv = dataRoot() / "swap.csv";
         Ok({"csv", "export", "2", csv.string(), "--store", std::to_string(storeNo), "--force"});
@@ -34,7 +35,8 @@ protected:
             const size_t at = text.find(a), bt = text.find(b);
             ASSERT_NE(at, std::string::npos);
             ASSERT_NE(bt, std::string::npos);
-            text.replace(at, a.size(), b);
+            if (!copy)
+                text.replace(at, a.size(), b);
             text.replace(bt, b.size(), a);
         }
         qv700test::writeFile(csv, text);
@@ -59,8 +61,8 @@ TEST_F(PricesTest, AListGoesToEveryStoreByBarCodeAndADryRunChangesNothing)
     for (const char* name : {"Shop", "Kiosk", "Market"})
         Ok({"stores", "add", "--name", name});
     // Butter's code at record 3 in store 1, at 7 in store 2, at 5 in store 3.
-    SwapCodes(2, {{"2000000000039E", "2000000000077E"}});
-    SwapCodes(3, {{"2000000000039E", "2000000000053E"}, {"2000000000015E", "2000000000084E"}});
+    EditCodes(2, {{"2000000000039E", "2000000000077E"}});
+    EditCodes(3, {{"2000000000039E", "2000000000053E"}, {"2000000000015E", "2000000000084E"}});
     // A spreadsheet's file: mark, semicolons, decimal commas, codes without
     // their padding, titles in another letter case.
     const fs::path list = dataRoot() / "prices.csv";
@@ -144,4 +146,20 @@ TEST_F(PricesTest, AStoreTakesTheListWholeOrNotAtAll)
     EXPECT_EQ(r.out, "1\trefused\t1\t1\t4\t0\n");
     EXPECT_NE(r.err.find("FILE004P.TXT could not be written"), std::string::npos) << r.err;
     EXPECT_EQ(qv700test::readFile(Plus(1)) + qv700test::readFile(Plus(1, 4)), before);
+}
+
+TEST_F(PricesTest, ACodeThatTwoPlusShareRefusesThatStoreOnly)
+{
+    for (const char* name : {"Shop", "Kiosk"})
+        Ok({"stores", "add", "--name", name});
+    EditCodes(2, {{"2000000000039E", "2000000000077E"}}, true);
+    const std::string kiosk = qv700test::readFile(Plus(2)) + qv700test::readFile(Plus(2, 4));
+    const fs::path list = dataRoot() / "prices.csv";
+    qv700test::writeFile(list, "Bar code,Unit price\n2000000000039,2.49\n");
+
+    const auto r = Run({"prices", "apply", list.string(), "--all"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1\tapplied\t1\t1\t2\t0\n2\trefused\t0\t1\t1\t0\n2\tseveral\t2\tBar code\t2000000000039\n");
+    EXPECT_EQ(Plu(1, 3), "Butter 250g\t2.49");
+    EXPECT_EQ(qv700test::readFile(Plus(2)) + qv700test::readFile(Plus(2, 4)), kiosk);
 }
