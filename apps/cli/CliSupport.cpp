@@ -139,6 +139,44 @@ bool writeFailed()
     return AecrbsFileFaultKey(nullptr) != nullptr;
 }
 
+std::vector<CLI::Option*> addTargetOptions(CLI::App& command, TargetChoice& choice, const std::string& listOption,
+                                           const std::string& besides)
+{
+    auto* list = command.add_option(listOption, choice.list, "The stores it goes to: 3, 2,5,9, 1-20");
+    auto* branch = command.add_option("--branch", choice.branch, "Every store of this branch" + besides);
+    auto* all = command.add_flag("--all", choice.all, "Every store" + besides);
+    list->excludes(branch)->excludes(all);
+    branch->excludes(all);
+    return {list, branch, all};
+}
+
+void requireTargets(const std::vector<CLI::Option*>& options)
+{
+    if (std::none_of(options.begin(), options.end(), [](const CLI::Option* o) { return o->count() > 0; }))
+        throw CLI::RequiredError(options[0]->get_name() + ", --branch or --all");
+}
+
+bool storeTargets(const TargetChoice& choice, int except, std::vector<int>* targets, std::ostream& err)
+{
+    if (!choice.list.empty()) {
+        if (!parseNumberList(choice.list, targets)) {
+            fail(err, "CRDS_CLI_COPY_BAD_STORES", {choice.list});
+            return false;
+        }
+        return true;
+    }
+    CQV700edbStore stores;
+    if (!tableRead(stores.GetReadError(), err))
+        return false;
+    for (int i = 0; i < stores.GetStoreCnt(); ++i) {
+        STORE_EDB store{};
+        if (stores.GetStoreFromIndex(i, &store) && store.StoreNo != except &&
+            (choice.all || (choice.branch && store.BranchNo == *choice.branch)))
+            targets->push_back(store.StoreNo);
+    }
+    return true;
+}
+
 int failChange(std::ostream& err, const char* key, std::initializer_list<std::string> args)
 {
     fail(err, key, args);

@@ -84,6 +84,21 @@ std::string column(std::string text);
 // Numbers as "7", "2,5,9", "1-100" and mixtures (records, stores), sorted,
 // each once; false on anything else.
 bool parseNumberList(const std::string& text, std::vector<int>* numbers);
+// The stores a command changes one after the other: a list of stores, a
+// branch's stores or every store.
+struct TargetChoice {
+    std::string list;
+    std::optional<int> branch;
+    bool all = false;
+};
+// `listOption` ("--to", "--stores") for the list, --branch and --all, one of
+// them given (requireTargets in the command's callback); `besides` ends the
+// help of the other two (" (but the source)").
+std::vector<CLI::Option*> addTargetOptions(CLI::App& command, TargetChoice& choice, const std::string& listOption,
+                                           const std::string& besides = "");
+void requireTargets(const std::vector<CLI::Option*>& options);
+// The stores chosen, each but `except` (0: none). False after the message.
+bool storeTargets(const TargetChoice& choice, int except, std::vector<int>* targets, std::ostream& err);
 // A change that could not be written: the key's message, then the cause a
 // failed write recorded (a full disk, no permission, a read-only disk). 1.
 int failChange(std::ostream& err, const char* key, std::initializer_list<std::string> args = {});

@@ -58,6 +58,8 @@ int printRecords(int fileNo, int from, int to, bool showSecrets, const StoreChoi
 
 // HistoryCommand.cpp: history list|show|restore|prune, the recorded changes
 // of a store's programming.
+// PricesCommand.cpp: prices apply, one price list into many stores by a key.
+void AddPricesCommands(CLI::App& app, Context& ctx);
 void AddHistoryCommands(CLI::App& app, Context& ctx);
 int listHistory(const StoreChoice& choice, bool header, std::ostream& out, std::ostream& err);
 int showHistory(long long id, bool showSecrets, bool summary, std::ostream& out, std::ostream& err);

@@ -45,42 +45,17 @@ struct RecordsOptions {
 struct CopyOptions {
     int fileNo = 0;
     int from = 0;
-    std::string to;
-    std::optional<int> branch;
-    bool all = false;
+    TargetChoice targets;
     bool oes = false;
     bool dryRun = false;
 };
-
-// The target stores of a copy: the list given, a branch's stores or every
-// store but the source.
-bool copyTargets(const CopyOptions& opts, std::vector<int>* targets, std::ostream& err)
-{
-    if (!opts.to.empty()) {
-        if (!parseNumberList(opts.to, targets)) {
-            fail(err, "CRDS_CLI_COPY_BAD_STORES", {opts.to});
-            return false;
-        }
-        return true;
-    }
-    CQV700edbStore stores;
-    if (!tableRead(stores.GetReadError(), err))
-        return false;
-    for (int i = 0; i < stores.GetStoreCnt(); ++i) {
-        STORE_EDB store{};
-        if (stores.GetStoreFromIndex(i, &store) && store.StoreNo != opts.from &&
-            (opts.all || (opts.branch && store.BranchNo == *opts.branch)))
-            targets->push_back(store.StoreNo);
-    }
-    return true;
-}
 
 }  // namespace
 
 int copyFile(const CopyOptions& opts, std::ostream& out, std::ostream& err)
 {
     std::vector<int> targets;
-    if (!copyTargets(opts, &targets, err))
+    if (!storeTargets(opts.targets, opts.from, &targets, err))
         return 1;
     // Each target on its own: one that refuses is reported, the others go on.
     bool refused = false;
@@ -107,18 +82,10 @@ void AddFilesCommands(CLI::App& app, Context& ctx)
         "copy", "Copy a program file from one store to others whose model has the same layout for it");
     copy->add_option("FILE_NO", opts->fileNo, "Program file number")->required();
     copy->add_option("--from", opts->from, "The store it comes from")->required();
-    auto* to = copy->add_option("--to", opts->to, "The stores it goes to: 3, 2,5,9, 1-20");
-    auto* branch = copy->add_option("--branch", opts->branch, "Every store of this branch (but the source)");
-    auto* all = copy->add_flag("--all", opts->all, "Every store but the source");
-    to->excludes(branch)->excludes(all);
-    branch->excludes(all);
+    const auto targets = addTargetOptions(*copy, opts->targets, "--to", " (but the source)");
     copy->add_flag("--oes", opts->oes, "The stores' OES terminal files instead of their register's");
     copy->add_flag("--dry-run", opts->dryRun, "Only check each target; nothing is written");
-    copy->callback([copy, to, branch, all] {
-        if (!to->count() && !branch->count() && !all->count())
-            throw CLI::RequiredError("--to, --branch or --all");
-        static_cast<void>(copy);
-    });
+    copy->callback([targets] { requireTargets(targets); });
     // The copy first: a command line that names it parses its group too.
     ctx.add(copy, [opts](std::ostream& out, std::ostream& err) { return copyFile(*opts, out, err); });
     ctx.add(files, [store](std::ostream& out, std::ostream& err) { return listFiles(*store, out, err); });

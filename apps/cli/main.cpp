@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     AddDiffCommands(app, ctx);
     AddDbCommands(app, ctx);
     AddHistoryCommands(app, ctx);
+    AddPricesCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -70,10 +70,15 @@ protected:
         EXPECT_EQ(Run({"archive", "save", In("saved.crp")}).status, 0);
         EXPECT_EQ(Run({"csv", "export", "2", In("plu.csv")}).status, 0);
         EXPECT_EQ(Run({"logo", "export", "71", In("logo.bmp")}).status, 0);
+        qv700test::writeFile(In("prices.csv"), "Bar code,Unit price\n2000000000039,7.77\n");
         std::vector<std::vector<std::string>> commands = {
-            {"item", "set", "2", "2", "5", "1299"}, {"items", "set", "P", "5", "price", "2.50"},
-            {"tax", "set", "1", "--rate", "1"},     {"logo", "import", "71", In("logo.bmp")},
-            {"csv", "import", "2", In("plu.csv")},  {"archive", "open", In("saved.crp")},
+            {"item", "set", "2", "2", "5", "1299"},
+            {"items", "set", "P", "5", "price", "2.50"},
+            {"tax", "set", "1", "--rate", "1"},
+            {"logo", "import", "71", In("logo.bmp")},
+            {"csv", "import", "2", In("plu.csv")},
+            {"archive", "open", In("saved.crp")},
+            {"prices", "apply", In("prices.csv"), "--all"},
         };
         if (withSave)
             commands.push_back({"archive", "save", In("new.crp")});

@@ -7,25 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "support/CliRun.h"
-#include "support/TestDataRoot.h"
+#include "support/CliTest.h"
 
 namespace fs = std::filesystem;
-using qv700test::DataRootTest;
 
 namespace {
 
-class ManyStoresTest : public DataRootTest {
+class ManyStoresTest : public qv700test::CliTest {
 protected:
-    qv700test::CliResult Run(const std::vector<std::string>& args)
-    {
-        return qv700test::runCli(QV700_CLI_PATH, args, dataRoot() / "stderr.txt");
-    }
-    void Ok(const std::vector<std::string>& args)
-    {
-        const auto r = Run(args);
-        ASSERT_EQ(r.status, 0) << args[0] << "\n" << r.err;
-    }
     fs::path Clerks(int storeNo) const
     {
         char store[16];

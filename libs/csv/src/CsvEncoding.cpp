@@ -1,5 +1,6 @@
 #include "CsvEncoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -99,6 +100,33 @@ bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string* out)
         }
     }
     return true;
+}
+
+std::string DecodeText(std::string_view file, std::string_view* text, std::string* decoded, Encoding* encoding,
+                       int* nulRow)
+{
+    *nulRow = 0;
+    *text = file;
+    *encoding = Encoding::Utf8;
+    if (text->substr(0, 3) == "\xEF\xBB\xBF") {
+        text->remove_prefix(3);
+        if (!ValidUtf8(*text))
+            return "CRDS_ERR_FORMAT";
+    } else if (text->substr(0, 2) == "\xFF\xFE" || text->substr(0, 2) == "\xFE\xFF") {
+        if (!Utf16ToUtf8(text->substr(2), (*text)[0] == '\xFE', decoded))
+            return "CRDS_ERR_FORMAT";
+        *text = *decoded;
+    } else if (!ValidUtf8(*text)) {
+        *encoding = Encoding::CodePage;
+    }
+    // Not a text file (UTF-16 without its mark, typically), or a NUL inside a
+    // value: the row it stands in is told.
+    if (const size_t nul = text->find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text->substr(0, nul);
+        *nulRow = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        return "CRDS_ERR_FORMAT";
+    }
+    return {};
 }
 
 }  // namespace qv700::csv

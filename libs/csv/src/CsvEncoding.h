@@ -18,4 +18,13 @@ bool ValidUtf8(std::string_view s);
 // well-formed.
 bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string* out);
 
+// The text of a whole CSV file as its values are read, the encoding decided
+// once for all of it: a UTF-8 or UTF-16 byte-order mark, else UTF-8 when the
+// whole file is well-formed UTF-8, else the model's code page. *text points
+// into `file` or into *decoded (UTF-16 made UTF-8). Empty on success; else
+// the problem's language key, with *nulRow the row of a zero character (0
+// when the problem has no row).
+std::string DecodeText(std::string_view file, std::string_view* text, std::string* decoded, Encoding* encoding,
+                       int* nulRow);
+
 }  // namespace qv700::csv

@@ -19,6 +19,7 @@
 #include "CsvCommon.h"
 #include "CsvEncoding.h"
 #include "CsvNormaliser.h"
+#include "CsvRowSplitter.h"
 #include "CsvTwoHalves.h"
 #include "QV700ini/FileSections.h"
 #include "rdl/LangText.h"
@@ -117,29 +118,11 @@ int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvL
     if (!qv700::csv::ReadFile(source, &file, &size))
         return fail("CRDS_ERR_CANNOTOPEN");
 
-    // The encoding is decided once for the whole file: a byte-order mark, else
-    // UTF-8 when all of the file is well-formed UTF-8, else the model's code page.
-    std::string_view text(file.get(), size);
+    std::string_view text;
     std::string decoded;
     Encoding encoding = Encoding::Utf8;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-        if (!ValidUtf8(text))
-            return fail("CRDS_ERR_FORMAT");
-    } else if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        if (!Utf16ToUtf8(text.substr(2), text[0] == '\xFE', &decoded))
-            return fail("CRDS_ERR_FORMAT");
-        text = decoded;
-    } else if (!ValidUtf8(text)) {
-        encoding = Encoding::CodePage;
-    }
-    // Not a text file (UTF-16 without its mark, typically), or a NUL inside a
-    // value: the row it stands in is told.
-    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        const std::string_view before = text.substr(0, nul);
-        problem->row = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-        return fail("CRDS_ERR_FORMAT");
-    }
+    if (const std::string key = DecodeText({file.get(), size}, &text, &decoded, &encoding, &problem->row); !key.empty())
+        return fail(key.c_str());
 
     // Commas, or semicolons as spreadsheets write them in many locales: the
     // file is read with semicolons when its first record does not split into
@@ -168,6 +151,53 @@ int CCsvLayout::Normalise(const char* source, PgmTextBuffer* records, const CsvL
         }
     }
     *records = out.Take();
+    return 1;
+}
+
+int CCsvLayout::ReadTable(const char* path, const char* codePage, std::vector<CsvTableRow>* rows, CsvProblem* problem)
+{
+    *problem = CsvProblem{};
+    rows->clear();
+    auto fail = [&](const char* key, int row) {
+        problem->key = key;
+        problem->row = row;
+        rows->clear();
+        return 0;
+    };
+    std::unique_ptr<char[]> file;
+    size_t size = 0;
+    if (!qv700::csv::ReadFile(path, &file, &size))
+        return fail("CRDS_ERR_CANNOTOPEN", 0);
+    std::string_view text;
+    std::string decoded;
+    Encoding encoding = Encoding::Utf8;
+    int nulRow = 0;
+    if (const std::string key = DecodeText({file.get(), size}, &text, &decoded, &encoding, &nulRow); !key.empty())
+        return fail(key.c_str(), nulRow);
+
+    std::vector<std::string_view> values;
+    char separator = ',';
+    {
+        RowSplitter commas(text, ',');
+        RowSplitter semicolons(text, ';');
+        std::vector<std::string_view> other;
+        if (commas.Next(&values) == 1 && semicolons.Next(&other) == 1 && other.size() > values.size())
+            separator = ';';
+    }
+    RowSplitter splitter(text, separator);
+    int row = 0;
+    for (int got; (got = splitter.Next(&values)) != 0;) {
+        ++row;
+        if (got < 0)
+            return fail("CRDS_ERR_FORMAT", row);
+        if (values.size() == 1 && values[0].empty())
+            continue;
+        CsvTableRow& out = rows->emplace_back();
+        out.row = row;
+        for (const std::string_view value : values)
+            out.cells.push_back(encoding == Encoding::CodePage ? qv700::csv::ToUtf8(std::string(value), codePage)
+                                                               : std::string(value));
+    }
     return 1;
 }
 

@@ -224,7 +224,8 @@ FieldShowInfo CQV700txtFieldValues::Describe(int fileNo, int itemNo)
     m_handle.GetPGMItemValueList(fileNo, itemNo, allowed);
     const int field = info.fieldNo;
     info.secret = contains(m_rules.secrets, field);
-    if (contains(m_rules.barcodes, field))
+    info.barcode = contains(m_rules.barcodes, field);
+    if (info.barcode)
         return info;
     if (info.find.nForm == PGMITEM_FORM_TEXT) {
         info.shown = EFieldShown::Text;

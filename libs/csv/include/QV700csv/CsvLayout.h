@@ -51,6 +51,13 @@ struct CsvProblem {
     int found = 0;            // values in the row
 };
 
+// One row of a CSV file read as a table: its number as a spreadsheet counts
+// rows (from 1, blank lines included) and its values, UTF-8.
+struct CsvTableRow {
+    int row = 0;
+    std::vector<std::string> cells;
+};
+
 class QV700CSV_API CCsvLayout {
 public:
     // The layout of `fileNo` from the store's definitions copy (register or
@@ -66,6 +73,14 @@ public:
     // of the layout's code page. 1 on success; else 0, `records` empty and
     // *problem set.
     static int Normalise(const char* source, PgmTextBuffer* records, const CsvLayout& layout, CsvProblem* problem);
+
+    // Reads the CSV file `path` as a table of UTF-8 values, with the reading
+    // of the import: the encoding decided once for the file (8-bit text is
+    // of `codePage`), rows split by the import's splitter at commas, or at
+    // semicolons when the first row has more values that way. Blank lines
+    // are left out. 1 on success; else 0, `rows` empty and *problem set
+    // (CRDS_ERR_CANNOTOPEN, CRDS_ERR_FORMAT with its row where known).
+    static int ReadTable(const char* path, const char* codePage, std::vector<CsvTableRow>* rows, CsvProblem* problem);
 
     // The row of field titles an export writes first for spreadsheet users,
     // CR LF included: the record-number title, then every field's title, each

@@ -53,8 +53,9 @@ struct FieldShowInfo {
     bool editable = true;       // FnnE
     tagPGMITEMFINDDATA find{};  // nItemNo -1: the field is no item
     EFieldShown shown = EFieldShown::None;
-    int decimals = 0;     // Amount, Rate
-    bool secret = false;  // shown masked unless revealed
+    int decimals = 0;      // Amount, Rate
+    bool secret = false;   // shown masked unless revealed
+    bool barcode = false;  // BARCODEFIELDS: digits padded with E, shown as stored
     // The choices of a YesNo, Named or Link field, in the order offered: their
     // stored values and their texts (UTF-8). A Number field with allowed
     // values lists them too, by their numbers.
