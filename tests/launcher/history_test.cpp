@@ -23,6 +23,7 @@
 
 #include "Commands.h"
 #include "FakeView.h"
+#include "ListTexts.h"
 #include "QV700crp/ActiveStoreInfo.h"
 #include "QV700crp/Crp.h"
 #include "QV700crp/StoreJobs.h"
@@ -40,24 +41,13 @@
 #include "support/TestDataRoot.h"
 
 namespace fs = std::filesystem;
+using launchertest::ExpectNothingCut;
 using launchertest::FakeView;
+using launchertest::Lines;
 using qv700test::Child;
 using qv700test::WhenModal;
 
 namespace {
-
-// The lines of a list, its columns joined by "|".
-std::vector<std::string> Lines(QTreeWidget* list)
-{
-    std::vector<std::string> lines;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        std::string line;
-        for (int column = 0; column < list->columnCount(); ++column)
-            line += (column ? "|" : "") + list->topLevelItem(row)->text(column).toStdString();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // A column of every line of a list.
 std::vector<std::string> Column(QTreeWidget* list, int column)
@@ -71,18 +61,6 @@ std::vector<std::string> Column(QTreeWidget* list, int column)
 std::string Say(const char* key)
 {
     return LoadLangText("QV700ST", key);
-}
-
-// Every column's text fits its column (nothing cut), the last one aside,
-// which takes what room is left.
-void ExpectNothingCut(QTreeWidget* list)
-{
-    for (int column = 0; column + 1 < list->columnCount(); ++column)
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            const QString text = list->topLevelItem(row)->text(column);
-            EXPECT_LE(list->fontMetrics().horizontalAdvance(text), list->columnWidth(column))
-                << list->objectName().toStdString() << " column " << column << ": " << text.toStdString();
-        }
 }
 
 class HistoryUiTest : public qv700test::DataRootTest {

@@ -24,6 +24,9 @@ public:
     // "PLUs"; a file of the OES terminal "OES: PLUs"; a file the definitions
     // do not name "File 42".
     std::string Title(int oes, int fileNo) const;
+    // Every file the definitions name, by (oes, file number): the register's
+    // first, each in number order.
+    const std::map<std::pair<int, int>, std::string>& Named() const { return m_titles; }
 
 private:
     std::map<std::pair<int, int>, std::string> m_titles;

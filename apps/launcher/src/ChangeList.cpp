@@ -1,10 +1,12 @@
 #include "ChangeList.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <algorithm>
 
 #include "ConfigDlg.h"
+#include "rdl/LangText.h"
 
 using namespace qv700::st;
 
@@ -50,6 +52,20 @@ void AlignNumberColumn(QTreeWidget* list, int column)
     list->headerItem()->setTextAlignment(column, Qt::AlignCenter);
     for (int row = 0; row < list->topLevelItemCount(); ++row)
         list->topLevelItem(row)->setTextAlignment(column, Qt::AlignCenter);
+}
+
+QString TextWith(const char* key, std::initializer_list<std::string> args)
+{
+    return QString::fromStdString(LoadLangTextWith(kModule, key, args));
+}
+
+QLabel* Paragraph(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
 }
 
 void FitColumns(QTreeWidget* list, int most)

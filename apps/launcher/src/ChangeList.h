@@ -6,9 +6,13 @@
 // share.
 
 #include <QTreeWidget>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "History.h"
+
+class QLabel;
 
 class CChangeList : public QTreeWidget {
 public:
@@ -33,6 +37,10 @@ private:
 void PrepareRowList(QTreeWidget* list, std::initializer_list<const char*> headerKeys);
 // Numbers stand in the middle of their column, under its title.
 void AlignNumberColumn(QTreeWidget* list, int column);
+// A text of the launcher with %1, %2 ... filled in.
+QString TextWith(const char* key, std::initializer_list<std::string> args);
+// A paragraph of a window: wrapped, selectable, named for tests.
+QLabel* Paragraph(QWidget* parent, const char* name, const QString& text);
 // Fits every column but the last to its contents, at least the header and
 // at most `most` pixels; the last fills the rest.
 void FitColumns(QTreeWidget* list, int most);

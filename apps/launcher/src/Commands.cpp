@@ -7,7 +7,9 @@
 #include "CompareDlg.h"
 #include "ConfigDlg.h"
 #include "HistoryDlg.h"
+#include "ManyStoresDlg.h"
 #include "OptionDlg.h"
+#include "QV700brc/EdbModel.h"
 #include "QV700brc/EdbStore.h"
 #include "QV700brc/SelectStore.h"
 #include "QV700brc/SysMainte.h"
@@ -17,6 +19,8 @@
 #include "WorkState.h"
 #include "basekit/widgets/ProgressRunner.h"
 #include "basekit/widgets/RecordDbProgress.h"
+#include "rdl/LangText.h"
+#include "rdl/MdlInfo.h"
 #include "rdl/UserNo.h"
 
 namespace {
@@ -100,6 +104,61 @@ void RunCompareCommand(QV700STcmn& view)
     const QString path = QV700STcmn::ChooseArchiveToRead();
     if (!path.isEmpty())
         ShowArchiveComparison(view.GetMainWnd(), storeNo, path);
+}
+
+namespace {
+
+// The code page an 8-bit price list is read in: that of the active store's
+// model (a list in UTF-8 is read as such whatever the store).
+std::string ListCodePage(int storeNo)
+{
+    STORE_EDB store{};
+    MODEL_EDB model{};
+    if (!CQV700edbStore().GetStoreFromStoreNo(storeNo, &store) ||
+        !CQV700edbModel().GetModelFromModelNo(store.RegModelNo, &model))
+        return {};
+    const char* codePage = CMdlInfo::GetCodePage(model.ModelNo);
+    return codePage ? codePage : "";
+}
+
+}  // namespace
+
+void RunPricesCommand(QV700STcmn& view)
+{
+    const int storeNo = qv700::st::ActiveStoreOnRecord();
+    if (storeNo == QV700_NO_USER || !qv700::st::ManyStoresCommandsShown())
+        return;
+    EcrFileRequest request;
+    request.filter = "CSV File (*.CSV)|*.CSV";
+    request.defaultExt = "csv";
+    std::string path;
+    if (!GetEcrInteraction().ChooseOpenFile(request, &path) || path.empty())
+        return;
+    qv700::crp::PriceList list;
+    std::string reason;
+    if (!qv700::crp::ReadPriceList(path, ListCodePage(storeNo), &list, &reason)) {
+        EcrMessage message;
+        message.module = "QV700ST";
+        message.key = "CRDS_MANY_LIST_UNREADABLE";
+        message.text = LoadLangTextWith("QV700ST", "CRDS_MANY_LIST_UNREADABLE", {path, reason});
+        message.caption = LoadLangText("QV700ST", "CRDD_DIALOG_MANY_PRICES");
+        message.icon = ECR_ICON_STOP;
+        GetEcrInteraction().MessageBox(message);
+        return;
+    }
+    CManyStoresDlg dialog(CManyStoresDlg::ModePrices, storeNo, list, view.GetMainWnd());
+    // The files change on disk, store by store; the view's state stays (the
+    // editors read the files when they start).
+    dialog.exec();
+}
+
+void RunCopySettingsCommand(QV700STcmn& view)
+{
+    const int storeNo = qv700::st::ActiveStoreOnRecord();
+    if (storeNo == QV700_NO_USER || !qv700::st::ManyStoresCommandsShown())
+        return;
+    CManyStoresDlg dialog(CManyStoresDlg::ModeCopy, storeNo, {}, view.GetMainWnd());
+    dialog.exec();
 }
 
 void RunConfigurationCommand(QV700STcmn& view)

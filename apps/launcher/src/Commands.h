@@ -8,6 +8,8 @@ class QV700STcmn;
 void RunOptionCommand(QV700STcmn& view);         // Tools > option (32810)
 void RunHistoryCommand(QV700STcmn& view);        // Tools > history (32830)
 void RunCompareCommand(QV700STcmn& view);        // Tools > compare with archive (32831)
+void RunPricesCommand(QV700STcmn& view);         // Tools > apply price list to stores (32832)
+void RunCopySettingsCommand(QV700STcmn& view);   // Tools > copy settings to stores (32833)
 void RunConfigurationCommand(QV700STcmn& view);  // System > configuration (32779)
 void RunSelectStoreCommand(QV700STcmn& view);    // System > select store (32813), toolbar 32802
 void RunSystemInitCommand(QV700STcmn& view);     // System > initialise (32776)

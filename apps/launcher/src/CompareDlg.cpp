@@ -26,20 +26,6 @@ enum CountColumn { kFile, kRecords, kFields };
 constexpr int kCountLines = 8;
 constexpr int kWidestWindow = 1100;
 
-QString Say(const char* key, std::initializer_list<std::string> args)
-{
-    return QString::fromStdString(LoadLangTextWith(kModule, key, args));
-}
-
-QLabel* Paragraph(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 // The heading's key by mode and outcome.
 const char* SummaryKey(CCompareDlg::Mode mode, const ArchiveComparison& comparison)
 {
@@ -92,7 +78,8 @@ CCompareDlg::CCompareDlg(Mode mode, int storeNo, const QString& archivePath, con
     const std::string archive = QFileInfo(archivePath).fileName().toStdString();
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    auto* summary = Paragraph(this, "summary", Say(SummaryKey(mode, comparison), {archive, StoreCaption(storeNo)}));
+    auto* summary =
+        Paragraph(this, "summary", TextWith(SummaryKey(mode, comparison), {archive, StoreCaption(storeNo)}));
     summary->setToolTip(archivePath);
     layout->addWidget(summary);
     auto* reason = Paragraph(this, "reason", QString::fromStdString(comparison.reason));

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "AboutDlg.h"
+#include "ManyStores.h"
 #include "QV700brc/EdbStore.h"
 #include "StoreToolBar.h"
 #include "View.h"
@@ -120,6 +121,9 @@ void CMainFrame::BuildMenus()
     m_pHistorySeparator = m_pToolsMenu->addSeparator();
     AddCommand(m_pToolsMenu, ID_TOOLS_HISTORY, "CRD_MENU_TOOLS_HISTORY");
     AddCommand(m_pToolsMenu, ID_TOOLS_COMPARE, "CRD_MENU_TOOLS_COMPARE");
+    m_pManySeparator = m_pToolsMenu->addSeparator();
+    AddCommand(m_pToolsMenu, ID_TOOLS_PRICES, "CRD_MENU_TOOLS_PRICES");
+    AddCommand(m_pToolsMenu, ID_TOOLS_COPYFILE, "CRD_MENU_TOOLS_COPYFILE");
 
     m_pSystemMenu = bar->addMenu("CRD_MENUBAR_SYSTEM");
     m_pSystemMenu->setObjectName("MenuSystem");
@@ -200,6 +204,11 @@ void CMainFrame::ApplyToolsRules()
     m_pToolsSeparator->setVisible(options && detail);
     Action(ID_TOOLS_DETAIL)->setVisible(detail);
     m_pHistorySeparator->setVisible(options || detail);
+    // Changes across stores need several stores: the multi-store mode only.
+    const bool many = qv700::st::ManyStoresCommandsShown();
+    m_pManySeparator->setVisible(many);
+    Action(ID_TOOLS_PRICES)->setVisible(many);
+    Action(ID_TOOLS_COPYFILE)->setVisible(many);
 }
 
 void CMainFrame::UpdateCommandUI()
@@ -214,6 +223,9 @@ void CMainFrame::UpdateCommandUI()
     const bool activeStore = ActiveStoreOnRecord() != QV700_NO_USER;
     Action(ID_TOOLS_HISTORY)->setEnabled(activeStore);
     Action(ID_TOOLS_COMPARE)->setEnabled(activeStore);
+    // A copy's source is the active store by default; its files are listed.
+    Action(ID_TOOLS_PRICES)->setEnabled(activeStore);
+    Action(ID_TOOLS_COPYFILE)->setEnabled(activeStore);
     // Nothing to choose from before the first store is added.
     const bool anyStore = CQV700edbStore().GetStoreCnt() > 0;
     Action(ID_SYSTEM_SELECTSTORE)->setEnabled(anyStore);

@@ -62,6 +62,7 @@ private:
     QMenu* m_pToolsMenu = nullptr;
     QAction* m_pToolsSeparator = nullptr;
     QAction* m_pHistorySeparator = nullptr;  // before History and Compare
+    QAction* m_pManySeparator = nullptr;     // before the commands across stores
     QMenu* m_pSystemMenu = nullptr;
     QMenu* m_pHelpMenu = nullptr;
     QMap<int, QAction*> m_actions;

@@ -357,6 +357,12 @@ bool CQV700STView::OnCommand(int id)
         case ID_TOOLS_COMPARE:
             RunCompareCommand(*this);
             break;
+        case ID_TOOLS_PRICES:
+            RunPricesCommand(*this);
+            break;
+        case ID_TOOLS_COPYFILE:
+            RunCopySettingsCommand(*this);
+            break;
         case ID_TOOLS_DETAIL:
             // The detail setting tool starts as its (hidden) button would.
             if (CFunctionButton* detail = Button(ID_BTN_DETAIL))

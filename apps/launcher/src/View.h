@@ -39,8 +39,10 @@ enum Command : int {
     ID_BTN_DETAIL = 1029,
     ID_TOOLS_OPTION = 32810,
     ID_TOOLS_DETAIL = 32811,
-    ID_TOOLS_HISTORY = 32830,  // Tools > History
-    ID_TOOLS_COMPARE = 32831,  // Tools > Compare with archive
+    ID_TOOLS_HISTORY = 32830,   // Tools > History
+    ID_TOOLS_COMPARE = 32831,   // Tools > Compare with archive
+    ID_TOOLS_PRICES = 32832,    // Tools > Apply price list to stores
+    ID_TOOLS_COPYFILE = 32833,  // Tools > Copy settings to stores
     ID_SYSTEM_SELECTSTORE = 32813,
     ID_STOREBAR_SELECT = 32802,
     ID_SYSTEM_CONFIG = 32779,
