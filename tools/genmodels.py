@@ -273,12 +273,15 @@ REGISTER_SHOWN = {
     # field -> decimal places of a rate in percent
     "rates": {TAX[("rate", r)]: 4 for r in range(1, 5)},
     "secrets": (SECRET_CODE,),
+    # day stamps: days since 1 January 2000, the two bytes swapped
+    "days": (CHANGE_DAY, PRICE_DAY),
 }
 OES_SHOWN = {
     "names": {O_TAX_SYSTEM: TAX_SYSTEM_NAMES, O_AREA: ((0, "Inside"), (1, "Terrace"), (2, "Bar"))},
     "links": {O_GROUP_LINK: (15, 1), O_DEPT_LINK: (1, 1)},
     "rates": {},
     "secrets": (O_SECRET,),
+    "days": (),
 }
 
 TAX_STATUS_VALUES = (0, 1, 2, 3, 6)  # the item editor's tax status list
@@ -1182,7 +1185,8 @@ def definitions(model):
                           ("PRICEFIELDS", kinds("price")), ("PLUCODEFIELDS", kinds("barcode")),
                           ("BITFIELDS", ""), ("BARCODEFIELDS", kinds("barcode")),
                           ("RATEFIELDS", joined(f.no for f in in_use(shown["rates"]))),
-                          ("SECRETFIELDS", joined(f.no for f in in_use(shown["secrets"])))])
+                          ("SECRETFIELDS", joined(f.no for f in in_use(shown["secrets"]))),
+                          ("DAYFIELDS", joined(f.no for f in in_use(shown["days"])))])
     section("FIELD_TITLES", [(f"{f.no:03d}", f'"{f.title}"') for f in fields])
     section("FIELD_DECIMALS", [(f"{f.no:03d}", shown["rates"][f]) for f in in_use(shown["rates"])])
     section("VALUE_NAMES", [(f"{f.no:03d}", '"' + "|".join(f"{v}:{n}" for v, n in shown["names"][f]) + '"')

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -80,6 +81,11 @@ TEST_F(HistoryCliTest, APriceChangeIsListedShownComparedAndTakenBack)
     const auto shown = Run(root, {"history", "show", id});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find(field + "\n"), std::string::npos) << shown.out;
+    // The day stamps the save set are dates: never changed before, today now.
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+    EXPECT_NE(shown.out.find("\tLast change day\t-\t" + std::string(today) + "\n"), std::string::npos) << shown.out;
     const auto header = Run(root, {"history", "list", "--header"});
     EXPECT_EQ(header.out.rfind("ID\tTime\tProgram\tDescription\tFiles\n", 0), 0u) << header.out;
 

@@ -272,7 +272,7 @@ TEST_F(Qv700Test, RecordsPrintValuesAsPeopleReadThemWithSecretsMasked)
     Result plus = run({"records", "2", "--store", "1", "--from", "1", "--to", "1"});
     ASSERT_EQ(plus.status, 0) << plus.err;
     EXPECT_EQ(plus.out.substr(plus.out.find('\n') + 1, 61),
-              "1\tWhole Milk 0.5L\t1.09\t2\tNO\t5\tNO\tNO\tNO\tDairy\tChilled\t0\t(none)");
+              "1\tWhole Milk 0.5L\t1.09\t2\tNO\t5\tNO\tNO\tNO\tDairy\tChilled\t-\t(none)");
     Result general = run({"records", "39", "--store", "1"});
     EXPECT_NE(general.out.find("\n1\t2\tVAT\tDay/month/year\tYES\tNone\tEUR\t"), std::string::npos) << general.out;
     EXPECT_NE(run({"records", "12", "--store", "1"}).out.find("\n1\tInclusive\t20.0000%\tRound off\t0.00\tNO\t"),

@@ -50,11 +50,12 @@ TEST_F(FieldValuesTest, StoredDigitsReadAsPeopleReadThem)
         uint32_t stored;
         const char* shown;
     } cases[] = {
-        {2, 2, 109, "1.09"},       {2, 2, 0, "0.00"},       {2, 2, 999999, "9999.99"}, {12, 2, 200000, "20.0000%"},
-        {12, 2, 55000, "5.5000%"}, {12, 1, 3, "Inclusive"}, {12, 1, 2, "Exclusive"},   {12, 3, 90, "Round up"},
-        {39, 2, 0, "VAT"},         {39, 2, 3, "US table"},  {39, 2, 7, "(7)"},         {2, 9, 1, "Dairy"},
-        {2, 9, 0, "(none)"},       {2, 9, 150, "(150)"},    {20, 2, 4711, "****"},     {20, 3, 2, "2"},
-        {20, 4, 1, "YES"},         {20, 4, 0, "NO"},        {20, 4, 5, "(5)"},
+        {2, 2, 109, "1.09"},       {2, 2, 0, "0.00"},          {2, 2, 999999, "9999.99"}, {12, 2, 200000, "20.0000%"},
+        {12, 2, 55000, "5.5000%"}, {12, 1, 3, "Inclusive"},    {12, 1, 2, "Exclusive"},   {12, 3, 90, "Round up"},
+        {39, 2, 0, "VAT"},         {39, 2, 3, "US table"},     {39, 2, 7, "(7)"},         {2, 9, 1, "Dairy"},
+        {2, 9, 0, "(none)"},       {2, 9, 150, "(150)"},       {20, 2, 4711, "****"},     {20, 3, 2, "2"},
+        {20, 4, 1, "YES"},         {20, 4, 0, "NO"},           {20, 4, 5, "(5)"},         {2, 11, 35366, "2027-01-05"},
+        {2, 11, 0, "-"},           {2, 11, 256, "2000-01-02"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Shown(c.file, c.item, c.stored), c.shown) << c.file << "/" << c.item << " " << c.stored;
@@ -65,6 +66,29 @@ TEST_F(FieldValuesTest, StoredDigitsReadAsPeopleReadThem)
     const FieldShowInfo department = m_values->Describe(2, 9);
     ASSERT_EQ(department.shown, EFieldShown::Link);
     EXPECT_EQ(department.names.size(), 100u);  // no link, then the 99 departments
+}
+
+TEST_F(FieldValuesTest, DayStampsAreDatesBothWays)
+{
+    Values();
+    const struct {
+        const char* typed;
+        const char* result;
+    } cases[] = {
+        {"2027-01-05", "=35366"},
+        {"2000-01-01", "CRDS_VALUE_ERR_DATE"} /* day 0 is "never" */,
+        {"-", "=0"},
+        {"2027-02-30", "CRDS_VALUE_ERR_DATE"},
+        {"5.1.2027", "CRDS_VALUE_ERR_DATE"},
+        {"2027-01-05x", "CRDS_VALUE_ERR_DATE"},
+        {"", "CRDS_VALUE_ERR_EMPTY"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Typed(2, 11, c.typed), c.result) << c.typed;
+    EXPECT_EQ(m_values->Describe(2, 14).shown, EFieldShown::Day);
+    int y = 0, m = 0, d = 0;
+    ASSERT_TRUE(CQV700txtFieldValues::DateOfStamp(CQV700txtFieldValues::DayStamp(2024, 2, 29), &y, &m, &d));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);
 }
 
 TEST_F(FieldValuesTest, TypedValuesBecomeTheStoredDigitsExactly)

@@ -47,9 +47,10 @@ public:
             for (const std::string& text : m_dlg->Sheet().ChoiceTexts(cell.field))
                 combo->addItem(QString::fromStdString(text));
             editor = combo;
-        } else if (field.edit == DETAILEDIT_NUMBER && field.show.shown == EFieldShown::Link) {
+        } else if (field.edit == DETAILEDIT_NUMBER &&
+                   (field.show.shown == EFieldShown::Link || field.show.shown == EFieldShown::Day)) {
             // A link of more records than a list holds: its record number or
-            // the linked record's name.
+            // the linked record's name; a day stamp: its date.
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(PGMITEM_TEXT_MAX);
             editor = edit;

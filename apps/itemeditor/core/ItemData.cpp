@@ -1,5 +1,7 @@
 #include "ItemData.h"
 
+#include "QV700txt/FieldValues.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -73,17 +75,6 @@ bool readSetting(CPgmHandle& handle, int fileNo, int itemNo, uint32_t* value)
     if (!handle.GetPGMItemFindData(&find, fileNo, itemNo, 1) || find.nForm == PGMITEM_FORM_TEXT)
         return false;
     return handle.GetPGMItem(&find, find.nKeyRecord, value, 4) == 1;
-}
-
-// Days from 1 March of year 0 of the proleptic Gregorian calendar.
-long long daysFromCivil(long long y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe);
 }
 
 }  // namespace
@@ -374,9 +365,5 @@ uint32_t ItemDateStamp(long long now)
     const std::time_t t = static_cast<std::time_t>(now);
     std::tm local{};
     AecrbsLocalTime(t, &local);
-    const long long days = daysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
-                                         static_cast<unsigned>(local.tm_mday)) -
-                           daysFromCivil(2000, 1, 1);
-    const auto d = static_cast<uint32_t>(std::clamp(days, 0LL, 65535LL));
-    return d / 256 + (d % 256) * 256;
+    return CQV700txtFieldValues::DayStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }

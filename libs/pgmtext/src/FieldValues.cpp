@@ -155,6 +155,11 @@ int CQV700txtFieldValues::Init()
         CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0])
         rules = shipped;
     ReadRules(rules);
+    // Day stamps came later than the other keys: a copy without them takes
+    // its model's.
+    if (rules == definitions && readString(kFieldInf, "DAYFIELDS", "\x01", definitions) == "\x01" &&
+        CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0])
+        m_rules.days = numberList(readString(kFieldInf, "DAYFIELDS", "", shipped));
     // Amounts are read with the general settings' decimal places.
     tagPGMITEMFINDDATA find{};
     uint32_t value = 0;
@@ -173,6 +178,7 @@ void CQV700txtFieldValues::ReadRules(const char* path)
     m_rules.rates = numberList(readString(kFieldInf, "RATEFIELDS", "", path));
     m_rules.barcodes = numberList(readString(kFieldInf, "BARCODEFIELDS", "", path));
     m_rules.secrets = numberList(readString(kFieldInf, "SECRETFIELDS", "", path));
+    m_rules.days = numberList(readString(kFieldInf, "DAYFIELDS", "", path));
     for (const int field : fieldKeys(kDecimals, path)) {
         const int places = QV700GetPrivateProfileInt(kDecimals, fieldKey(field).c_str(), -1, path);
         if (places >= 0 && places <= 9)
@@ -280,7 +286,9 @@ FieldShowInfo CQV700txtFieldValues::Describe(int fileNo, int itemNo)
         }
     }
     const auto places = m_rules.decimals.find(field);
-    if (contains(m_rules.rates, field)) {
+    if (contains(m_rules.days, field)) {
+        info.shown = EFieldShown::Day;
+    } else if (contains(m_rules.rates, field)) {
         info.shown = EFieldShown::Rate;
         info.decimals = places != m_rules.decimals.end() ? places->second : 0;
     } else if (contains(m_rules.amounts, field)) {
@@ -344,6 +352,50 @@ int CQV700txtFieldValues::NameItem(int fileNo)
     }
 }
 
+namespace {
+
+// Days from 1 March of year 0 of the proleptic Gregorian calendar, and back.
+long long daysFromCivil(long long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe);
+}
+
+void civilFromDays(long long z, int* y, int* m, int* d)
+{
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (*m <= 2));
+}
+
+}  // namespace
+
+uint32_t CQV700txtFieldValues::DayStamp(int year, int month, int day)
+{
+    const long long days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - daysFromCivil(2000, 1, 1);
+    const auto d = static_cast<uint32_t>(std::clamp(days, 0LL, 65535LL));
+    return d / 256 + (d % 256) * 256;
+}
+
+bool CQV700txtFieldValues::DateOfStamp(uint32_t stamp, int* year, int* month, int* day)
+{
+    if (stamp == 0 || stamp > 65535)
+        return false;
+    const uint32_t days = stamp / 256 + (stamp % 256) * 256;
+    civilFromDays(daysFromCivil(2000, 1, 1) + days, year, month, day);
+    return true;
+}
+
 int CQV700txtFieldValues::ChoiceOf(const FieldShowInfo& field, uint32_t value)
 {
     const auto at = std::find(field.values.begin(), field.values.end(), value);
@@ -359,6 +411,14 @@ std::string CQV700txtFieldValues::Show(const FieldShowInfo& field, uint32_t valu
             return GetCurrencyText(value, field.decimals);
         case EFieldShown::Rate:
             return GetPercentText(value, field.decimals);
+        case EFieldShown::Day: {
+            int y = 0, m = 0, d = 0;
+            if (!DateOfStamp(value, &y, &m, &d))
+                return "-";
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+            return text;
+        }
         case EFieldShown::YesNo:
         case EFieldShown::Named:
         case EFieldShown::Link: {
@@ -403,6 +463,23 @@ int CQV700txtFieldValues::ParseNumber(const FieldShowInfo& field, std::string_vi
             }
     if (t.empty())
         return refuse("CRDS_VALUE_ERR_EMPTY");
+    if (field.shown == EFieldShown::Day) {
+        // "-" is no date; a date as it is shown, year-month-day.
+        int y = 0, m = 0, d = 0;
+        char rest = 0;
+        if (t == "-") {
+            *value = 0;
+            return 1;
+        }
+        if (std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+            return refuse("CRDS_VALUE_ERR_DATE");
+        const uint32_t stamp = DayStamp(y, m, d);
+        int yy = 0, mm = 0, dd = 0;
+        if (!DateOfStamp(stamp, &yy, &mm, &dd) || yy != y || mm != m || dd != d)
+            return refuse("CRDS_VALUE_ERR_DATE");
+        *value = stamp;
+        return 1;
+    }
 
     uint64_t number = 0;
     if (field.shown == EFieldShown::Amount || field.shown == EFieldShown::Rate) {

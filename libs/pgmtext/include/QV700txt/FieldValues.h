@@ -16,6 +16,7 @@
 //                                        item 1), unless FIELD_DECIMALS says
 //   FIELD_INF / RATEFIELDS               percentages, with FIELD_DECIMALS places
 //   FIELD_INF / SECRETFIELDS             shown masked unless asked for
+//   FIELD_INF / DAYFIELDS                day stamps, shown as dates
 //   [FIELD_DECIMALS] fff=n               decimal places of a field
 //   [VALUE_NAMES] fff="v:name|v:name"    named choices of a coded value
 //   [FIELD_LINKS] fff=file,item          a record number of another file,
@@ -42,6 +43,7 @@ enum class EFieldShown : int {
     YesNo,   // the first allowed value means yes, the second no
     Named,   // coded value with names
     Link,    // record number of another file, by its name; 0 is no link
+    Day,     // a day stamp (DayStamp): shown as a date, 0 as "-" (never)
 };
 
 // One field as CQV700txtFieldValues describes it.
@@ -115,13 +117,19 @@ public:
     // field's digits, characters or decimal places.
     static int RefusalLimit(const FieldShowInfo& field, const std::string& errorKey);
 
+    // The day stamp of a date as the register keeps it: the days since
+    // 1 January 2000 (0 to 65535), its two bytes swapped; and back (false for
+    // no date: 0).
+    static uint32_t DayStamp(int year, int month, int day);
+    static bool DateOfStamp(uint32_t stamp, int* year, int* month, int* day);
+
     // Decimal places of the store's prices (file 39, item 1).
     int PriceDecimals() const { return m_priceDecimals; }
     const std::string& CodePage() const { return m_codePage; }
 
 private:
     struct Rules {
-        std::vector<int> amounts, rates, secrets, barcodes;
+        std::vector<int> amounts, rates, secrets, barcodes, days;
         std::map<int, int> decimals;
         std::map<int, std::string> names;          // field number -> "v:name|v:name", 8-bit
         std::map<int, std::pair<int, int>> links;  // field number -> (file, name item)
