@@ -163,3 +163,19 @@ TEST_F(PricesTest, ACodeThatTwoPlusShareRefusesThatStoreOnly)
     EXPECT_EQ(Plu(1, 3), "Butter 250g\t2.49");
     EXPECT_EQ(qv700test::readFile(Plus(2)) + qv700test::readFile(Plus(2, 4)), kiosk);
 }
+
+TEST_F(PricesTest, AnEmptyCellLeavesItsValueAsItIs)
+{
+    Ok({"stores", "add", "--name", "Shop"});
+    // Butter gets a name and keeps its price; milk gets a price and keeps
+    // its name.
+    const fs::path list = dataRoot() / "names.csv";
+    qv700test::writeFile(list,
+                         "\"Bar code\",\"Name\",\"Unit price\"\r\n2000000000039,Butter 500g,\r\n"
+                         "2000000000015,,1.29\r\n");
+    const auto applied = Run({"prices", "apply", list.string(), "--stores", "1"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(Plu(1, 3), "Butter 500g\t1.39");
+    EXPECT_EQ(Plu(1, 1), "Whole Milk 0.5L\t1.29");
+    EXPECT_EQ(Plu(1, 2), "Skim Milk 0.5L\t0.99");
+}
