@@ -275,6 +275,8 @@ REGISTER_SHOWN = {
     "secrets": (SECRET_CODE,),
     # day stamps: days since 1 January 2000, the two bytes swapped
     "days": (CHANGE_DAY, PRICE_DAY),
+    # time stamps: second, minute, hour, day, month, year, a byte each in BCD
+    "stamps": (MENU_STAMP,),
 }
 OES_SHOWN = {
     "names": {O_TAX_SYSTEM: TAX_SYSTEM_NAMES, O_AREA: ((0, "Inside"), (1, "Terrace"), (2, "Bar"))},
@@ -282,6 +284,7 @@ OES_SHOWN = {
     "rates": {},
     "secrets": (O_SECRET,),
     "days": (),
+    "stamps": (O_STAMP,),
 }
 
 TAX_STATUS_VALUES = (0, 1, 2, 3, 6)  # the item editor's tax status list
@@ -1186,7 +1189,8 @@ def definitions(model):
                           ("BITFIELDS", ""), ("BARCODEFIELDS", kinds("barcode")),
                           ("RATEFIELDS", joined(f.no for f in in_use(shown["rates"]))),
                           ("SECRETFIELDS", joined(f.no for f in in_use(shown["secrets"]))),
-                          ("DAYFIELDS", joined(f.no for f in in_use(shown["days"])))])
+                          ("DAYFIELDS", joined(f.no for f in in_use(shown["days"]))),
+                          ("STAMPFIELDS", joined(f.no for f in in_use(shown["stamps"])))])
     section("FIELD_TITLES", [(f"{f.no:03d}", f'"{f.title}"') for f in fields])
     section("FIELD_DECIMALS", [(f"{f.no:03d}", shown["rates"][f]) for f in in_use(shown["rates"])])
     section("VALUE_NAMES", [(f"{f.no:03d}", '"' + "|".join(f"{v}:{n}" for v, n in shown["names"][f]) + '"')

@@ -86,6 +86,15 @@ TEST_F(FieldValuesTest, DayStampsAreDatesBothWays)
     for (const auto& c : cases)
         EXPECT_EQ(Typed(2, 11, c.typed), c.result) << c.typed;
     EXPECT_EQ(m_values->Describe(2, 14).shown, EFieldShown::Day);
+    // The menu update time: six BCD bytes, seconds first.
+    const FieldShowInfo stamp = m_values->Describe(36, 1);
+    ASSERT_EQ(stamp.shown, EFieldShown::Moment);
+    for (const auto& [stored, shown] :
+         std::vector<std::pair<const char*, const char*>>{{"004405050127", "2027-01-05 05:44:00"},
+                                                          {"11226", "2026-12-01 00:00:00"},
+                                                          {"000000000000", "-"},
+                                                          {"996605050127", "996605050127"}})
+        EXPECT_EQ(m_values->ShowCell(stamp, PGMITEM_KIND_INVALID, 0, stored), shown) << stored;
     int y = 0, m = 0, d = 0;
     ASSERT_TRUE(CQV700txtFieldValues::DateOfStamp(CQV700txtFieldValues::DayStamp(2024, 2, 29), &y, &m, &d));
     EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);

@@ -87,7 +87,8 @@ int CDetailSheet::Load(int fileNo, std::string* errorKey)
         field.fieldNo = show.fieldNo;
         field.title = show.title.empty() ? formatNumber(Text("CRDS_DE_FIELD"), show.fieldNo) : show.title;
         field.find = show.find;
-        if (field.find.nItemNo == -1 || !show.editable || show.shown == EFieldShown::None)
+        if (field.find.nItemNo == -1 || !show.editable || show.shown == EFieldShown::None ||
+            show.shown == EFieldShown::Moment)
             field.edit = DETAILEDIT_NONE;
         else if (show.shown == EFieldShown::Text)
             field.edit = DETAILEDIT_TEXT;

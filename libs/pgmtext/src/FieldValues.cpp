@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "QV700ini/FileSections.h"
 #include "basekit/Helpers.h"
@@ -158,8 +159,10 @@ int CQV700txtFieldValues::Init()
     // Day stamps came later than the other keys: a copy without them takes
     // its model's.
     if (rules == definitions && readString(kFieldInf, "DAYFIELDS", "\x01", definitions) == "\x01" &&
-        CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0])
+        CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0]) {
         m_rules.days = numberList(readString(kFieldInf, "DAYFIELDS", "", shipped));
+        m_rules.stamps = numberList(readString(kFieldInf, "STAMPFIELDS", "", shipped));
+    }
     // Amounts are read with the general settings' decimal places.
     tagPGMITEMFINDDATA find{};
     uint32_t value = 0;
@@ -179,6 +182,7 @@ void CQV700txtFieldValues::ReadRules(const char* path)
     m_rules.barcodes = numberList(readString(kFieldInf, "BARCODEFIELDS", "", path));
     m_rules.secrets = numberList(readString(kFieldInf, "SECRETFIELDS", "", path));
     m_rules.days = numberList(readString(kFieldInf, "DAYFIELDS", "", path));
+    m_rules.stamps = numberList(readString(kFieldInf, "STAMPFIELDS", "", path));
     for (const int field : fieldKeys(kDecimals, path)) {
         const int places = QV700GetPrivateProfileInt(kDecimals, fieldKey(field).c_str(), -1, path);
         if (places >= 0 && places <= 9)
@@ -286,7 +290,9 @@ FieldShowInfo CQV700txtFieldValues::Describe(int fileNo, int itemNo)
         }
     }
     const auto places = m_rules.decimals.find(field);
-    if (contains(m_rules.days, field)) {
+    if (contains(m_rules.stamps, field)) {
+        info.shown = EFieldShown::Moment;
+    } else if (contains(m_rules.days, field)) {
         info.shown = EFieldShown::Day;
     } else if (contains(m_rules.rates, field)) {
         info.shown = EFieldShown::Rate;
@@ -379,6 +385,31 @@ void civilFromDays(long long z, int* y, int* m, int* d)
 
 }  // namespace
 
+namespace {
+
+// Six BCD bytes as stored (twelve digits, seconds first): "2027-01-05
+// 05:44:00"; none as "-"; anything else as it is stored.
+std::string momentText(std::string_view stored)
+{
+    std::string digits(stored);
+    if (digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return digits;
+    digits.insert(0, 12 - digits.size(), '0');
+    if (digits == "000000000000")
+        return "-";
+    int part[6];
+    for (int i = 0; i < 6; ++i)
+        part[i] = (digits[static_cast<size_t>(2 * i)] - '0') * 10 + (digits[static_cast<size_t>(2 * i + 1)] - '0');
+    const auto [sec, min, hour, day, month, year] = std::tuple{part[0], part[1], part[2], part[3], part[4], part[5]};
+    if (sec > 59 || min > 59 || hour > 23 || day < 1 || day > 31 || month < 1 || month > 12)
+        return digits;
+    char text[24];
+    std::snprintf(text, sizeof text, "20%02d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, min, sec);
+    return text;
+}
+
+}  // namespace
+
 uint32_t CQV700txtFieldValues::DayStamp(int year, int month, int day)
 {
     const long long days =
@@ -441,6 +472,8 @@ std::string CQV700txtFieldValues::ShowCell(const FieldShowInfo& field, int kind,
 {
     if (field.secret && !reveal)
         return FIELDVALUE_MASK;
+    if (field.shown == EFieldShown::Moment)
+        return momentText(text);
     if (kind == PGMITEM_KIND_INVALID || kind == PGMITEM_FORM_TEXT || field.shown == EFieldShown::None)
         return ToUtf8(text);
     return Show(field, value, reveal);

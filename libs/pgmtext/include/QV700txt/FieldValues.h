@@ -17,6 +17,7 @@
 //   FIELD_INF / RATEFIELDS               percentages, with FIELD_DECIMALS places
 //   FIELD_INF / SECRETFIELDS             shown masked unless asked for
 //   FIELD_INF / DAYFIELDS                day stamps, shown as dates
+//   FIELD_INF / STAMPFIELDS              time stamps, shown as date and time
 //   [FIELD_DECIMALS] fff=n               decimal places of a field
 //   [VALUE_NAMES] fff="v:name|v:name"    named choices of a coded value
 //   [FIELD_LINKS] fff=file,item          a record number of another file,
@@ -44,6 +45,7 @@ enum class EFieldShown : int {
     Named,   // coded value with names
     Link,    // record number of another file, by its name; 0 is no link
     Day,     // a day stamp (DayStamp): shown as a date, 0 as "-" (never)
+    Moment,  // a time stamp (six BCD bytes, seconds first): a date and time, never typed
 };
 
 // One field as CQV700txtFieldValues describes it.
@@ -129,7 +131,7 @@ public:
 
 private:
     struct Rules {
-        std::vector<int> amounts, rates, secrets, barcodes, days;
+        std::vector<int> amounts, rates, secrets, barcodes, days, stamps;
         std::map<int, int> decimals;
         std::map<int, std::string> names;          // field number -> "v:name|v:name", 8-bit
         std::map<int, std::pair<int, int>> links;  // field number -> (file, name item)
