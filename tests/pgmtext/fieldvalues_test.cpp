@@ -95,6 +95,7 @@ TEST_F(FieldValuesTest, DayStampsAreDatesBothWays)
                                                           {"000000000000", "-"},
                                                           {"996605050127", "996605050127"}})
         EXPECT_EQ(m_values->ShowCell(stamp, PGMITEM_KIND_INVALID, 0, stored), shown) << stored;
+    EXPECT_EQ(m_values->ShowCell(stamp, PGMITEM_FORM_NUMBER, 11226, ""), "2026-12-01 00:00:00");
     int y = 0, m = 0, d = 0;
     ASSERT_TRUE(CQV700txtFieldValues::DateOfStamp(CQV700txtFieldValues::DayStamp(2024, 2, 29), &y, &m, &d));
     EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);

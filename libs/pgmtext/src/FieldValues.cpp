@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "QV700ini/FileSections.h"
 #include "basekit/Helpers.h"
@@ -156,13 +157,13 @@ int CQV700txtFieldValues::Init()
         CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0])
         rules = shipped;
     ReadRules(rules);
-    // Day stamps came later than the other keys: a copy without them takes
-    // its model's.
-    if (rules == definitions && readString(kFieldInf, "DAYFIELDS", "\x01", definitions) == "\x01" &&
-        CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0]) {
-        m_rules.days = numberList(readString(kFieldInf, "DAYFIELDS", "", shipped));
-        m_rules.stamps = numberList(readString(kFieldInf, "STAMPFIELDS", "", shipped));
-    }
+    // Day and time stamps came later than the other keys: a copy without
+    // one takes its model's.
+    if (rules == definitions && CQV700iniReg(definitions, 0).GetDefaultIniFilePath(shipped) && shipped[0])
+        for (const auto& [key, list] :
+             {std::pair{"DAYFIELDS", &m_rules.days}, std::pair{"STAMPFIELDS", &m_rules.stamps}})
+            if (readString(kFieldInf, key, "\x01", definitions) == "\x01")
+                *list = numberList(readString(kFieldInf, key, "", shipped));
     // Amounts are read with the general settings' decimal places.
     tagPGMITEMFINDDATA find{};
     uint32_t value = 0;
@@ -472,8 +473,14 @@ std::string CQV700txtFieldValues::ShowCell(const FieldShowInfo& field, int kind,
 {
     if (field.secret && !reveal)
         return FIELDVALUE_MASK;
-    if (field.shown == EFieldShown::Moment)
-        return momentText(text);
+    if (field.shown == EFieldShown::Moment) {
+        // Stored digits that fit a number come as its value.
+        if (!text.empty() || kind == PGMITEM_KIND_INVALID || kind == PGMITEM_FORM_TEXT)
+            return momentText(text);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(value));
+        return momentText(digits);
+    }
     if (kind == PGMITEM_KIND_INVALID || kind == PGMITEM_FORM_TEXT || field.shown == EFieldShown::None)
         return ToUtf8(text);
     return Show(field, value, reveal);
